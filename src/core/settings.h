@@ -1,0 +1,44 @@
+// Program-wide settings shared by several subsystems (the configuration file
+// reads and writes them). Settings used by one subsystem only live in that
+// subsystem's state.
+#pragma once
+
+#include <string>
+
+namespace tavro {
+
+struct Settings {
+  // Flags are -1 true, 0 false.
+  int TncPresent = 0;
+  int ModemMode = 0;
+  std::string Port1Device = "TNC";
+  int GpsOnDevicePort = 0;
+  int HspMode = 0;
+  int GpsOff = 0;
+  int WxStationKind = 0;  // 0 none
+  int DfUnitKind = 0;     // 0 none
+  int DfSinglePortMode = 0;
+  int TncControlPort = 0;
+  double DeviceRefreshRate = 30;
+  std::string LanBackupMode = " ";
+  std::string LanPath;
+  double LanInterval = 600;
+  int ScreenSaverEnabled = 0;
+  int NetControl = 0;
+  double NetControlInterval = 600;
+  int NoMapAtStart = 0;
+  int IgnoreUnplotted = 0;
+  int PosFilter = 0;
+  int LogWxAll = 0;
+  int PrintMode = 0;
+  double TimeZone = -5;
+  int DstFlag = 0;
+  double RadarRange = 0;
+  int RadarMode = 0;
+  int GpsOutAll = 0;
+  int HfBand = 0;
+  int TransmitEnabled = 0;
+  int MeteorScatterMode = 0;
+};
+
+}  // namespace tavro

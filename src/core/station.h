@@ -1,0 +1,125 @@
+// The Station context: every table, setting and timer of one running
+// station, and the platform it runs on. Operations are functions of it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "core/station_table.h"
+#include "devices/device_state.h"
+#include "map/map_state.h"
+#include "msg/msg_state.h"
+#include "platform/platform.h"
+#include "rx/rx_state.h"
+#include "store/store_state.h"
+#include "tx/tx_state.h"
+#include "ui/ui_state.h"
+
+namespace tavro {
+
+// Loop, timer, clock-stamp, screen and error-trap state of the core.
+struct CoreState {
+  std::string VersionCode = "tst";
+
+  // Main loop and timers (seconds since midnight).
+  double NextTickTime = 0;
+  int DeferredSlot = -1;
+  std::string DeferredLine;
+  double DeferredSince = 0;
+  int ExtraSlot = -1;
+  std::string ExtraLine;
+  int PrevSlot = -1;
+  std::string PrevLine;
+  int CommitRequest = 0;
+  int CurrentSlot = -1;
+  int HookedSlot = -1;
+  int WxBrowseSlot = -1;
+  int LinkSlotA = -1;
+  int LinkSlotB = -1;
+  int AlarmSlot = -1;
+  int LastAlarmSlot = -1;
+  std::string WorkLine = std::string(80, ' ');
+  std::string KeyIn;
+  double LastKeyTime = 0;
+  double IdleSeconds = 0;
+  double GpsPollTime = 0;
+  double DevicePollTime = 0;
+  double LanSyncTime = 0;
+  double NetControlTime = 0;
+  double LastRxTime = 0;
+  long PacketCount = 0;
+  int PositionChanged = 0;
+  int PathLengthLimit = 39;
+  int IdCount = 0;
+  int HfPauseFactor = 1;
+  int Dozing = 0;
+  int MapPageStale = 0;
+  int NoHomePosition = 0;
+  int LoadBackup = -1;
+
+  // Clock stamps rebuilt by UpdateClock.
+  double Now = 0;
+  int LocalHour = 0;
+  std::string UtcStamp = "000000z";
+  std::string LocalStamp = "000000";
+  std::string StatusStamp = "000000 ";
+
+  // Screen set-up.
+  int ScreenMode = 9;
+  int TextRows = 43;
+  int AltTextRows = 25;
+  int TwoPages = -1;
+  int MousePresent = 0;
+  double VerticalCentre = 175;
+  double VerticalScale = 1;
+  int RowHeight = 14;
+
+  // Error trap.
+  int LastError = 0;
+  std::string TraceText;
+  int ErrorsResumed = 0;
+  std::string FileName;
+
+  std::mt19937 Random{12345};
+};
+
+// Calls from the core into subsystems built above it. An empty hook is a
+// step whose subsystem is not there yet; the core skips it.
+struct Hooks {
+  std::function<void(Station&)> PollTncPort;
+  std::function<void(Station&)> DispatchKey;
+  std::function<void(Station&)> MouseToKey;
+  std::function<void(Station&, int flags)> PlotStation;
+  std::function<void(Station&)> RefreshListRow;
+  std::function<void(Station&, const std::string& text, int colour)> ShowNotice;
+  std::function<void(Station&)> ShowStatusRow;
+  std::function<void(Station&, const std::string& text)> SendCw;
+  std::function<void(Station&, int pattern)> Beep;
+  std::function<std::string(Station&, const std::string& prompt, const std::string& fallback)> AskWithDefault;
+  std::function<void(Station&)> DrawMap;
+};
+
+struct Station {
+  explicit Station(Platform& p) : platform(p) {}
+  Station(const Station&) = delete;
+  Station& operator=(const Station&) = delete;
+
+  Platform& platform;
+  CoreState core;
+  Settings settings;
+  StationTable table;
+  RxState rx;
+  MsgState msg;
+  TxState tx;
+  MapState map;
+  DeviceState devices;
+  StoreState store;
+  UiState ui;
+  Hooks hooks;
+};
+
+}  // namespace tavro

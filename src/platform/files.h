@@ -1,0 +1,33 @@
+// Files of the working directory, named by DOS-style relative paths.
+//
+// "MAPS\FOO.MAP" and "maps/foo.map" name the same file: separators of either
+// kind, any case. A path never leaves the working directory; one that tries
+// (absolute, "..", a drive letter) fails with PlatformError(64).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavro {
+
+class Files {
+ public:
+  virtual ~Files() = default;
+  // The whole file; PlatformError 53 when missing, 76 when its folder is.
+  virtual std::string Read(std::string_view path) = 0;
+  // Replaces the file atomically (temporary file, then rename).
+  virtual void Write(std::string_view path, std::string_view data) = 0;
+  virtual void Append(std::string_view path, std::string_view data) = 0;
+  virtual bool Exists(std::string_view path) = 0;
+  // Names (as stored) of the files matching a DOS pattern ("MAPS\*.MAP").
+  virtual std::vector<std::string> List(std::string_view pattern) = 0;
+  virtual void Remove(std::string_view path) = 0;
+  virtual void Rename(std::string_view from, std::string_view to) = 0;
+  virtual void MakeDir(std::string_view path) = 0;
+};
+
+// DOS wildcard match, case-insensitive ("*.MAP", "INIT?.TNC").
+bool MatchesPattern(std::string_view name, std::string_view pattern);
+
+}  // namespace tavro

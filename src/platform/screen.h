@@ -1,0 +1,129 @@
+// The display: two pages of 4-bit pixels with text cells over graphics.
+//
+// A software framebuffer shared by every backend; the SDL window and the
+// headless PNG writer only present the visible page. Coordinates are pixels
+// of the current mode; drawing outside the page is clipped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavro {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;  // row-major colour indices
+};
+
+class Screen {
+ public:
+  static constexpr int kWidth = 640;
+  static constexpr int kColumns = 80;
+
+  Screen();
+
+  // Graphics modes: 9 = 640 x 350 16 colours, 8 = 640 x 200 16 colours,
+  // 2 = 640 x 200 two colours. A refused mode throws PlatformError(5).
+  void SetMode(int mode);
+  // Makes SetMode and SetTextRows refuse, to exercise the fallbacks.
+  void RefuseModes(std::vector<int> modes, bool refuse_43_rows, bool single_page);
+  int Mode() const { return mode_; }
+  int Height() const { return height_; }
+
+  // 43 rows of 8 x 8 cells or 25 rows of 8 x 14 (8 x 8 in the 200-line
+  // modes). Refused rows throw PlatformError(5).
+  void SetTextRows(int rows);
+  int TextRows() const { return text_rows_; }
+  int CellHeight() const { return cell_height_; }
+
+  // Pages 0 and 1; a missing second page throws PlatformError(5).
+  void SetPages(int active, int visual);
+  int ActivePage() const { return active_; }
+  int VisualPage() const { return visual_; }
+  void CopyPage(int from, int to);
+
+  // Clears the active page and its text cells.
+  void Cls();
+
+  void PSet(int x, int y, int colour);
+  int Point(int x, int y) const;
+  // Line with a 16-bit style pattern (bit 15 first), as the BASIC LINE.
+  void Line(int x1, int y1, int x2, int y2, int colour, uint16_t style = 0xFFFF);
+  void Box(int x1, int y1, int x2, int y2, int colour, uint16_t style = 0xFFFF);
+  void FillBox(int x1, int y1, int x2, int y2, int colour);
+  // Circle or arc; angles in radians (negative: draw the radius too), aspect
+  // is the vertical / horizontal ratio (negative: use the mode's default).
+  void Circle(double x, double y, double radius, int colour, double start = 0,
+              double end = 0, double aspect = -1);
+  double DefaultAspect() const;
+  // Fills from (x, y) outward until pixels of the border colour.
+  void Paint(int x, int y, int fill, int border);
+  // Turtle commands U D L R E F G H M B N C TA (and S scale, A angle).
+  void Draw(std::string_view commands);
+  // The last point referenced by a drawing call (start point of Draw).
+  void SetLastPoint(int x, int y);
+  int LastX() const { return last_x_; }
+  int LastY() const { return last_y_; }
+
+  Image Get(int x1, int y1, int x2, int y2) const;
+  // Places an image by exclusive-or; placing it twice restores the page.
+  void PutXor(int x, int y, const Image& image);
+
+  // Text cells (1-based rows and columns), code page 437, printed over the
+  // graphics in the foreground colour on black.
+  void Locate(int row, int col);
+  void SetColour(int foreground);
+  int Colour() const { return colour_; }
+  // Prints at the cursor and advances it; "\n" goes to column 1 of the next
+  // row, scrolling the text rows when it passes the last one.
+  void Print(std::string_view text);
+  int CursorRow() const { return cursor_row_; }
+  int CursorCol() const { return cursor_col_; }
+  // Text shadow of the active page: what was printed at each cell.
+  std::string TextRow(int row) const;
+  std::string TextAt(int row, int col, int len) const;
+  int TextColourAt(int row, int col) const;
+  std::string TextRowOfPage(int page, int row) const;
+
+  // Presentation: raw indices of a page and a counter bumped on every change.
+  const std::vector<uint8_t>& PagePixels(int page) const { return pages_[page]; }
+  uint64_t Version() const { return version_; }
+  // RGB of one of the 16 colours (two colours in mode 2).
+  uint32_t PaletteRgb(int colour) const;
+  // Writes the visible page as PNG; false when the file cannot be written.
+  bool WritePng(const std::string& path) const;
+
+ private:
+  struct Cell {
+    char ch = ' ';
+    uint8_t colour = 7;
+  };
+  void DrawGlyph(int row, int col, unsigned char ch, int colour);
+  void Touch() { ++version_; }
+  uint8_t* Row(int y) { return &pages_[active_][static_cast<size_t>(y) * kWidth]; }
+
+  int mode_ = 9;
+  int height_ = 350;
+  int text_rows_ = 25;
+  int cell_height_ = 14;
+  int active_ = 0;
+  int visual_ = 0;
+  int colour_ = 7;
+  int cursor_row_ = 1;
+  int cursor_col_ = 1;
+  int last_x_ = 0;
+  int last_y_ = 0;
+  double draw_angle_ = 0;  // TA, degrees
+  double draw_scale_ = 4;  // S, quarter pixels per unit
+  uint64_t version_ = 0;
+  std::vector<int> refused_modes_;
+  bool refuse_43_ = false;
+  bool single_page_ = false;
+  std::vector<uint8_t> pages_[2];
+  std::vector<Cell> cells_[2];
+};
+
+}  // namespace tavro

@@ -1,0 +1,51 @@
+// A serial channel: the COM ports of the program, whatever carries them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tavro {
+
+struct SerialSettings {
+  int baud = 9600;
+  char parity = 'N';  // N, E, O
+  int data_bits = 8;
+  int stop_bits = 1;
+};
+
+struct ModemStatus {
+  bool dsr = false;
+  bool cts = false;
+  bool dcd = false;
+  bool ri = false;
+};
+
+class SerialChannel {
+ public:
+  virtual ~SerialChannel() = default;
+  // Opens (or re-opens with new settings); throws PlatformError(57) on failure.
+  virtual void Open(const SerialSettings& settings) = 0;
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+  // Bytes received and buffered; reading the transport without blocking.
+  virtual int BytesWaiting() = 0;
+  // Up to max buffered bytes, without blocking.
+  virtual std::string Read(int max) = 0;
+  virtual void Write(std::string_view bytes) = 0;
+  virtual void SetModemControl(bool dtr, bool rts) = 0;
+  virtual ModemStatus GetModemStatus() = 0;
+  // For the idle wait: a descriptor that becomes readable when bytes come
+  // (-1 when none), and the seconds until the channel has bytes by itself
+  // (a replay's next line; negative when never).
+  virtual int WaitFd() const { return -1; }
+  virtual double SecondsUntilData() const { return -1; }
+  // A short description for the status row ("tcp://host:port").
+  virtual std::string Describe() const = 0;
+};
+
+// A channel for a port URI: a device path, tcp://host:port, replay:FILE...
+// Unknown forms give a channel whose Open throws PlatformError(57).
+std::unique_ptr<SerialChannel> MakeSerialChannel(const std::string& uri);
+
+}  // namespace tavro

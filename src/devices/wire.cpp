@@ -1,0 +1,9 @@
+#include "devices/wire.h"
+
+#include "core/station.h"
+
+namespace tavro {
+
+void WireDevices(Station&) {}
+
+}  // namespace tavro

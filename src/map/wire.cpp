@@ -1,0 +1,9 @@
+#include "map/wire.h"
+
+#include "core/station.h"
+
+namespace tavro {
+
+void WireMap(Station&) {}
+
+}  // namespace tavro

@@ -1,0 +1,9 @@
+#include "store/wire.h"
+
+#include "core/station.h"
+
+namespace tavro {
+
+void WireStore(Station&) {}
+
+}  // namespace tavro

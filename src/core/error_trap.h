@@ -1,0 +1,26 @@
+// The central error trap: every failure becomes a numeric code, handled in
+// place (retry, or skip the failed operation with LastError set) or shown in
+// the general box, after which the main loop restarts with all state intact.
+#pragma once
+
+#include <functional>
+
+namespace tavro {
+
+struct Station;
+
+// Thrown by the trap to resume at the top of the main loop.
+struct RestartMainLoop {};
+// Thrown when the operator ends the program from the error box.
+struct QuitProgram {};
+
+// Runs op under the trap. A PlatformError (or another exception, mapped to a
+// code) goes to TrapError, which may retry op, skip it, or throw
+// RestartMainLoop / QuitProgram. True when op ran to its end.
+bool RunTrapped(Station& st, const std::function<void()>& op);
+
+// The trap itself, entered with a code. Returns true when the failed
+// operation should be retried, false to continue after it; may throw.
+bool TrapError(Station& st, int code);
+
+}  // namespace tavro

@@ -2,12 +2,168 @@
 // header is included by core/station.h and must not include other folders.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace tavro {
 
+struct Station;
+
+// One map catalogue entry; the name is always 21 characters.
+struct MapCatalogEntry {
+  std::string name = std::string(21, ' ');
+  double latitude = 0;
+  double longitude = 0;  // west positive
+  double range = 0;      // nautical miles, half height
+};
+
+struct SavedView {
+  double lat = 0;  // 0 = nothing saved
+  double lon = 0;
+  double range = 0;
+};
+
+struct MapLabel {
+  std::string text = std::string(12, ' ');
+  double lat = 0;
+  double lon = 0;
+  double threshold = 0;
+};
+
+// One resident map. Points are 1-based in the file's order; index 0 unused.
+struct MapSlot {
+  static constexpr int kMaxPoints = 3000;
+  static constexpr int kMaxLabels = 199;
+  std::string FileName;
+  double OriginLat = 0;
+  double OriginLon = 0;
+  double MapUnitsPerDegree = 0;
+  double UseCount = 0;
+  int PointCount = 0;
+  int LabelCount = 0;
+  std::vector<int16_t> X = std::vector<int16_t>(kMaxPoints + 1, 0);
+  std::vector<int16_t> Y = std::vector<int16_t>(kMaxPoints + 1, 0);
+  std::vector<MapLabel> Labels = std::vector<MapLabel>(kMaxLabels + 1);
+};
+
+// A line drawn from the map centre, remembered so it can be erased.
+struct RememberedLine {
+  bool drawn = false;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// Steps of a map screen that other parts of the program draw. Each is
+// optional: an empty one is skipped.
+struct MapCallouts {
+  std::function<void(Station&)> PlotAllStations;
+  // Plots one row; true when the station lies within the view.
+  std::function<bool(Station&, int slot)> PlotStationInView;
+  // The symbol of a map label, drawn at a screen point.
+  std::function<void(Station&, const std::string& code, int x, int y, int colour)> DrawSymbol;
+  std::function<void(Station&, int label_count)> DrawAlertZones;
+  std::function<void(Station&)> DrawOverlays;  // CAPgrid and object overlays
+  std::function<void(Station&)> ShowHookedDetail;
+  std::function<void(Station&, int slot)> ShowHooked;  // moves the cursor onto it
+  std::function<void(Station&)> DrawHelpHint;
+  std::function<void(Station&)> ShowMapFrame;
+  std::function<void(Station&)> DrawLinkLine;
+  std::function<void(Station&)> DrawAloha;
+  std::function<void(Station&)> PlotTraffic;
+  std::function<int(Station&)> HistoryCount;
+  // MAPS menu items served elsewhere (mile markers, overlays, the prefix
+  // map, the other PLOTS items); they return a redraw action.
+  std::function<int(Station&)> MileMarkers;
+  std::function<int(Station&)> OverlayFiles;
+  std::function<void(Station&)> ShowPrefixMap;
+  std::function<int(Station&, const std::string& answer)> OtherPlots;
+  // A one-key menu: shows the text, returns the upper-cased answer.
+  std::function<std::string(Station&, const std::string& menu)> AskMenu;
+};
+
 struct MapState {
+  // The view.
+  double MapCenterLat = 0;
+  double MapCenterLon = 0;  // west positive
+  double MapRange = 64;     // nautical miles
+  double MapScale = 40;     // pixels per degree of latitude
+  double LongitudeFactor = 1;
+  double CenterCos = 1;     // cos(MapCenterLat) as of the last selection
+  double CursorStep = 40;
+  double PanDivisor = 1;
+  int PerspectiveView = 0;
+  double HomeLat = 0, HomeLon = 0, HomeRange = 64;  // saved with the configuration
+
+  // Cursor.
+  double CursorLat = 0;
+  double CursorLon = 0;
+  int CursorX = 0;
+  int CursorY = 0;
+  bool CursorDrawn = false;
+  int CursorDrawnX = 0, CursorDrawnY = 0;
+  std::vector<uint8_t> CursorSprite;  // 9 x 7 colour indices
+  std::string CursorPositionText;
+  RememberedLine CursorLine;
+  RememberedLine BearingLine;
+  int StepIndex = 0;
+
+  // Mouse.
+  int MouseLastX = -1, MouseLastY = -1;
+  int MouseLastButtons = 0;
+  bool ZoomBarOpen = false;
+  double ZoomSavedLat = 0, ZoomSavedLon = 0;
+  double LastClickTime = -10;
+
+  // Map list and selection.
+  std::string MapListExtension = "APZ";
+  std::vector<MapCatalogEntry> MapCatalog = std::vector<MapCatalogEntry>(171);
+  int MapCatalogCount = 0;
+  double ListDefaultLat = 0, ListDefaultLon = 0;
+  double ListDefaultRange = 0;     // reduced to a power of two
+  double ListDefaultRangeRaw = 0;  // as read
+  int DefaultListFlag = 0;
+  int MapSelection = 1;
+  int PrevMapSelection = 1;
+  int MapLock = -1;
+  std::array<SavedView, 10> SavedViews{};
+  int BordersMode = 0;
+  int OverlapFill = 0;
+  double BorderRange = 64;
+  std::string RegionalAdvisory;
+  // Set when the map list file is missing at first start: the program ends.
+  int MapListFatal = 0;
+
+  // Resident maps.
+  std::array<MapSlot, 3> Slots{};
+  int CurrentMapSlot = 0;
+  int NextMapSlot = 0;
+  int MapEverLoaded = 0;
+  int FatalNoMaps = 0;
+  // 0 full redraw; 1 draw over the present screen (no clear); 2 plot only.
+  int OverlayRedraw = 0;
+  int LastDrawnSlot = -1;
+
+  // Feature switches (-1 on, 0 off).
+  int MapsOn = -1;
+  int RoadsOn = -1;
+  int WaterOn = -1;
+  int BordersOn = -1;
+  int RailOn = -1;
+  int DimOn = 0;
+  int CallsOn = -1;
+  int HeadingsOn = -1;
+  int LabelColour = 1;
+  int Metric = 0;
+  int DecimalPositions = 0;
+
+  // Set by the station filters; read when a view is selected.
+  int JustWxAlways = 0;
+  int CountyAlerts = 0;
+  std::string DisplayFilter;
+
+  MapCallouts callouts;
 };
 
 }  // namespace tavro

@@ -39,6 +39,8 @@ struct Settings {
   int HfBand = 0;
   int TransmitEnabled = 0;
   int MeteorScatterMode = 0;
+  int SpaceMode = 0;   // FORMATS "Space": satellite operation
+  int CwAnnounce = 0;  // new stations, grid squares and beacons announced in Morse
 };
 
 }  // namespace tavro

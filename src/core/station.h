@@ -101,6 +101,21 @@ struct Hooks {
   std::function<void(Station&, int pattern)> Beep;
   std::function<std::string(Station&, const std::string& prompt, const std::string& fallback)> AskWithDefault;
   std::function<void(Station&)> DrawMap;
+  // Receive-side calls into later decoders and the display.
+  // Weather fields of a report (nine blanks + the text from ":"); returns 12 on an alarm.
+  std::function<int(Station&, const std::string& text)> DecodeWeatherText;
+  // Replaces the position of PrevLine from the points table (latitude "4000", longitude "04000").
+  std::function<void(Station&)> LookupPointPosition;
+  // The alert line across the bottom of the map, in a colour.
+  std::function<void(Station&, int colour)> DrawAlertLine;
+  // The beacon list row StatusSlot changed (list kind " Bcn").
+  std::function<void(Station&)> RefreshBeaconRow;
+  // A new TrafficLines row: shown when the traffic page is up.
+  std::function<void(Station&, const std::string& row)> ShowTrafficRow;
+  // The newest MonitorLines row holds telemetry: refresh the telemetry page if shown.
+  std::function<void(Station&)> RefreshTelemetryPage;
+  // Vicinity placement of CurrentSlot near its first digipeater; true when placed.
+  std::function<bool(Station&)> PlaceInVicinity;
 };
 
 struct Station {

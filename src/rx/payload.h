@@ -1,0 +1,60 @@
+// Payload decoders: called from DecodePacket's dispatch with the decoder
+// state of st.rx set up (Line, PayloadStart, SourceEnd, SourceCall,
+// DestCall, DataType, CqPathPos) and st.core.CurrentSlot the sender's row.
+// They leave the new station image in st.core.PrevLine with
+// st.core.CommitRequest, and set st.rx.DecodeMark.
+//
+// Per line the dispatcher clears MicEVariant, MicETelemetry, MicEStatus,
+// ObjectFlag and ObjectKilled and sets StatusChanged to -1. Position and
+// grid-square decoders clear StatusChanged when they take the packet (a
+// Mic-E report keeps it when it carries a status text). At the end of the
+// dispatch, StoreBeacon runs when StatusChanged is still set and ObjectFlag
+// is clear (a report that failed as a position is thereby kept as text).
+#pragma once
+
+#include <string_view>
+
+namespace tavro {
+
+struct Station;
+
+// "!" "=" "@" "/" "*" "-" payloads and beacons whose "!" position stands
+// within the first 40 characters: time stamp, compressed form, waypoint,
+// weather symbol, no-position and the image. DecodeMark "Pos:".
+void DecodePosition(Station& st);
+
+// Grid-square positions: "[" "]" ">" payloads, CQ destinations with "*,"
+// in the path, and every packet in Space or Mscatter mode. DecodeMark "GdSq".
+void DecodeGridSquare(Station& st);
+
+// Mic-E: latitude and message bits from the six destination characters;
+// rewrites Line as a "/" or "@" position report with a time stamp and sets
+// MicEVariant (also the DecodeMark), MicETelemetry and MicEStatus. The
+// dispatcher then accepts the packet and runs DecodePosition on it.
+void DecodeMicE(Station& st, std::string_view dest6);
+
+// Items ")", objects ";" and the old form (a 9-character name then "*" or
+// "_"). Returns false, touching nothing but the "_" → "-" marker, when the
+// payload is none of these. Otherwise the object has been decoded as a
+// position of its own row (or DecodeMark "Kld:" for a kill of an unknown
+// object) and nothing else is to be done with the packet.
+bool DecodeObject(Station& st);
+
+// Turns the object payload into a report of the object itself: SourceCall
+// becomes the name, its row CurrentSlot, Line and PayloadStart are rebuilt
+// and the owner tag written. new_format: ";" objects (the ";" removed).
+void ObjectToStation(Station& st, bool new_format);
+
+// Beacon, status and station-identification texts into StatusLines and
+// MonitorLines. DecodeMark "BCN:", "STA:", "New:" (or "Add:" from AddStatus).
+void StoreBeacon(Station& st);
+
+// "DX de " payloads: the spot text into the ResourceLines ring.
+void StoreDxSpot(Station& st);
+
+// Traffic not for this station: text = line from text_pos + 10, stored in
+// the TrafficLines ring unless it is already there or an acknowledgement.
+void StoreTraffic(Station& st, std::string_view line, int text_pos, std::string_view source_call,
+                  std::string_view type_tag);
+
+}  // namespace tavro

@@ -41,6 +41,36 @@ struct Settings {
   int MeteorScatterMode = 0;
   int SpaceMode = 0;   // FORMATS "Space": satellite operation
   int CwAnnounce = 0;  // new stations, grid squares and beacons announced in Morse
+  // Further settings kept in the configuration file.
+  double GpsStreets = 0;
+  double AutoSpaceMode = 0;
+  double DgpsForward = 0;
+  int ClockIsUtc = 0;
+  int BeepsOff = 0;
+  double CwSpeed = 20;
+  int LogEnabled = 0;
+  double FrequencyMark = 0;
+  double RedrawPeriod = 0;
+  double MagVar = 0;
+  double GroundElevation = 0;
+  double WxAlarmLimits[6] = {999, -99, 99, 999, 0, 1024};
+  int OperatorLock = 0;
+  int RedrawEnabled = 0;
+  double PlotSetting = 9;
+  int DeadReckoning = -1;
+  int JunkFilter = 0;
+  int DualPortSend = 0;
+  double GpsSentenceMode = 0;
+  double MonitorDisplayFlags = 0;
+  std::string OwnerText = "xx\\Name:  Your name\\Addr:  Your addr\\City:  Your city state zip\\Phone: Your phone\\";
+  std::string BulletinGroups;
+  std::string MsgGroups = "ALL, CQ, QST, DOS";
+  double MapListSetting = 0;
+  double NoticeRow = 15;
+  double NoticeCol = 0;
+  std::string SpecialCalls = "RS0ISS,ARISS,PCSAT,ECHO";
+  std::string TextSetting37;
+  int MidnightSave = 0;
 };
 
 }  // namespace tavro

@@ -25,6 +25,10 @@ struct RxState {
   std::string MicETelemetry;   // "T#MIC,..." or ""
   std::string MicEStatus;      // tagged status text or ""
   int AprsOnlyFilter = 0;      // FILTERS "Other/APRS"
+  // Receive settings kept in the configuration file.
+  int HfGateFilter = 0;        // FILTERS "HFgate"
+  std::string MasterRelayTag;  // empty: no relay
+  int VicinityOff = 0;         // OTHER "Vcnty"
 
   // DX-cluster spots: rows 1..9 a ring, row 0 the own resource line.
   std::vector<std::string> ResourceLines = std::vector<std::string>(10, std::string(70, ' '));

@@ -8,6 +8,11 @@
 namespace tavro {
 
 struct StoreState {
+  // The configuration file: "CFIG860." + extension in the working directory.
+  std::string ConfigExtension = "APZ";
+  std::string CfigName = "CFIG860.APZ";
+  // The program's command line after its own options (the "/" switch).
+  std::string CommandLine;
 };
 
 }  // namespace tavro

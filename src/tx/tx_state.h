@@ -7,7 +7,45 @@
 
 namespace tavro {
 
+// The two serial channels, the TNC dialogue and the port settings.
 struct TxState {
+  // Port settings (flags -1 true, 0 false).
+  std::string TncPortName = "COM1:";
+  std::string DevicePortName = "NONE";
+  double TncBaud = 9600;
+  double DeviceBaud = 4800;
+  double DualBandMode = 0;
+  double TncType = 0;
+  double GpsViaTnc = 0;
+  double RainGaugeUnit = 0;
+  int NmeaOutMode = 0;
+  double DeviceTxRate = 540;
+  std::string HfAlias = "ECHO";
+  std::string VhfAlias;
+  int ZipLanMode = 0;
+  int SpecialMode = 0;
+  std::string AltNetAddress;
+  int GameMode = 0;
+  int FirstRunMarker = 0;  // set by the first-time set-up for the port opener
+
+  // Path and the TNC dialogue.
+  std::string PathSetting = " VIA WIDE,WIDE";
+  std::string TncPathSet = " VIA WIDE,WIDE";
+  std::string UnprotoCommand;
+  double LastTncSendTime = 0;
+  std::string TncRxBuffer;
+
+  // Schedule marks set when the ports open (seconds since midnight).
+  double StatusDueTime = 0;
+  double PositionDueTime = 0;
+  double PositionDecayStart = 0;
+  int PendingPacketFlag = 0;
+  std::string PendingPacketText = "?APRS?";
+  double StatusPeriod = 300;
+  double PositionPeriod = 30;
+  double MaxPacketInterval = 1800;
+  int UplinksEnabled = -1;
+  int PositionFormat = 0;
 };
 
 }  // namespace tavro

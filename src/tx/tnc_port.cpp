@@ -1,0 +1,59 @@
+#include "tx/tnc_port.h"
+
+#include "core/station.h"
+#include "core/text.h"
+
+namespace tavro {
+
+int PortNumber(std::string_view port_name) {
+  std::string name = UCase(Trim(port_name));
+  if (Left(name, 3) != "COM") return 0;
+  int n = IVal(Mid(name, 4, 1));
+  return n >= 1 && n <= 4 ? n : 0;
+}
+
+namespace {
+SerialChannel* Channel(Station& st, std::string_view name) {
+  int n = PortNumber(name);
+  return n ? st.platform.com[static_cast<size_t>(n)] : nullptr;
+}
+}  // namespace
+
+SerialChannel* TncChannel(Station& st) { return Channel(st, st.tx.TncPortName); }
+SerialChannel* DeviceChannel(Station& st) { return Channel(st, st.tx.DevicePortName); }
+
+int BytesWaiting(SerialChannel* channel) {
+  return channel && channel->IsOpen() ? channel->BytesWaiting() : 0;
+}
+
+double TncPauseSeconds(const Station& st, double seconds) {
+  double wait = seconds;
+  if (seconds <= 0.1) {
+    if (st.tx.TncBaud <= 1200) {
+      wait *= 8;
+    } else if (st.tx.TncBaud == 2400) {
+      wait *= 4;
+    } else {
+      wait *= 2;
+    }
+    if (st.tx.TncType >= 8) wait *= 2;
+  }
+  return wait * st.core.HfPauseFactor;
+}
+
+void TncPause(Station& st, double seconds) {
+  double wait = TncPauseSeconds(st, seconds);
+  if (wait > 0) st.platform.host->Wait(wait);
+}
+
+void WriteTnc(Station& st, std::string_view bytes) {
+  SerialChannel* tnc = TncChannel(st);
+  if (tnc && tnc->IsOpen()) tnc->Write(bytes);
+}
+
+void SendToTnc(Station& st, std::string_view text) {
+  WriteTnc(st, std::string(text) + "\r");
+  TncPause(st, 0.05);
+}
+
+}  // namespace tavro

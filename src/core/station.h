@@ -60,6 +60,8 @@ struct CoreState {
   int MapPageStale = 0;
   int NoHomePosition = 0;
   int LoadBackup = -1;
+  double OwnLat = 0;  // the own position as last committed
+  double OwnLon = 0;
 
   // Clock stamps rebuilt by UpdateClock.
   double Now = 0;
@@ -116,6 +118,8 @@ struct Hooks {
   std::function<void(Station&)> RefreshTelemetryPage;
   // Vicinity placement of CurrentSlot near its first digipeater; true when placed.
   std::function<bool(Station&)> PlaceInVicinity;
+  // Reads the symbol names (SYSTEM\CHARS.SYS) at start-up.
+  std::function<void(Station&)> LoadSymbolNames;
 };
 
 struct Station {

@@ -1,0 +1,203 @@
+// Start-up defaults, the first-time dialog, saving and the SETUP OTHER
+// answers of the configuration.
+#include <algorithm>
+
+#include "core/error_trap.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "store/config.h"
+#include "tx/port_setup.h"
+
+namespace tavro {
+
+// The clock stamps of the core.
+void UpdateClock(Station& st);
+
+namespace {
+
+void SetConfigName(Station& st, const std::string& extension) {
+  st.store.ConfigExtension = extension;
+  st.store.CfigName = "CFIG860." + extension;
+}
+
+void ApplyBuiltInValues(Station& st) {
+  st.tx.VhfAlias.clear();
+  st.tx.HfAlias = "ECHO";
+  st.settings.Port1Device = "TNC";
+  st.tx.StatusPeriod = 300;
+  st.tx.PositionPeriod = 30;
+  st.table.StationTxDecay[1] = 8;
+  st.settings.PosFilter = 0;
+  st.map.LabelColour = 1;
+  st.rx.AprsOnlyFilter = -1;
+  st.settings.TransmitEnabled = -1;
+  st.tx.UplinksEnabled = -1;
+  st.tx.PathSetting = st.tx.TncPathSet = " VIA WIDE,WIDE";
+  st.settings.HfBand = 0;
+  st.core.WxBrowseSlot = -1;
+  st.core.HookedSlot = -1;
+  st.tx.SpecialMode = 0;
+  st.settings.DeadReckoning = -1;
+  st.settings.PlotSetting = 9;
+  st.core.PathLengthLimit = 39;
+  st.settings.NoticeRow = 15;
+  st.settings.NoticeCol = 0;
+  st.core.AlarmSlot = -1;
+  st.settings.DeviceRefreshRate = 30;
+  st.tx.DeviceTxRate = 540;
+  st.settings.LogEnabled = 0;
+  st.tx.MaxPacketInterval = 1800;
+  const double limits[6] = {999, -99, 99, 999, 0, 1024};
+  std::copy(limits, limits + 6, st.settings.WxAlarmLimits);
+  st.tx.PendingPacketText = "?APRS?";
+  st.settings.CwSpeed = 20;
+  st.table.LastLoggedLine.clear();
+  st.settings.MsgGroups = "ALL, CQ, QST, DOS";
+}
+
+std::string Ask(Station& st, const std::string& prompt, const std::string& fallback) {
+  return AskSetting(st, prompt, fallback);
+}
+
+void Notice(Station& st, const std::string& text, int colour) { ShowSetupNotice(st, text, colour); }
+
+}  // namespace
+
+void ApplyCommandLine(Station& st, std::string_view command_line) {
+  int slash = Instr(command_line, "/");
+  if (slash == 0) return;
+  std::string after = Mid(command_line, slash + 1);
+  if (UCase(after) == "N") {
+    st.core.LoadBackup = 0;
+    return;
+  }
+  std::string extension = Left(after, 3);
+  int blank = Instr(extension, " ");
+  if (blank > 0) extension = Left(extension, blank - 1);
+  // The extension names a file in the working directory: no path characters.
+  if (extension.empty() || extension.find_first_of("\\/:.") != std::string::npos) return;
+  SetConfigName(st, extension);
+}
+
+void LoadDefaults(Station& st) {
+  for (int i = 0; i < 20 && st.platform.keyboard->Pending(); ++i) st.platform.keyboard->Poll();
+  for (int row = 0; row <= st.table.StationCapacity + 2; ++row) st.table.StationCounters[static_cast<size_t>(row)] = Space(23);
+  SetConfigName(st, "APZ");
+  st.core.LoadBackup = -1;
+  ApplyCommandLine(st, st.store.CommandLine);
+  st.map.MapListExtension = "APZ";
+  ApplyBuiltInValues(st);
+  Notice(st, " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**", 12);
+  if (st.hooks.LoadSymbolNames) st.hooks.LoadSymbolNames(st);
+}
+
+void LoadConfig(Station& st) {
+  std::string text;
+  st.core.FileName = st.store.CfigName;
+  bool read = RunTrapped(st, [&] { text = st.platform.files->Read(st.store.CfigName); });
+  if (!read) return;
+  ReadConfigText(st, text);
+  UpdateClock(st);
+  SetMid(st.table.StationLine[0], 11, "@" + st.core.UtcStamp);
+  LinePosition own = ParseLinePosition(st.table.StationLine[0]);
+  st.core.OwnLat = own.lat;
+  st.core.OwnLon = own.lon;
+}
+
+void FirstRunSetup(Station& st) {
+  st.settings.OwnerText = "xx\\Name:  Your name\\Addr:  Your addr\\City:  Your city state zip\\Phone: Your phone\\";
+  st.settings.SpecialCalls = Settings().SpecialCalls;
+  Notice(st, "", 14);
+  std::string call;
+  do {
+    call = UCase(Trim(Ask(st, "Radio CALLSIGN", "NOCALL")));
+  } while (call.size() < 3);
+  std::string own_call = CallKey(call);
+  st.tx.TncBaud = 9600;
+  st.settings.Port1Device = "TNC";
+  st.tx.DeviceBaud = 4800;
+  PortSetupDialog(st);
+  st.settings.TimeZone = -5;
+  st.settings.ClockIsUtc = 0;
+  if (UCase(Left(Ask(st, "PC clock in (Z)ulu or (L)ocal? [L]", "L"), 1)) == "Z") st.settings.ClockIsUtc = -1;
+  std::string zone = Ask(st, "Time Zone (-5 if EST, -8 if PST etc)", NumText(st.settings.TimeZone));
+  if (!Trim(zone).empty()) st.settings.TimeZone = Val(zone);
+  if (UCase(Left(Ask(st, "Daylight Savings (y/N)", "N"), 1)) == "Y") st.settings.DstFlag = -1;
+  UpdateClock(st);
+  st.ui.DisplayMode = " MP";
+  st.table.StationLine[0] = Fit(own_call + " @" + st.core.UtcStamp + "0000.00N/00000.00W/PHG5230", 80);
+  st.table.StatusLines[0] =
+      Fit(Left(st.table.StationLine[0], 10) + st.core.StatusStamp + ">" + st.core.UtcStamp + "NONE", 80);
+  st.map.MapCenterLon = 76.48;
+  st.map.MapCenterLat = 38.98;
+  st.map.MapRange = 1;
+  st.tx.FirstRunMarker = -1;
+  st.tx.PendingPacketFlag = 1;
+}
+
+void SaveConfig(Station& st) {
+  Screen& screen = *st.platform.screen;
+  int rows = st.core.TextRows;
+  screen.SetColour(14);
+  screen.Locate(rows - 1, 1);
+  screen.Print(" You may specify a 3 char extension to your CFIG filename so that when you");
+  screen.Locate(rows, 1);
+  screen.Print(" invoke TAVRO from DOS, you can use a /XXX switch to choose your CFIG file.");
+  int top = (rows - 2) * screen.CellHeight();
+  screen.Box(0, top, 639, std::min(screen.Height() - 1, top + 2 * screen.CellHeight()), 14);
+  std::string answer = Ask(st, "Enter an alternate CFIGfile extension (ie, GPS,WX,HF,MOB, etc)", "APZ");
+  if (Left(answer, 1) == "/") answer = Mid(answer, 2);
+  std::string extension = Fit(answer, 3);
+  // Keep the file inside the working directory whatever was typed.
+  for (char& c : extension)
+    if (c == '\\' || c == '/' || c == ':' || c == '.') c = '_';
+  SetConfigName(st, extension);
+  Notice(st, " Saving Config", 14);
+  st.core.FileName = st.store.CfigName;
+  RunTrapped(st, [&] { st.platform.files->Write(st.store.CfigName, ConfigText(st)); });
+  if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
+}
+
+namespace {
+void Toggle(int& flag) { flag = flag ? 0 : -1; }
+}  // namespace
+
+void SetupOther(Station& st, const std::string& answer) {
+  std::string key = UCase(Left(answer, 1));
+  Settings& s = st.settings;
+  if (key == "A") {
+    std::string v = Ask(st, "Avg gnd level above sea level (FT)", NumText(s.GroundElevation));
+    if (!Trim(v).empty()) s.GroundElevation = Val(v);
+  } else if (key == "B") {
+    Toggle(s.BeepsOff);
+  } else if (key == "D") {
+    Toggle(s.DstFlag);
+  } else if (key == "G") {
+    Toggle(st.tx.GameMode);
+  } else if (key == "L") {
+    Toggle(s.OperatorLock);
+  } else if (key == "M") {
+    Toggle(s.MidnightSave);
+  } else if (key == "R") {
+    Toggle(s.RedrawEnabled);
+    std::string v = Ask(st, "Enter Re-draw period in seconds", NumText(s.RedrawPeriod));
+    if (!Trim(v).empty()) s.RedrawPeriod = Val(v);
+  } else if (key == "S") {
+    Toggle(s.ScreenSaverEnabled);
+  } else if (key == "V") {
+    Toggle(st.rx.VicinityOff);
+  } else if (key == "Z") {
+    std::string v = Ask(st, "Enter new time zone (-5 = EST)", NumText(s.TimeZone));
+    if (!Trim(v).empty()) s.TimeZone = Val(v);
+  } else if (key == "E") {
+    int mode = IVal(Ask(st, "CRASH TEST other BASIC screen modes (2,8,9,?), ENTER to abort", ""));
+    if (mode == 2 || mode == 8 || mode == 9) {
+      RunTrapped(st, [&] { st.platform.screen->SetMode(mode); });
+      st.core.TextRows = 25;
+      RunTrapped(st, [&] { st.platform.screen->SetTextRows(25); });
+    }
+  }
+  if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
+}
+
+}  // namespace tavro

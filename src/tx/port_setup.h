@@ -1,0 +1,24 @@
+// The port set-up dialog, the "Rates" questions and opening the ports.
+#pragma once
+
+#include <string>
+
+namespace tavro {
+
+struct Station;
+
+// Two ports conflict when they are the same or share an interrupt line
+// (COM1 with COM3, COM2 with COM4).
+bool PortsConflict(int tnc_port, int device_port);
+// The dialog of SETUP "Ports" and the first-time set-up; OpenPorts follows.
+void PortSetupDialog(Station& st);
+// The refresh and transmit rates of an attached device.
+void RatesQuestions(Station& st);
+// Opens the TNC and device channels and initialises the TNC.
+void OpenPorts(Station& st);
+
+// A prompt through the operator interface; the default when there is none.
+std::string AskSetting(Station& st, const std::string& prompt, const std::string& fallback);
+void ShowSetupNotice(Station& st, const std::string& text, int colour);
+
+}  // namespace tavro

@@ -1,15 +1,37 @@
+// Modes, pages, pixels, text cells and image blocks of the framebuffer.
+// Shapes are in screen_shapes.cpp, the draw-string language in
+// screen_draw.cpp, the PNG output in png_writer.cpp.
 #include "platform/screen.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/error.h"
+#include "platform/font.h"
 
 namespace tavro {
 
+namespace {
+
+constexpr uint32_t kPalette[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+bool ValidPage(int page) { return page == 0 || page == 1; }
+
+}  // namespace
+
 Screen::Screen() {
-  for (auto& p : pages_) p.assign(static_cast<size_t>(kWidth) * 350, 0);
+  ClearPages();
+}
+
+void Screen::ClearPages() {
+  for (auto& p : pages_) p.assign(static_cast<size_t>(kWidth) * height_, 0);
   for (auto& c : cells_) c.assign(static_cast<size_t>(kColumns) * 43, Cell{});
+  cursor_row_ = cursor_col_ = 1;
+  wrap_pending_ = false;
+  Touch();
 }
 
 void Screen::SetMode(int mode) {
@@ -18,8 +40,10 @@ void Screen::SetMode(int mode) {
     throw PlatformError(errc::kIllegalCall, "screen mode");
   mode_ = mode;
   height_ = mode == 9 ? 350 : 200;
-  for (auto& p : pages_) p.assign(static_cast<size_t>(kWidth) * height_, 0);
-  Touch();
+  text_rows_ = 25;
+  cell_height_ = mode == 9 ? 14 : 8;
+  active_ = visual_ = 0;
+  ClearPages();
 }
 
 void Screen::RefuseModes(std::vector<int> modes, bool refuse_43_rows, bool single_page) {
@@ -33,12 +57,11 @@ void Screen::SetTextRows(int rows) {
   if (rows == 43 && (refuse_43_ || height_ < 350)) throw PlatformError(errc::kIllegalCall, "text rows");
   text_rows_ = rows;
   cell_height_ = (rows == 43 || height_ < 350) ? 8 : 14;
-  for (auto& c : cells_) std::fill(c.begin(), c.end(), Cell{});
-  Touch();
+  ClearPages();
 }
 
 void Screen::SetPages(int active, int visual) {
-  if (active < 0 || active > 1 || visual < 0 || visual > 1 || (single_page_ && (active || visual)))
+  if (!ValidPage(active) || !ValidPage(visual) || ((single_page_ || mode_ == 2) && (active || visual)))
     throw PlatformError(errc::kIllegalCall, "video page");
   active_ = active;
   visual_ = visual;
@@ -46,7 +69,7 @@ void Screen::SetPages(int active, int visual) {
 }
 
 void Screen::CopyPage(int from, int to) {
-  if (from < 0 || from > 1 || to < 0 || to > 1) return;
+  if (!ValidPage(from) || !ValidPage(to) || from == to) return;
   pages_[to] = pages_[from];
   cells_[to] = cells_[from];
   Touch();
@@ -56,25 +79,57 @@ void Screen::Cls() {
   std::fill(pages_[active_].begin(), pages_[active_].end(), 0);
   std::fill(cells_[active_].begin(), cells_[active_].end(), Cell{});
   cursor_row_ = cursor_col_ = 1;
+  wrap_pending_ = false;
   Touch();
 }
 
 void Screen::PSet(int x, int y, int colour) {
   last_x_ = x;
   last_y_ = y;
-  if (x < 0 || y < 0 || x >= kWidth || y >= height_) return;
-  Row(y)[x] = static_cast<uint8_t>(colour & 15);
+  Plot(x, y, Ink(colour));
   Touch();
 }
 
 int Screen::Point(int x, int y) const {
-  if (x < 0 || y < 0 || x >= kWidth || y >= height_) return -1;
+  if (!OnPage(x, y)) return -1;
   return pages_[active_][static_cast<size_t>(y) * kWidth + x];
+}
+
+void Screen::SetLastPoint(int x, int y) {
+  last_x_ = x;
+  last_y_ = y;
+}
+
+double Screen::DefaultAspect() const { return 4.0 / 3.0 * height_ / kWidth; }
+
+Image Screen::Get(int x1, int y1, int x2, int y2) const {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  Image img;
+  img.width = std::min(x2 - x1 + 1, kWidth);
+  img.height = std::min(y2 - y1 + 1, height_);
+  img.pixels.reserve(static_cast<size_t>(img.width) * img.height);
+  for (int y = y1; y < y1 + img.height; ++y)
+    for (int x = x1; x < x1 + img.width; ++x) img.pixels.push_back(static_cast<uint8_t>(std::max(Point(x, y), 0)));
+  return img;
+}
+
+void Screen::PutXor(int x, int y, const Image& image) {
+  if (image.pixels.size() < static_cast<size_t>(image.width) * image.height) return;
+  for (int j = 0; j < image.height; ++j) {
+    for (int i = 0; i < image.width; ++i) {
+      if (!OnPage(x + i, y + j)) continue;
+      uint8_t& px = Row(y + j)[x + i];
+      px = static_cast<uint8_t>((px ^ image.pixels[static_cast<size_t>(j) * image.width + i]) & (mode_ == 2 ? 1 : 15));
+    }
+  }
+  Touch();
 }
 
 void Screen::Locate(int row, int col) {
   cursor_row_ = std::clamp(row, 1, text_rows_);
   cursor_col_ = std::clamp(col, 1, kColumns);
+  wrap_pending_ = false;
 }
 
 void Screen::SetColour(int foreground) { colour_ = foreground & 15; }
@@ -82,27 +137,75 @@ void Screen::SetColour(int foreground) { colour_ = foreground & 15; }
 void Screen::Print(std::string_view text) {
   for (char ch : text) {
     if (ch == '\n') {
+      if (wrap_pending_) {
+        wrap_pending_ = false;
+        ScrollText();
+      } else {
+        NextRow();
+      }
       cursor_col_ = 1;
-      if (cursor_row_ < text_rows_) ++cursor_row_;
-      continue;
-    }
-    Cell& cell = cells_[active_][static_cast<size_t>(cursor_row_ - 1) * kColumns + (cursor_col_ - 1)];
-    cell.ch = ch;
-    cell.colour = static_cast<uint8_t>(colour_);
-    DrawGlyph(cursor_row_, cursor_col_, static_cast<unsigned char>(ch), colour_);
-    if (++cursor_col_ > kColumns) {
-      cursor_col_ = 1;
-      if (cursor_row_ < text_rows_) ++cursor_row_;
+    } else {
+      PutChar(static_cast<unsigned char>(ch));
     }
   }
   Touch();
 }
 
-void Screen::DrawGlyph(int, int, unsigned char, int) {}
+void Screen::PutChar(unsigned char ch) {
+  if (wrap_pending_) {
+    wrap_pending_ = false;
+    ScrollText();
+    cursor_col_ = 1;
+  }
+  Cell& cell = CellAt(active_, cursor_row_, cursor_col_);
+  cell.ch = static_cast<char>(ch);
+  cell.colour = static_cast<uint8_t>(colour_);
+  DrawGlyph(cursor_row_, cursor_col_, ch, colour_);
+  if (cursor_col_ < kColumns) {
+    ++cursor_col_;
+  } else if (cursor_row_ < text_rows_) {
+    cursor_col_ = 1;
+    ++cursor_row_;
+  } else {
+    // The last cell of the screen: scroll only when more text follows.
+    wrap_pending_ = true;
+  }
+}
+
+void Screen::NextRow() {
+  if (cursor_row_ < text_rows_)
+    ++cursor_row_;
+  else
+    ScrollText();
+}
+
+void Screen::ScrollText() {
+  auto& page = pages_[active_];
+  size_t row_bytes = static_cast<size_t>(kWidth) * cell_height_;
+  size_t area = row_bytes * text_rows_;
+  std::copy(page.begin() + row_bytes, page.begin() + area, page.begin());
+  std::fill(page.begin() + (area - row_bytes), page.begin() + area, 0);
+  auto& cells = cells_[active_];
+  size_t cols = kColumns;
+  std::copy(cells.begin() + cols, cells.begin() + cols * text_rows_, cells.begin());
+  std::fill(cells.begin() + cols * (text_rows_ - 1), cells.begin() + cols * text_rows_, Cell{});
+  Touch();
+}
+
+void Screen::DrawGlyph(int row, int col, unsigned char ch, int colour) {
+  const uint8_t* rows = font::Glyph(cell_height_, ch);
+  uint8_t ink = Ink(colour);
+  int x0 = (col - 1) * 8;
+  int y0 = (row - 1) * cell_height_;
+  for (int r = 0; r < cell_height_ && y0 + r < height_; ++r) {
+    uint8_t* line = Row(y0 + r) + x0;
+    for (int b = 0; b < 8; ++b) line[b] = (rows[r] & (0x80 >> b)) ? ink : 0;
+  }
+}
 
 std::string Screen::TextRowOfPage(int page, int row) const {
   std::string out;
-  if (page < 0 || page > 1 || row < 1 || row > text_rows_) return std::string(kColumns, ' ');
+  if (!ValidPage(page) || row < 1 || row > text_rows_) return std::string(kColumns, ' ');
   for (int c = 0; c < kColumns; ++c) out += cells_[page][static_cast<size_t>(row - 1) * kColumns + c].ch;
   return out;
 }
@@ -118,6 +221,20 @@ std::string Screen::TextAt(int row, int col, int len) const {
 int Screen::TextColourAt(int row, int col) const {
   if (row < 1 || row > text_rows_ || col < 1 || col > kColumns) return 0;
   return cells_[active_][static_cast<size_t>(row - 1) * kColumns + (col - 1)].colour;
+}
+
+uint32_t Screen::PaletteRgb(int colour) const {
+  if (mode_ == 2) return colour & 15 ? 0xFFFFFF : 0x000000;
+  return kPalette[colour & 15];
+}
+
+std::vector<uint32_t> Screen::VisibleRgb() const {
+  const auto& page = pages_[visual_];
+  std::vector<uint32_t> out(page.size());
+  uint32_t lut[16];
+  for (int i = 0; i < 16; ++i) lut[i] = PaletteRgb(i);
+  for (size_t i = 0; i < page.size(); ++i) out[i] = lut[page[i] & 15];
+  return out;
 }
 
 }  // namespace tavro

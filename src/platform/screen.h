@@ -27,6 +27,8 @@ class Screen {
 
   // Graphics modes: 9 = 640 x 350 16 colours, 8 = 640 x 200 16 colours,
   // 2 = 640 x 200 two colours. A refused mode throws PlatformError(5).
+  // Setting a mode clears both pages and gives 25 text rows, page 0.
+  // In mode 2 every colour but 0 is the one foreground colour (1).
   void SetMode(int mode);
   // Makes SetMode and SetTextRows refuse, to exercise the fallbacks.
   void RefuseModes(std::vector<int> modes, bool refuse_43_rows, bool single_page);
@@ -34,12 +36,14 @@ class Screen {
   int Height() const { return height_; }
 
   // 43 rows of 8 x 8 cells or 25 rows of 8 x 14 (8 x 8 in the 200-line
-  // modes). Refused rows throw PlatformError(5).
+  // modes). Refused rows throw PlatformError(5). Like a change of text
+  // width on the PC, it clears both pages and homes the cursor.
   void SetTextRows(int rows);
   int TextRows() const { return text_rows_; }
   int CellHeight() const { return cell_height_; }
 
-  // Pages 0 and 1; a missing second page throws PlatformError(5).
+  // Pages 0 and 1; a missing second page throws PlatformError(5). The
+  // two-colour mode has a single page.
   void SetPages(int active, int visual);
   int ActivePage() const { return active_; }
   int VisualPage() const { return visual_; }
@@ -61,13 +65,20 @@ class Screen {
   double DefaultAspect() const;
   // Fills from (x, y) outward until pixels of the border colour.
   void Paint(int x, int y, int fill, int border);
-  // Turtle commands U D L R E F G H M B N C TA (and S scale, A angle).
+  // Turtle commands U D L R E F G H M B N C TA (and S scale, A angle,
+  // P fill,border). Rotations keep shapes true on the 4:3 screen, so a
+  // quarter turn scales by the pixel aspect. Unknown letters are skipped,
+  // out-of-range angles and scales are ignored.
   void Draw(std::string_view commands);
+  // The colour of Draw strings (their C command), kept between strings.
+  void SetDrawColour(int colour) { draw_colour_ = colour & 15; }
+  int DrawColour() const { return draw_colour_; }
   // The last point referenced by a drawing call (start point of Draw).
   void SetLastPoint(int x, int y);
   int LastX() const { return last_x_; }
   int LastY() const { return last_y_; }
 
+  // The pixels of a rectangle (corners included); outside the page: 0.
   Image Get(int x1, int y1, int x2, int y2) const;
   // Places an image by exclusive-or; placing it twice restores the page.
   void PutXor(int x, int y, const Image& image);
@@ -95,6 +106,8 @@ class Screen {
   uint32_t PaletteRgb(int colour) const;
   // Writes the visible page as PNG; false when the file cannot be written.
   bool WritePng(const std::string& path) const;
+  // The visible page as 0xRRGGBB values, row by row.
+  std::vector<uint32_t> VisibleRgb() const;
 
  private:
   struct Cell {
@@ -104,6 +117,33 @@ class Screen {
   void DrawGlyph(int row, int col, unsigned char ch, int colour);
   void Touch() { ++version_; }
   uint8_t* Row(int y) { return &pages_[active_][static_cast<size_t>(y) * kWidth]; }
+  // The stored value of a colour in the current mode.
+  uint8_t Ink(int colour) const { return static_cast<uint8_t>(mode_ == 2 ? colour != 0 : colour & 15); }
+  bool OnPage(int x, int y) const { return x >= 0 && y >= 0 && x < kWidth && y < height_; }
+  // Sets a pixel (already an ink) when on the page; no version bump.
+  void Plot(int x, int y, uint8_t ink) {
+    if (OnPage(x, y)) Row(y)[x] = ink;
+  }
+  void ClearPages();
+  void PutChar(unsigned char ch);
+  void NextRow();
+  void ScrollText();
+  Cell& CellAt(int page, int row, int col) {
+    return cells_[page][static_cast<size_t>(row - 1) * kColumns + (col - 1)];
+  }
+  // Line core: returns the style mask for the next pixel, so box sides
+  // continue the pattern.
+  uint16_t LineSteps(long x1, long y1, long x2, long y2, uint8_t ink, uint16_t style, uint16_t mask);
+  // A line whose far-off parts are cut away before stepping.
+  void ClippedLine(long x1, long y1, long x2, long y2, uint8_t ink, uint16_t style);
+  void EllipsePoints(int cx, int cy, double rx, double ry, double start, double end, bool arc,
+                     uint8_t ink);
+  // Draw string steps: a move by units (scaled and turned), and a move to
+  // a point; blank moves do not draw, back moves leave the pen in place.
+  void DrawMove(double dx, double dy, bool blank, bool back);
+  void DrawTo(long x, long y, bool blank, bool back);
+  // Nearest whole number, halves away from zero.
+  static long Round(double v) { return static_cast<long>(v < 0 ? v - 0.5 : v + 0.5); }
 
   int mode_ = 9;
   int height_ = 350;
@@ -118,6 +158,8 @@ class Screen {
   int last_y_ = 0;
   double draw_angle_ = 0;  // TA, degrees
   double draw_scale_ = 4;  // S, quarter pixels per unit
+  int draw_colour_ = 15;
+  bool wrap_pending_ = false;  // 80th column of the last row printed
   uint64_t version_ = 0;
   std::vector<int> refused_modes_;
   bool refuse_43_ = false;

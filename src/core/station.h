@@ -118,6 +118,8 @@ struct Hooks {
   std::function<void(Station&)> RefreshTelemetryPage;
   // Vicinity placement of CurrentSlot near its first digipeater; true when placed.
   std::function<bool(Station&)> PlaceInVicinity;
+  // A stored DX-cluster spot (70 characters) to be placed on the map.
+  std::function<void(Station&, const std::string& spot)> PlaceDxSpot;
   // Reads the symbol names (SYSTEM\CHARS.SYS) at start-up.
   std::function<void(Station&)> LoadSymbolNames;
 };

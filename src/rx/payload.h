@@ -7,9 +7,9 @@
 // Per line the dispatcher clears MicEVariant, MicETelemetry, MicEStatus,
 // ObjectFlag and ObjectKilled and sets StatusChanged to -1. Position and
 // grid-square decoders clear StatusChanged when they take the packet (a
-// Mic-E report keeps it when it carries a status text). At the end of the
-// dispatch, StoreBeacon runs when StatusChanged is still set and ObjectFlag
-// is clear (a report that failed as a position is thereby kept as text).
+// Mic-E report keeps it when it carries a status text). StoreBeacon is the
+// last step of the dispatch: it does nothing when StatusChanged is clear or
+// ObjectFlag set, so a report that failed as a position is kept as text.
 #pragma once
 
 #include <string_view>
@@ -33,6 +33,12 @@ void DecodeGridSquare(Station& st);
 // dispatcher then accepts the packet and runs DecodePosition on it.
 void DecodeMicE(Station& st, std::string_view dest6);
 
+// The Mic-E variant a payload names ("Mic-b", "Mic-E", "Old-b", "Old-E",
+// "TH-D7", "D-700"), or "" when it is not Mic-E: at least 8 characters and
+// a Mic-E type character first; ">" or "]" at character 10 name the
+// Kenwood radios.
+std::string_view MicEVariantOf(std::string_view payload);
+
 // Items ")", objects ";" and the old form (a 9-character name then "*" or
 // "_"). Returns false, touching nothing but the "_" → "-" marker, when the
 // payload is none of these. Otherwise the object has been decoded as a
@@ -45,11 +51,13 @@ bool DecodeObject(Station& st);
 // and the owner tag written. new_format: ";" objects (the ";" removed).
 void ObjectToStation(Station& st, bool new_format);
 
-// Beacon, status and station-identification texts into StatusLines and
-// MonitorLines. DecodeMark "BCN:", "STA:", "New:" (or "Add:" from AddStatus).
+// Beacon, status and station-identification (destination "ID") texts into
+// StatusLines and MonitorLines. DecodeMark "BCN:", "STA:", "New:" ("Add:"
+// for a new row of an identification).
 void StoreBeacon(Station& st);
 
-// "DX de " payloads: the spot text into the ResourceLines ring.
+// "DX de " payloads: the spot text into the ResourceLines ring (a spot
+// already there is not stored again), then Hooks::PlaceDxSpot.
 void StoreDxSpot(Station& st);
 
 // Traffic not for this station: text = line from text_pos + 10, stored in

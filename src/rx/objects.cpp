@@ -1,0 +1,83 @@
+// Objects and items: reports about something other than the sender, decoded
+// as positions of their own rows.
+#include "core/station.h"
+#include "core/station_table.h"
+#include "core/text.h"
+#include "rx/payload.h"
+
+namespace tavro {
+
+namespace {
+
+char PayloadChar(const RxState& rx, int k) { return CharAt(rx.Line, rx.PayloadStart + k); }
+
+// ")NAME!position" becomes ";NAME     *" + UtcStamp + "position": a live
+// object with the current time. A name longer than 9 characters is cut.
+void ItemToObject(Station& st) {
+  RxState& rx = st.rx;
+  if (PayloadChar(rx, 1) != ')') return;
+  int p = Instr(rx.Line, "!", rx.PayloadStart + 2);
+  if (p == 0) return;
+  std::string line = Left(rx.Line, rx.PayloadStart) + ";";
+  line += Fit(Mid(rx.Line, rx.PayloadStart + 2, p - rx.PayloadStart - 2), 9);
+  line += '*';
+  line += st.core.UtcStamp;
+  line += Mid(rx.Line, p + 1);
+  rx.Line = std::move(line);
+  rx.DataType = ';';
+}
+
+std::string OwnerTag(std::string_view source_call) { return "<" + Right(RTrim(source_call), 4) + ">"; }
+
+}  // namespace
+
+void ObjectToStation(Station& st, bool new_format) {
+  RxState& rx = st.rx;
+  char hemisphere = PayloadChar(rx, 25);
+  if (!new_format && hemisphere != 'N' && hemisphere != 'S') return;
+  rx.ObjectFlag = -1;
+  std::string name = CallKey(Mid(rx.Line, rx.PayloadStart + 1, 9));
+  char marker = PayloadChar(rx, 10);
+  int gt = Instr(rx.Line, ">");
+  if (gt == 0 || gt > rx.PayloadStart) gt = rx.PayloadStart;
+
+  std::string line = name + " " + Mid(rx.Line, gt, rx.PayloadStart - gt + 1);
+  int payload_start = static_cast<int>(line.size());
+  line += Mid(rx.Line, rx.PayloadStart + 10);
+  line += Space(80);
+  SetMid(line, payload_start + 65, OwnerTag(rx.SourceCall));
+  rx.Line = std::move(line);
+  rx.PayloadStart = payload_start;
+  rx.SourceEnd = 10;
+  rx.SourceCall = name;
+  rx.DataType = PayloadChar(rx, 1);
+
+  FindStation(st, name);
+  if (st.core.CurrentSlot >= 0) return;
+  if (marker == '-' || marker == '_') {
+    rx.DecodeMark = "Kld:";
+    return;
+  }
+  AddStation(st, name);
+}
+
+bool DecodeObject(Station& st) {
+  RxState& rx = st.rx;
+  ItemToObject(st);
+  char c10 = PayloadChar(rx, 10);
+  char c11 = PayloadChar(rx, 11);
+  bool new_form = PayloadChar(rx, 1) == ';' && (c11 == '*' || c11 == '_');
+  bool old_form = !new_form && (c10 == '*' || c10 == '_');
+  if (!new_form && !old_form) return false;
+  if (c10 == '_') SetChar(rx.Line, rx.PayloadStart + 10, '-');
+  if (c11 == '_') SetChar(rx.Line, rx.PayloadStart + 11, '-');
+  bool killed = (new_form ? c11 : c10) == '_';
+  if (new_form) rx.Line = Left(rx.Line, rx.PayloadStart) + Mid(rx.Line, rx.PayloadStart + 2) + " ";
+  ObjectToStation(st, new_form);
+  if (!rx.ObjectFlag) return false;
+  rx.ObjectKilled = killed ? -1 : 0;
+  if (st.core.CurrentSlot >= 0) DecodePosition(st);
+  return true;
+}
+
+}  // namespace tavro

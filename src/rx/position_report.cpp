@@ -1,0 +1,127 @@
+// Position reports rewritten into the station row's canonical text.
+#include "core/station.h"
+#include "core/station_table.h"
+#include "core/text.h"
+#include "rx/compressed_position.h"
+#include "rx/payload.h"
+#include "rx/time_stamp.h"
+
+namespace tavro {
+
+namespace {
+
+char PayloadChar(const RxState& rx, int k) { return CharAt(rx.Line, rx.PayloadStart + k); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A TNC beacon text with a "!" position inside its first 40 characters
+// becomes a "!" report: the text before the "!" is dropped.
+void TakeLateBeaconPosition(RxState& rx) {
+  int p = Instr(rx.Line, "!", rx.PayloadStart);
+  if (p == 0 || p >= rx.PayloadStart + 40 || CharAt(rx.Line, p + 5) != '.') return;
+  rx.DataType = '!';
+  if (p > rx.PayloadStart + 1) rx.Line = Left(rx.Line, rx.PayloadStart) + Mid(rx.Line, p);
+}
+
+bool IsPositionType(char t) {
+  return t == '@' || t == '=' || t == '*' || t == '-' || t == '/' || t == '!';
+}
+
+void ExpandIfCompressed(RxState& rx) {
+  int payload_length = static_cast<int>(rx.Line.size()) - rx.PayloadStart;
+  if (payload_length < 21 || IsDigit(PayloadChar(rx, 9))) return;
+  ExpandCompressed(PayloadChar(rx, 9), rx.Line, rx.PayloadStart + 8);
+}
+
+bool IsValidPosition(const RxState& rx) {
+  if (!IsTimeKind(PayloadChar(rx, 8))) return false;
+  char ns = Upper(PayloadChar(rx, 16));
+  char ew = Upper(PayloadChar(rx, 26));
+  return (ns == 'N' || ns == 'S') && (ew == 'E' || ew == 'W');
+}
+
+// A "/" symbol from a table other than "/" is a waypoint: it gets a row of
+// its own named after the sender, linked to the sender's row on the map.
+void SplitWaypoint(Station& st) {
+  RxState& rx = st.rx;
+  char table = PayloadChar(rx, 17);
+  if (PayloadChar(rx, 27) != '/' || table == '/') return;
+  std::string name = CallKey(rx.SourceCall);
+  int dash = Instr(name, "-");
+  SetMid(name, dash > 0 ? dash : 7, std::string("-W") + (table == '\\' ? 'P' : table));
+  st.core.LinkSlotA = st.core.CurrentSlot;
+  FindStation(st, name);
+  if (st.core.CurrentSlot < 0) AddStation(st, name);
+  rx.SourceCall = name;
+  rx.Line = Left(rx.Line, rx.PayloadStart + 27) + Fit("waypoint", 43);
+  st.core.LinkSlotB = st.core.CurrentSlot;
+}
+
+void SetAlarmStation(Station& st) {
+  int slot = st.core.CurrentSlot;
+  if (slot < 0 || slot >= static_cast<int>(st.table.StationLine.size())) return;
+  SetChar(st.table.StationLine[static_cast<size_t>(slot)], 10, 'A');
+  st.core.AlarmSlot = slot;
+}
+
+// Weather symbols: weather fields go to the weather decoder; a weather
+// symbol without them carries no comment.
+void HandleWeatherSymbol(Station& st) {
+  std::string& image = st.core.PrevLine;
+  char symbol = CharAt(image, 37);
+  if (symbol != '_' && symbol != 'W') return;
+  char field = CharAt(image, 45);
+  if (field == 't' || field == 'g' || field == 'G' || st.core.CurrentSlot <= 0) {
+    if (!st.hooks.DecodeWeatherText) return;
+    int code = st.hooks.DecodeWeatherText(st, Space(9) + Mid(st.rx.Line, st.rx.PayloadStart));
+    if (code == 12) SetAlarmStation(st);
+  } else {
+    image = Fit(Left(image, 37), StationTable::kLineWidth);
+  }
+}
+
+// The position is in; decide whether the commit step stores it.
+void RequestCommit(Station& st) {
+  const std::string& image = st.core.PrevLine;
+  if (Mid(image, 28, 5) == "04000" && Mid(image, 19, 4) == "4000" && st.hooks.LookupPointPosition) {
+    st.hooks.LookupPointPosition(st);
+  }
+  if (Mid(st.core.PrevLine, 19, 7) == "0000.00" && st.hooks.PlaceInVicinity && st.hooks.PlaceInVicinity(st)) {
+    return;
+  }
+  st.core.CommitRequest = -1;
+  st.rx.DecodeMark = "Pos:";
+}
+
+void BuildImage(Station& st) {
+  RxState& rx = st.rx;
+  std::string image = CallKey(rx.SourceCall);
+  image += ' ';
+  image += rx.DataType;
+  image += Mid(rx.Line, rx.PayloadStart + 2, StationTable::kLineWidth - 11);
+  st.core.PrevLine = Fit(image, StationTable::kLineWidth);
+  HandleWeatherSymbol(st);
+  RequestCommit(st);
+  bool mic_e_status = !rx.MicEVariant.empty() && !rx.MicEStatus.empty();
+  if (!mic_e_status) rx.StatusChanged = 0;
+}
+
+}  // namespace
+
+void DecodePosition(Station& st) {
+  RxState& rx = st.rx;
+  TakeLateBeaconPosition(rx);
+  InsertTimeStamp(st);
+  if (!IsPositionType(rx.DataType)) {
+    DecodeGridSquare(st);
+    return;
+  }
+  ExpandIfCompressed(rx);
+  if (!IsValidPosition(rx)) return;
+  SplitWaypoint(st);
+  BuildImage(st);
+}
+
+}  // namespace tavro

@@ -1,0 +1,20 @@
+#include "rx/time_stamp.h"
+
+#include "core/station.h"
+#include "core/text.h"
+
+namespace tavro {
+
+void InsertTimeStamp(Station& st) {
+  RxState& rx = st.rx;
+  if (rx.DataType != '=' && rx.DataType != '!') return;
+  std::string line = Left(rx.Line, rx.PayloadStart);
+  line += rx.DataType;
+  line += st.core.UtcStamp;
+  line += Mid(rx.Line, rx.PayloadStart + 2);
+  rx.Line = std::move(line);
+}
+
+bool IsTimeKind(char c) { return c == '/' || c == 'z' || c == 'h' || c == 'Z' || c == 'H'; }
+
+}  // namespace tavro

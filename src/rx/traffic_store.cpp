@@ -1,0 +1,48 @@
+// Traffic between other stations and DX-cluster mail, kept for the traffic page.
+#include "core/station.h"
+#include "core/text.h"
+#include "rx/payload.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr int kTrafficRows = 40;
+constexpr std::string_view kSeverities = "!WARN ?WATCH+ADVIS*DRILL-CANCL=TEST ";
+
+// Source call, ">" and the end of the type tag, 11 characters in all, so the
+// traffic plot can match the addressee by the end of its call.
+std::string TrafficHeader(std::string_view source_call, std::string_view type_tag) {
+  std::string call = RTrim(Left(source_call, 9));
+  int room = 10 - static_cast<int>(call.size());
+  return Fit(call + ">" + Right(RTrim(type_tag), room), 11);
+}
+
+char SeverityCode(std::string_view line, int text_pos) {
+  std::string five = Mid(line, text_pos + 5, 5);
+  int at = static_cast<int>(five.size()) == 5 ? Instr(kSeverities, five) : 0;
+  return at > 1 ? CharAt(kSeverities, at - 1) : ':';
+}
+
+}  // namespace
+
+void StoreTraffic(Station& st, std::string_view line, int text_pos, std::string_view source_call,
+                  std::string_view type_tag) {
+  RxState& rx = st.rx;
+  std::string text = Mid(line, text_pos + 10);
+  if (UCase(Left(text, 4)) == ":ACK") return;
+  if (static_cast<int>(rx.TrafficLines.size()) <= kTrafficRows) {
+    rx.TrafficLines.resize(kTrafficRows + 1, std::string(80, ' '));
+  }
+  std::string compared = Fit(text, 68);
+  for (int i = 1; i <= kTrafficRows; ++i) {
+    if (Mid(rx.TrafficLines[static_cast<size_t>(i)], 13, 68) == compared) return;
+  }
+  rx.TrafficIndex = rx.TrafficIndex >= kTrafficRows || rx.TrafficIndex < 1 ? 1 : rx.TrafficIndex + 1;
+  std::string row = Fit(TrafficHeader(source_call, type_tag) + SeverityCode(line, text_pos) + text, 80);
+  rx.TrafficLines[static_cast<size_t>(rx.TrafficIndex)] = row;
+  if (st.hooks.ShowTrafficRow) st.hooks.ShowTrafficRow(st, row);
+  if ((st.settings.PrintMode & 16) && st.platform.printer) st.platform.printer->PrintLine(RTrim(row));
+}
+
+}  // namespace tavro

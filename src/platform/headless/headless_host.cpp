@@ -5,9 +5,9 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 
 namespace tavro {
@@ -30,6 +30,7 @@ void OnQuitSignal(int) {
 }
 
 void InstallSignals() {
+  g_quit = 0;
   if (pipe(g_pipe) == 0) {
     for (int fd : g_pipe) {
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);

@@ -1,0 +1,267 @@
+#include "platform/posix/posix_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/error.h"
+
+namespace tavro {
+
+namespace {
+
+[[noreturn]] void Fail(int code, std::string_view path, const char* what) {
+  throw PlatformError(code, std::string(what) + ": " + std::string(path));
+}
+
+// The components of a DOS-style relative path; refuses anything that could
+// name a place outside the working directory.
+std::vector<std::string> SplitPath(std::string_view path) {
+  if (path.empty()) Fail(errc::kBadFileName, path, "empty file name");
+  if (path.front() == '/' || path.front() == '\\') Fail(errc::kBadFileName, path, "absolute path");
+  std::vector<std::string> parts;
+  std::string part;
+  auto flush = [&] {
+    if (part == "..") Fail(errc::kBadFileName, path, "path leaves the working directory");
+    if (!part.empty() && part != ".") parts.push_back(part);
+    part.clear();
+  };
+  for (char c : path) {
+    if (c == ':') Fail(errc::kBadFileName, path, "drive or device name");
+    if (c == '\0') Fail(errc::kBadFileName, path, "bad file name");
+    if (c == '/' || c == '\\') {
+      flush();
+    } else {
+      part += c;
+    }
+  }
+  flush();
+  return parts;
+}
+
+bool IsDir(const std::string& host) {
+  struct stat st {};
+  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRegular(const std::string& host) {
+  struct stat st {};
+  return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The entries of a folder, sorted; empty when it cannot be read.
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return names;
+  while (dirent* e = readdir(dir)) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The entry of folder that matches name: the exact spelling first, else the
+// first that differs only in case. Empty when there is none.
+std::string FindEntry(const std::string& folder, const std::string& name) {
+  struct stat st {};
+  if (lstat((folder + "/" + name).c_str(), &st) == 0) return name;
+  for (const std::string& e : Entries(folder)) {
+    if (strcasecmp(e.c_str(), name.c_str()) == 0) return e;
+  }
+  return {};
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+PosixFiles::PosixFiles(const std::string& root) {
+  char buf[PATH_MAX];
+  if (!realpath(root.c_str(), buf) || !IsDir(buf)) Fail(errc::kPathNotFound, root, "no such folder");
+  root_ = buf;
+}
+
+void PosixFiles::CheckInside(const std::string& host_path, std::string_view path) const {
+  char buf[PATH_MAX];
+  if (!realpath(host_path.c_str(), buf)) Fail(errc::kBadFileName, path, "broken link");
+  std::string real = buf;
+  bool inside = real == root_ || (real.size() > root_.size() && real.compare(0, root_.size(), root_) == 0 &&
+                                  (root_ == "/" || real[root_.size()] == '/'));
+  if (!inside) Fail(errc::kBadFileName, path, "path leaves the working directory");
+}
+
+PosixFiles::Resolved PosixFiles::Resolve(std::string_view path) const {
+  std::vector<std::string> parts = SplitPath(path);
+  if (parts.empty()) Fail(errc::kBadFileName, path, "no file name");
+  Resolved r;
+  r.folder = root_;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    std::string entry = FindEntry(r.folder, parts[i]);
+    std::string next = r.folder + "/" + entry;
+    if (entry.empty() || !IsDir(next)) Fail(errc::kPathNotFound, path, "path not found");
+    CheckInside(next, path);
+    r.folder = next;
+  }
+  std::string entry = FindEntry(r.folder, parts.back());
+  r.exists = !entry.empty();
+  r.leaf = r.exists ? entry : parts.back();
+  if (r.exists) CheckInside(r.folder + "/" + r.leaf, path);
+  return r;
+}
+
+std::string PosixFiles::HostPath(std::string_view path) const {
+  Resolved r = Resolve(path);
+  return r.folder + "/" + r.leaf;
+}
+
+std::string PosixFiles::Read(std::string_view path) {
+  Resolved r = Resolve(path);
+  std::string host = r.folder + "/" + r.leaf;
+  if (!r.exists || IsDir(host)) Fail(errc::kFileNotFound, path, "file not found");
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail(errno == ENOENT ? errc::kFileNotFound : errc::kDeviceIo, path, "cannot open");
+  std::string data;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      Fail(errc::kDeviceIo, path, "read error");
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  return data;
+}
+
+void PosixFiles::Write(std::string_view path, std::string_view data) {
+  Resolved r = Resolve(path);
+  std::string target = r.folder + "/" + r.leaf;
+  if (r.exists && IsDir(target)) Fail(errc::kDeviceIo, path, "is a folder");
+  if (r.exists) {
+    // Write through a link (already checked to stay inside) to its file.
+    char buf[PATH_MAX];
+    if (realpath(target.c_str(), buf)) target = buf;
+  }
+  std::string folder = target.substr(0, target.rfind('/'));
+  std::string temp = folder + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) Fail(errc::kDeviceIo, path, "cannot create");
+  struct stat old {};
+  fchmod(fd, stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+  bool ok = WriteAll(fd, data) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
+    unlink(temp.c_str());
+    Fail(errc::kDeviceIo, path, "write error");
+  }
+  SyncFolder(folder);
+}
+
+void PosixFiles::Append(std::string_view path, std::string_view data) {
+  Resolved r = Resolve(path);
+  std::string host = r.folder + "/" + r.leaf;
+  if (r.exists && IsDir(host)) Fail(errc::kDeviceIo, path, "is a folder");
+  int fd = open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) Fail(errc::kDeviceIo, path, "cannot open");
+  struct stat before {};
+  fstat(fd, &before);
+  if (!WriteAll(fd, data)) {
+    // Leave the file as it was rather than with half a record.
+    bool restored = ftruncate(fd, before.st_size) == 0;
+    (void)restored;
+    close(fd);
+    Fail(errc::kDeviceIo, path, "write error");
+  }
+  if (close(fd) != 0) Fail(errc::kDeviceIo, path, "write error");
+}
+
+bool PosixFiles::Exists(std::string_view path) {
+  try {
+    return Resolve(path).exists;
+  } catch (const PlatformError& e) {
+    if (e.code() == errc::kPathNotFound) return false;
+    throw;
+  }
+}
+
+std::vector<std::string> PosixFiles::List(std::string_view pattern) {
+  std::vector<std::string> out;
+  std::string folder = root_;
+  std::string leaf = "*";
+  size_t cut = pattern.find_last_of("/\\");
+  if (cut != std::string_view::npos) {
+    try {
+      folder = HostPath(pattern.substr(0, cut));
+    } catch (const PlatformError& e) {
+      if (e.code() == errc::kPathNotFound) return out;
+      throw;
+    }
+    if (!IsDir(folder)) return out;
+    CheckInside(folder, pattern);
+    if (cut + 1 < pattern.size()) leaf = std::string(pattern.substr(cut + 1));
+  } else if (!pattern.empty()) {
+    SplitPath(pattern);  // refuses drive letters and the like
+    leaf = std::string(pattern);
+  }
+  for (const std::string& e : Entries(folder)) {
+    if (e.front() != '.' && MatchesPattern(e, leaf) && IsRegular(folder + "/" + e)) out.push_back(e);
+  }
+  return out;
+}
+
+void PosixFiles::Remove(std::string_view path) {
+  Resolved r = Resolve(path);
+  if (!r.exists) Fail(errc::kFileNotFound, path, "file not found");
+  std::string host = r.folder + "/" + r.leaf;
+  int rc = IsDir(host) ? rmdir(host.c_str()) : unlink(host.c_str());
+  if (rc != 0) Fail(errc::kDeviceIo, path, "cannot remove");
+}
+
+void PosixFiles::Rename(std::string_view from, std::string_view to) {
+  Resolved a = Resolve(from);
+  if (!a.exists) Fail(errc::kFileNotFound, from, "file not found");
+  Resolved b = Resolve(to);
+  std::string src = a.folder + "/" + a.leaf;
+  std::string dst = b.folder + "/" + b.leaf;
+  if (rename(src.c_str(), dst.c_str()) != 0) Fail(errc::kDeviceIo, to, "cannot rename");
+}
+
+void PosixFiles::MakeDir(std::string_view path) {
+  Resolved r = Resolve(path);
+  std::string host = r.folder + "/" + r.leaf;
+  if (r.exists) {
+    if (IsDir(host)) return;
+    Fail(errc::kDeviceIo, path, "a file of that name exists");
+  }
+  if (mkdir(host.c_str(), 0755) != 0) Fail(errc::kDeviceIo, path, "cannot make folder");
+}
+
+}  // namespace tavro

@@ -79,6 +79,8 @@ struct MapCallouts {
   std::function<int(Station&)> OverlayFiles;
   std::function<void(Station&)> ShowPrefixMap;
   std::function<int(Station&, const std::string& answer)> OtherPlots;
+  // Whether the map page is on screen (the zoom bar opens only there).
+  std::function<bool(Station&)> InMapMode;
   // A one-key menu: shows the text, returns the upper-cased answer.
   std::function<std::string(Station&, const std::string& menu)> AskMenu;
 };
@@ -143,7 +145,7 @@ struct MapState {
   int FatalNoMaps = 0;
   // 0 full redraw; 1 draw over the present screen (no clear); 2 plot only.
   int OverlayRedraw = 0;
-  int LastDrawnSlot = -1;
+  std::string LastDrawnMap;  // catalogue name of the map last drawn
 
   // Feature switches (-1 on, 0 off).
   int MapsOn = -1;
@@ -156,6 +158,8 @@ struct MapState {
   int HeadingsOn = -1;
   int LabelColour = 1;
   int Metric = 0;
+  int TextForeground = 7;
+  int TextBackground = 0;
   int DecimalPositions = 0;
 
   // Set by the station filters; read when a view is selected.
@@ -164,6 +168,31 @@ struct MapState {
   std::string DisplayFilter;
 
   MapCallouts callouts;
+
+  // Station plotting settings (saved with the configuration).
+  int LabelFormat = 9;      // 0 calls, 1 winds, 3 speed/altitude, 8 barometer, 9 temperatures
+  int DeadReckoning = -1;   // DR
+  double FadeMinutes = 80;  // 0: no fading
+  int WarMode = 0;
+  int PlotMode = 0;         // 0, -1 FixedPHG, 99 PHG, 98 Hops, 2 DF strength, 3 after DF
+  double OwnHeading = 0;
+  double BaseAltitude = 0;  // feet
+  int ReplayDots = 0;
+  int IconsMode = 0;        // the last key was "*": every station passes, unflagged get no label
+  int MetricWx = 0;
+  // The weather alarm test of a heard line: 12 on an alarm, else 0. Empty: no alarms.
+  std::function<int(Station&, const std::string& line)> WeatherAlarmCheck;
+
+  // Plotting state kept between calls (the replay erases the last vector).
+  int PrevSymbolX = 0, PrevSymbolY = 0;
+  int PrevVectorX = 0, PrevVectorY = 0;
+  int LastPlotInView = 0;  // inView of the last plotted row: -1 in view, 0 not
+
+  // Overlay glyph draw strings (lines 0..36 of the glyph file) and the
+  // symbol names (element 0 "//None"), loaded once.
+  std::vector<std::string> OverlayGlyphs;
+  std::vector<std::string> SymbolNames;
+  int SymbolNamesLoaded = 0;
 };
 
 }  // namespace tavro

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "support/fake_platform.h"
 
 namespace tavro {
 namespace {
@@ -62,18 +63,9 @@ class OneKey : public Keyboard {
   std::string key = "x";
 };
 
-// Satisfies the factory; the headless backend never reads it.
-class StillClock : public Clock {
- public:
-  double Now() const override { return 0; }
-  std::string Date() const override { return "01-01-2026"; }
-  std::string Time() const override { return "00:00:00"; }
-  void Set(const std::string&, const std::string&) override {}
-  double Monotonic() const override { return 0; }
-};
 
 struct HeadlessFixture : ::testing::Test {
-  StillClock clock;
+  test::FakeClock clock;
   Screen screen;
   PipeChannel tnc;
   PipeChannel closed;

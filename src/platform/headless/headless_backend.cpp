@@ -1,8 +1,14 @@
-// The headless bundle: nothing to show, nothing typed, tones taken as time.
+// The headless bundle: nothing to show, nothing typed, tones taken as time
+// (or sounded on the audio device when TAVRO_SOUND=sdl asks for it).
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "platform/backend.h"
 #include "platform/headless/headless_host.h"
+#ifdef TAVRO_HAVE_SDL
+#include "platform/sdl/sdl_tone.h"
+#endif
 
 namespace tavro {
 
@@ -28,13 +34,28 @@ class NullMouse : public Mouse {
 
 class SilentSpeaker : public Speaker {
  public:
-  explicit SilentSpeaker(Host& host) : host_(host) {}
-  void Tone(double, double ticks) override {
-    if (ticks > 0) host_.Wait(ticks / 18.2);
+  explicit SilentSpeaker(Host& host) : host_(host) {
+    const char* sound = std::getenv("TAVRO_SOUND");
+    audible_ = sound && std::strcmp(sound, "sdl") == 0;
+  }
+  void Tone(double hz, double ticks) override {
+    if (ticks <= 0) return;
+#ifdef TAVRO_HAVE_SDL
+    bool sounding = audible_ && hz >= 37 && tone_.Start(hz);
+    host_.Wait(ticks / 18.2);
+    if (sounding) tone_.Stop();
+#else
+    (void)hz;
+    host_.Wait(ticks / 18.2);
+#endif
   }
 
  private:
   Host& host_;
+  bool audible_ = false;
+#ifdef TAVRO_HAVE_SDL
+  SdlTone tone_;
+#endif
 };
 
 class HeadlessBackend : public DisplayBackend {

@@ -48,4 +48,10 @@ class SerialChannel {
 // Unknown forms give a channel whose Open throws PlatformError(57).
 std::unique_ptr<SerialChannel> MakeSerialChannel(const std::string& uri);
 
+class Clock;
+// The same, with the clock that times replays and reconnect back-off (the
+// one-argument form uses the machine's clock). The clock must outlive the
+// channel.
+std::unique_ptr<SerialChannel> MakeSerialChannel(const std::string& uri, const Clock& clock);
+
 }  // namespace tavro

@@ -1,0 +1,51 @@
+#include <cstdlib>
+
+#include "platform/posix/real_clock.h"
+#include "platform/posix/replay_channel.h"
+#include "platform/posix/tcp_channel.h"
+#include "platform/posix/tty_channel.h"
+#include "platform/posix/unavailable_channel.h"
+#include "platform/posix/uri.h"
+#include "platform/serial.h"
+
+namespace tavro {
+
+namespace {
+
+bool StartsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
+
+std::unique_ptr<SerialChannel> Unavailable(const std::string& uri, const std::string& why) {
+  return std::make_unique<UnavailableChannel>(WithoutControls(uri), why);
+}
+
+std::unique_ptr<SerialChannel> MakeTcp(const std::string& uri) {
+  HostPort peer;
+  if (!ParseHostPort(uri.substr(6), peer)) return Unavailable(uri, "expected tcp://host:port");
+  return std::make_unique<TcpChannel>(peer);
+}
+
+std::unique_ptr<SerialChannel> MakeReplay(const std::string& uri, const Clock& clock) {
+  UriParts parts = SplitQuery(uri.substr(7));
+  if (parts.body.empty()) return Unavailable(uri, "expected replay:FILE?speed=N&loop=1");
+  double speed = 1;
+  if (parts.query.count("speed")) speed = std::strtod(parts.query["speed"].c_str(), nullptr);
+  bool loop = parts.query.count("loop") && parts.query["loop"] == "1";
+  return std::make_unique<ReplayChannel>(clock, parts.body, speed > 0 ? speed : 1, loop);
+}
+
+}  // namespace
+
+std::unique_ptr<SerialChannel> MakeSerialChannel(const std::string& uri, const Clock& clock) {
+  if (StartsWith(uri, "/dev/")) return std::make_unique<TtyChannel>(uri);
+  if (StartsWith(uri, "tcp://")) return MakeTcp(uri);
+  if (StartsWith(uri, "replay:")) return MakeReplay(uri, clock);
+  if (uri.empty()) return Unavailable("port", "not configured");
+  return Unavailable(uri, "unknown port form (use /dev/..., tcp://, kiss-tcp://, kiss:, aprs-is:// or replay:)");
+}
+
+std::unique_ptr<SerialChannel> MakeSerialChannel(const std::string& uri) {
+  static const RealClock clock;
+  return MakeSerialChannel(uri, clock);
+}
+
+}  // namespace tavro

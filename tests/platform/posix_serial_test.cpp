@@ -1,0 +1,223 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "platform/error.h"
+#include "platform/posix/replay_channel.h"
+#include "platform/posix/tcp_channel.h"
+#include "platform/posix/tty_channel.h"
+#include "platform/serial.h"
+#include "platform/clock.h"
+
+namespace tavro {
+namespace {
+
+class ManualClock : public Clock {
+ public:
+  double Now() const override { return t; }
+  std::string Date() const override { return "12-23-2026"; }
+  std::string Time() const override { return "12:00:00"; }
+  void Set(const std::string&, const std::string&) override {}
+  double Monotonic() const override { return t; }
+  double t = 1000;
+};
+
+int OpenCode(SerialChannel& ch, SerialSettings s = {}) {
+  try {
+    ch.Open(s);
+  } catch (const PlatformError& e) {
+    return e.code();
+  }
+  return 0;
+}
+
+// Waits (really) until pred holds, at most about two seconds.
+template <class Pred>
+bool Eventually(Pred pred) {
+  for (int i = 0; i < 200; ++i) {
+    if (pred()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return pred();
+}
+
+std::string ReadAll(SerialChannel& ch) { return ch.Read(ch.BytesWaiting()); }
+
+TEST(ReplayChannel, DeliversLinesWhenDueBySpeedAndLoops) {
+  std::string path = testing::TempDir() + "tavro_replay.txt";
+  std::ofstream(path) << "0\tN0A>APRS:first\n2.5\tN0B>APRS:second\r\n\nN0C>APRS:third\n1\tN0D>APRS:late\n";
+  ManualClock clock;
+  ReplayChannel replay(clock, path, 2, true);
+  replay.Open({});
+  EXPECT_EQ(ReadAll(replay), "N0A>APRS:first\r\n");
+  EXPECT_DOUBLE_EQ(replay.SecondsUntilData(), 1.25);
+  clock.t += 1.2;
+  EXPECT_EQ(replay.BytesWaiting(), 0);
+  clock.t += 0.05;
+  EXPECT_EQ(ReadAll(replay), "N0B>APRS:second\r\n");
+  clock.t += 0.5;  // plain line: 1 s after the one before, halved
+  EXPECT_EQ(ReadAll(replay), "N0C>APRS:third\r\nN0D>APRS:late\r\n");
+  EXPECT_DOUBLE_EQ(replay.SecondsUntilData(), 0.5);  // next pass 1 s after the last line
+  clock.t += 0.5;
+  EXPECT_EQ(ReadAll(replay), "N0A>APRS:first\r\n");
+  replay.Write("\x03MYCALL N0CALL\r");
+  EXPECT_EQ(replay.written(), "\x03MYCALL N0CALL\r");
+  EXPECT_EQ(replay.WaitFd(), -1);
+}
+
+TEST(ReplayChannel, EndsWithoutLoopAndFailsOnAMissingFile) {
+  std::string path = testing::TempDir() + "tavro_replay_once.txt";
+  std::ofstream(path) << "A\nB\n";
+  ManualClock clock;
+  ReplayChannel once(clock, path, 1, false);
+  once.Open({});
+  clock.t += 3600;
+  EXPECT_EQ(ReadAll(once), "A\r\nB\r\n");
+  EXPECT_LT(once.SecondsUntilData(), 0);
+  ReplayChannel missing(clock, "/nonexistent/replay.txt", 1, false);
+  EXPECT_EQ(OpenCode(missing), errc::kDeviceIo);
+  EXPECT_FALSE(missing.IsOpen());
+}
+
+TEST(ReplayChannel, ParsesTimesAndPlainLines) {
+  auto e = ReplayChannel::ParseReplay("5\tA\nB\nx5\tC\n3\tD\n\t\n1.5.2\tE\n");
+  ASSERT_EQ(e.size(), 5u);
+  EXPECT_EQ(e[0].text, "A");
+  EXPECT_DOUBLE_EQ(e[0].due_s, 5);
+  EXPECT_DOUBLE_EQ(e[1].due_s, 6);
+  EXPECT_EQ(e[2].text, "x5\tC");  // not a time: the whole line is text
+  EXPECT_DOUBLE_EQ(e[2].due_s, 7);
+  EXPECT_DOUBLE_EQ(e[3].due_s, 7);  // earlier than the line before
+  EXPECT_EQ(e[4].text, "1.5.2\tE");
+}
+
+// A listening socket on a free loopback port.
+struct Listener {
+  Listener() {
+    fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(fd, 4);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+  }
+  ~Listener() { close(fd); }
+  int Accept() const {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 2000) != 1) return -1;
+    return accept(fd, nullptr, nullptr);
+  }
+  int fd = -1;
+  int port = 0;
+};
+
+std::string Recv(int fd, size_t want) {
+  std::string got;
+  while (got.size() < want) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 2000) != 1) break;
+    char buf[256];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    got.append(buf, static_cast<size_t>(n));
+  }
+  return got;
+}
+
+TEST(TcpChannel, CarriesBytesBothWaysAndReconnectsOnOpen) {
+  Listener server;
+  auto ch = MakeSerialChannel("tcp://127.0.0.1:" + std::to_string(server.port));
+  ch->Open({});
+  ch->Write("early");  // queued while connecting
+  int peer = server.Accept();
+  ASSERT_GE(peer, 0);
+  EXPECT_TRUE(Eventually([&] { return ch->GetModemStatus().dsr; }));
+  EXPECT_EQ(Recv(peer, 5), "early");
+  ASSERT_EQ(write(peer, "N0CALL>APRS:hi\r", 15), 15);
+  EXPECT_TRUE(Eventually([&] { return ch->BytesWaiting() == 15; }));
+  pollfd p{ch->WaitFd(), POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 0), 0);  // buffered bytes do not wake the host
+  EXPECT_EQ(ch->Read(6), "N0CALL");
+  EXPECT_EQ(ch->Read(100), ">APRS:hi\r");
+  close(peer);
+  EXPECT_TRUE(Eventually([&] { ch->BytesWaiting(); return !ch->IsOpen(); }));
+  EXPECT_FALSE(ch->GetModemStatus().dsr);
+  EXPECT_NE(ch->Describe().find("closed"), std::string::npos);
+  EXPECT_THROW(ch->Write("x"), PlatformError);
+
+  ch->Open({});
+  peer = server.Accept();
+  ASSERT_GE(peer, 0);
+  ch->Write("again");
+  EXPECT_EQ(Recv(peer, 5), "again");
+  close(peer);
+}
+
+TEST(TcpChannel, RefusedOrUnknownPeersFail) {
+  int port = 0;
+  {
+    Listener gone;
+    port = gone.port;
+  }
+  auto refused = MakeSerialChannel("tcp://127.0.0.1:" + std::to_string(port));
+  int code = OpenCode(*refused);
+  if (code == 0) {
+    EXPECT_TRUE(Eventually([&] { refused->BytesWaiting(); return !refused->IsOpen(); }));
+  } else {
+    EXPECT_EQ(code, errc::kDeviceIo);
+  }
+  for (const char* uri : {"tcp://127.0.0.1", "tcp://127.0.0.1:0", "tcp://:80", "tcp://host.invalid:99",
+                          "com1", "", "ftp://x"}) {
+    auto ch = MakeSerialChannel(uri);
+    EXPECT_EQ(OpenCode(*ch), errc::kDeviceIo) << uri;
+    EXPECT_FALSE(ch->IsOpen()) << uri;
+  }
+}
+
+TEST(TtyChannel, RawBytesThroughAPseudoTerminal) {
+  int master = -1, slave = -1;
+  char name[128];
+  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+  auto ch = MakeSerialChannel(name);
+  SerialSettings s;
+  s.baud = 4800;
+  ch->Open(s);
+  termios tio{};
+  tcgetattr(slave, &tio);
+  EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B4800));
+  EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u);
+  ASSERT_EQ(write(master, "$GPGGA,1\r\n\x03", 11), 11);
+  EXPECT_TRUE(Eventually([&] { return ch->BytesWaiting() == 11; }));
+  EXPECT_EQ(ch->Read(64), "$GPGGA,1\r\n\x03");
+  ch->Write("\x03MYCALL N0CALL\r");
+  EXPECT_EQ(Recv(master, 15), "\x03MYCALL N0CALL\r");
+  ch->SetModemControl(true, false);  // a pty has no modem lines: quietly nothing
+  EXPECT_FALSE(ch->GetModemStatus().ri);
+  EXPECT_EQ(ch->Describe(), name);
+
+  SerialSettings odd;
+  odd.baud = 1234;
+  EXPECT_EQ(OpenCode(*ch, odd), errc::kDeviceIo);
+  close(master);
+  close(slave);
+  auto missing = MakeSerialChannel("/dev/tavro-no-such-port");
+  EXPECT_EQ(OpenCode(*missing), errc::kDeviceIo);
+  auto not_tty = MakeSerialChannel("/dev/null");
+  EXPECT_EQ(OpenCode(*not_tty), errc::kDeviceIo);
+}
+
+}  // namespace
+}  // namespace tavro

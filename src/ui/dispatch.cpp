@@ -1,0 +1,275 @@
+#include "ui/dispatch.h"
+
+#include <cmath>
+
+#include "core/station.h"
+#include "core/text.h"
+#include "map/cursor.h"
+#include "map/map_select.h"
+#include "map/zoom.h"
+#include "ui/list_pages.h"
+#include "ui/menu_actions.h"
+#include "ui/menus.h"
+#include "ui/prompts.h"
+#include "ui/row_commands.h"
+#include "ui/screen_rows.h"
+#include "ui/status_line.h"
+#include "ui/cw.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr char kEnterChar = 13;
+
+bool OnPage(const Station& st, const char* prefix) {
+  return Left(st.ui.DisplayMode, 2) == prefix;
+}
+
+bool RowCursorPage(const Station& st) {
+  return OnPage(st, "LS") || OnPage(st, "HE") || OnPage(st, "PO");
+}
+
+void ResetRowCursor(Station& st) { st.ui.RowCursorY = 4.5 * st.core.RowHeight; }
+
+void OpenPageByKey(Station& st, void (*show)(Station&)) {
+  ResetRowCursor(st);
+  show(st);
+}
+
+// Home on a page: the entry under the cursor becomes current and the map is
+// centred on it, the range unchanged.
+void HomeOnPage(Station& st) {
+  if (OnPage(st, "LS")) {
+    int entry = RowAtCursor(st, st.ui.StatusPageStart);
+    if (entry < 0 || entry > st.table.StatusCount) return;
+    FindStation(st, Left(st.table.StatusLines[static_cast<size_t>(entry)], 9));
+  } else {
+    int entry = RowAtCursor(st, st.ui.StationPageStart);
+    if (entry < 0 || entry > st.table.StationCount) return;
+    st.core.CurrentSlot = entry;
+  }
+  if (st.core.CurrentSlot >= 0) CentreMapOn(st, st.core.CurrentSlot);
+}
+
+bool ZoomOrScroll(Station& st, int code) {
+  const std::string key = ExtendedKey(code);
+  if (ZoomFactorOfKey(key) == 0) return false;
+  if (ListPageShown(st)) {
+    if (code == scan::kPgUp) ScrollPage(st, -1);
+    else if (code == scan::kPgDn) ScrollPage(st, 1);
+    else if (code == scan::kHome) HomeOnPage(st);
+    return true;
+  }
+  if (MapShown(st)) ZoomKey(st, key);
+  return true;
+}
+
+void ArrowKey(Station& st, int code) {
+  if (MapShown(st)) {
+    CursorKey(st, ExtendedKey(code));
+  } else if ((code == scan::kUp || code == scan::kDown) && RowCursorPage(st)) {
+    MoveRowCursor(st, code == scan::kUp ? -1 : 1);
+  }
+}
+
+void ToggleTextRows(Station& st) {
+  CoreState& c = st.core;
+  std::swap(c.TextRows, c.AltTextRows);
+  c.RowHeight = static_cast<int>((c.TextRows == 43 ? 8 : 14) * c.VerticalScale);
+  try {
+    st.platform.screen->SetTextRows(c.TextRows);
+  } catch (const PlatformError&) {
+    std::swap(c.TextRows, c.AltTextRows);
+    c.RowHeight = static_cast<int>((c.TextRows == 43 ? 8 : 14) * c.VerticalScale);
+  }
+  c.MapPageStale = -1;
+}
+
+void ScreenSaverKey(Station& st) {
+  if (st.core.Dozing) {
+    st.core.Dozing = 0;
+    RedrawMap(st);
+    return;
+  }
+  st.core.Dozing = -1;
+  st.platform.screen->Cls();
+}
+
+void ClearNewStationMarks(Station& st) {
+  for (std::string& p : st.table.StationPath)
+    if (CharAt(p, 1) == '*') SetChar(p, 1, ' ');
+  OpenPageByKey(st, [](Station& s) { ShowDigiPage(s, ""); });
+}
+
+void SetupKey(Station& st) {
+  std::string a = SetupMenu(st);
+  if (a == "SAVE") RunAction(st, "SaveConfig");
+  if (a == "DOPOS") {
+    OpenPageByKey(st, ShowPositionPage);
+    ShowStatusLines(st);
+  }
+}
+
+void RestoreHome(Station& st) {
+  st.map.MapCenterLon = st.map.HomeLon;
+  st.map.MapCenterLat = st.map.HomeLat;
+  st.map.MapRange = st.map.HomeRange;
+  RedrawMap(st);
+}
+
+}  // namespace
+
+bool TakeKey(Station& st) {
+  std::string& k = st.core.KeyIn;
+  if (k.empty()) k = st.platform.keyboard->Poll();
+  if (!st.ui.QueuedKey.empty()) {
+    k = st.ui.QueuedKey;
+    st.ui.QueuedKey.clear();
+  }
+  if (k.empty()) return false;
+  k = UCase(k);
+  st.ui.LastKey = k;
+  st.ui.ExtendedCode = Mid(k, 2, 1);
+  return true;
+}
+
+void SpaceKey(Station& st) {
+  MapState& m = st.map;
+  m.CursorPositionText.clear();
+  LeaveBordersMode(st);
+  m.BorderRange = m.MapRange;
+  if (st.core.Dozing) {
+    st.core.Dozing = 0;
+    st.platform.screen->SetMode(st.core.ScreenMode);
+  }
+  Screen& s = *st.platform.screen;
+  if (st.core.TwoPages && s.VisualPage() == 0 && !st.core.MapPageStale) {
+    s.SetPages(1, 1);
+    st.ui.DisplayMode = " MP";
+    if (st.ui.NewMessageFlag && HasAction(st, "MessageIndicator")) RunAction(st, "MessageIndicator");
+    return;
+  }
+  RedrawMap(st);
+  st.ui.NewMessageFlag = 0;
+}
+
+void EnterKey(Station& st) {
+  if (OnPage(st, "PO")) PageCommand(st);
+  else if (OnPage(st, "LS")) StatusPageCommand(st);
+  else if (MapShown(st)) HookNearest(st);
+  if (st.core.CurrentSlot >= 0 && st.hooks.SendWaypoint) st.hooks.SendWaypoint(st);
+}
+
+void ExtendedKeyCommand(Station& st, int code) {
+  if (ZoomOrScroll(st, code)) return;
+  switch (code) {
+    case scan::kRight: case scan::kLeft: case scan::kUp: case scan::kDown:
+      ArrowKey(st, code);
+      break;
+    case scan::kEnd: RestoreHome(st); break;
+    case scan::kAltE:
+      if (st.ui.DisplayMode == "BLTN") RunAction(st, "EraseBulletins");
+      break;
+    case scan::kAltC: ClearNewStationMarks(st); break;
+    case scan::kAltS: SetupKey(st); break;
+    case scan::kF1:
+      RunAction(st, "HelpMenu");
+      if (st.ui.DisplayMode == "CD") RunAction(st, "CdMap");
+      break;
+    case scan::kF2: RunAction(st, "MessageReply"); break;
+    case scan::kF6:
+      Toggle(st.ui.Qrt);
+      ShowStatusLines(st);
+      break;
+    case scan::kF7: ToggleTextRows(st); break;
+    case scan::kF8: st.core.GpsPollTime = st.core.Now - st.settings.DeviceRefreshRate - 1; break;
+    case scan::kF9:
+      if (!st.core.Dozing) FitAllStations(st);
+      break;
+    case scan::kF10: ScreenSaverKey(st); break;
+    default: break;
+  }
+}
+
+void HookedKey(Station& st) {
+  int slot = st.core.HookedSlot;
+  const std::string& k = st.core.KeyIn;
+  if (k == "C") {
+    SetChar(st.table.StationLine[static_cast<size_t>(slot)], 10, ' ');
+    st.core.AlarmSlot = -1;
+    st.core.CurrentSlot = slot;
+    st.core.HookedSlot = -1;
+    ShowHooked(st, slot);
+  } else if (k == "D") {
+    KillStation(st, slot);
+    st.core.HookedSlot = -1;
+    RedrawMap(st);
+  } else if (k == "E" || k == "M") {
+    RunAction(st, "EditHooked");
+  } else if (k == "L") {
+    OpenPageByKey(st, ShowLogPage);
+  } else if (k == "S") {
+    RunAction(st, "MessageEntry");
+  }
+}
+
+void DigitKey(Station& st, int digit) {
+  const SavedView& v = st.map.SavedViews[static_cast<size_t>(digit)];
+  if (v.lat != 0) {
+    st.map.MapCenterLat = v.lat;
+    st.map.MapCenterLon = v.lon;
+    st.map.MapRange = v.range;
+    RedrawMap(st);
+    return;
+  }
+  double r = 1 + (9 - digit) * 1.5;
+  st.map.MapRange = std::floor(r * r);
+  CentreMapOn(st, 0);
+}
+
+void RouteKey(Station& st) {
+  const std::string& k = st.core.KeyIn;
+  if (k == " ") return SpaceKey(st);
+  if (k == std::string(1, kEnterChar)) return EnterKey(st);
+  if (k.size() == 2 && k[0] == '\0') return ExtendedKeyCommand(st, static_cast<unsigned char>(k[1]));
+  if (st.core.HookedSlot > 0) return HookedKey(st);
+  if (k.size() == 1 && Instr("13579", k) > 0) return DigitKey(st, k[0] - '0');
+  SingleKey(st);
+}
+
+void AfterKey(Station& st) {
+  CoreState& c = st.core;
+  c.KeyIn.clear();
+  if (c.IdleSeconds > 1800) {
+    st.tx.PositionPeriod = 60;
+    st.tx.PositionDueTime = c.Now;
+  }
+  c.LastKeyTime = c.Now;
+  if (st.ui.MayBeConnected) ShowNotice(st, "YOU MAY BE STILL CONNECTED...", 14);
+  if (st.settings.NetControl != 0)
+    ShowNotice(st, " ***  CAUTION!  NETCON is enabled!  You control ALL POSITS!  (^N to cancel)  ***", 12);
+  if (c.Dozing) {
+    PrintAt(st, 2, 1, " SCREEN is DOZing... Hit SPACE-BAR for map or 'L,P,H,D,R,T' to restore", 15);
+    st.ui.DisplayMode = "DOZ";
+  }
+  if (Left(st.ui.DisplayMode, 3) != " MP") {
+    c.HookedSlot = -1;
+    st.map.CursorPositionText.clear();
+  }
+  if (st.tx.GameMode && HasAction(st, "GameStep")) RunAction(st, "GameStep");
+  if (st.ui.NewBulletinFlag && c.Now - st.ui.BulletinNoticeTime > 10) {
+    ShowNotice(st, "NEW BULLETIN! CK B-PAGE", 13);
+    SendCw(st, "B");
+    st.ui.BulletinNoticeTime = c.Now;
+  }
+  st.ui.LastKey.clear();
+}
+
+void DispatchKey(Station& st) {
+  if (!TakeKey(st)) return;
+  RouteKey(st);
+  AfterKey(st);
+}
+
+}  // namespace tavro

@@ -1,0 +1,128 @@
+#include "ui/menu_actions.h"
+
+#include "core/station.h"
+#include "ui/status_line.h"
+
+namespace tavro {
+
+const std::vector<WaitingAction>& WaitingActions() {
+  static const std::vector<WaitingAction> kActions = {
+      // Single keys and extended keys.
+      {"BulletinsPage", "Bulletins page"},
+      {"EraseBulletins", "Erase bulletins"},
+      {"MessagesPage", "Messages page"},
+      {"MessageEntry", "Message entry"},
+      {"MessageReply", "Message reply"},
+      {"MessageIndicator", "New-message indicator"},
+      {"KillOldMessages", "Kill old messages"},
+      {"OwnMessages", "Own messages"},
+      {"ViewPage", "Last packets page"},
+      {"WxMenu", "WX menu"},
+      {"ShowWeather", "Weather of a station"},
+      {"UnprotoDialog", "Unproto path"},
+      {"HelpMenu", "HELP menu"},
+      {"CdMap", "CD map"},
+      {"EditHooked", "Edit / move station"},
+      {"GameStep", "Game"},
+      {"CommitUpdate", "Station update"},
+      // LIST.
+      {"DxList", "DX list"},
+      {"TelemetryPage", "Telemetry page"},
+      {"SatTelemetryPage", "Satellite telemetry page"},
+      // XMT.
+      {"XmtAll", "Transmit all"},
+      {"XmtBulletins", "Transmit bulletins"},
+      {"XmtCq", "Transmit CQ"},
+      {"XmtLastAck", "Repeat last ACK"},
+      {"XmtStatus", "Transmit status"},
+      {"XmtPosition", "Transmit position"},
+      {"XmtObjects", "Transmit objects"},
+      {"XmtQuery", "Query"},
+      {"XmtResources", "Transmit resources"},
+      {"XmtMessageLine", "Send message line"},
+      // FILE.
+      {"FileAppend", "Append backup"},
+      {"FileLoad", "Load backup"},
+      {"FileDosShell", "DOS shell"},
+      {"FileNetwork", "Network backup"},
+      {"FileQuit", "Quit"},
+      {"FileReplay", "Replay history"},
+      {"FileSave", "Save backup"},
+      {"ModeLine", "Mode line"},
+      // INPUT and INPUT MY.
+      {"AddObject", "Add object"},
+      {"DfReport", "DF report"},
+      {"PowerHeightGain", "Power, height, gain"},
+      {"ResourceLines", "Resource lines"},
+      {"OwnPositionFromCursor", "Own position from cursor"},
+      {"MyIo", "I/O"},
+      {"MyHeading", "Vehicle heading"},
+      {"MyPosition", "Own position"},
+      {"MyStatus", "Own status"},
+      // OPERATIONS.
+      {"TerminalMode", "Terminal to a port"},
+      {"FindCommand", "Find"},
+      {"TrackReplay", "Track replay"},
+      {"ShowAloha", "ALOHA circle"},
+      // SETUP.
+      {"SaveConfig", "Save configuration"},
+      {"FirstRunSetup", "Configuration dialog"},
+      {"OpenPorts", "Open ports"},
+      {"FORMATS *", "FORMATS"},
+      {"GPS *", "GPS"},
+      {"GPS MODES *", "GPS MODES"},
+      {"MODES *", "MODES"},
+      {"SETUP OTHER V", "Vicinity switch"},
+      {"ReinitialiseTnc", "TNC re-initialisation"},
+      {"PortSetup", "Port set-up"},
+      {"RatesDialog", "Rates"},
+      {"TncSetup", "TNC set-up"},
+      {"ChooseSymbol", "Choose symbol"},
+  };
+  return kActions;
+}
+
+bool HasAction(const Station& st, const std::string& name) {
+  auto it = st.ui.Actions.find(name);
+  return it != st.ui.Actions.end() && it->second;
+}
+
+namespace {
+
+// The description of a name: its own entry, else the entry of its menu
+// ("GPS D" is described by "GPS *").
+std::string Describe(const std::string& name) {
+  for (const WaitingAction& a : WaitingActions())
+    if (name == a.name) return a.what;
+  std::string menu = name.substr(0, name.rfind(' ') == std::string::npos ? 0 : name.rfind(' '));
+  for (const WaitingAction& a : WaitingActions())
+    if (menu + " *" == a.name) return std::string(a.what) + " " + name.substr(menu.size() + 1);
+  return name;
+}
+
+void NotAvailable(Station& st, const std::string& name) {
+  ShowNotice(st, " " + Describe(name) + ": not available in this build", 12);
+}
+
+}  // namespace
+
+bool RunAction(Station& st, const std::string& name) {
+  auto it = st.ui.Actions.find(name);
+  if (it != st.ui.Actions.end() && it->second) {
+    it->second(st);
+    return true;
+  }
+  NotAvailable(st, name);
+  return false;
+}
+
+bool CallHook(Station& st, const std::function<void(Station&)>& hook, const std::string& name) {
+  if (!hook) {
+    NotAvailable(st, name);
+    return false;
+  }
+  hook(st);
+  return true;
+}
+
+}  // namespace tavro

@@ -1,0 +1,185 @@
+#include "ui/menus.h"
+
+#include <cmath>
+
+#include "core/error_trap.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "ui/list_pages.h"
+#include "ui/menu_actions.h"
+#include "ui/prompts.h"
+#include "ui/screen_rows.h"
+#include "ui/status_line.h"
+
+namespace tavro {
+
+void Toggle(int& flag) { flag = flag ? 0 : -1; }
+
+void ListMenu(Station& st) {
+  std::string a = Left(AskMenu(st, "LIST:  DX,  Log,  QVSATTLM,  Resources,  Status,  Telemetry"), 1);
+  if (a == "L") {
+    ShowLogPage(st);
+  } else if (a == "D" || a == "R") {
+    ShowNotice(st, "DXlst", 14);
+    RunAction(st, "DxList");
+  } else if (a == "S") {
+    ShowStatusPage(st);
+  } else if (a == "T") {
+    RunAction(st, "TelemetryPage");
+  } else if (a == "P") {
+    RunAction(st, "SatTelemetryPage");
+  }
+}
+
+namespace {
+
+// More than 8 whole seconds since the last XMT action; else says how long to wait.
+bool XmtAllowed(Station& st) {
+  double since = std::floor(st.core.Now - st.ui.XmtLastTime);
+  if (since > 8 || st.core.Now < st.ui.XmtLastTime) return true;
+  ShowNotice(st, " Transmitting too rapidly.  (Wait" + Str(9 - since) + " secs)...", 14);
+  return false;
+}
+
+void XmtAnswer(Station& st, const std::string& a) {
+  if (a == "A") {
+    if (!st.settings.SpaceMode) RunAction(st, "XmtAll");
+  } else if (a == "B") {
+    RunAction(st, "XmtBulletins");
+  } else if (a == "C") {
+    RunAction(st, "XmtCq");
+  } else if (a == "L") {
+    RunAction(st, "XmtLastAck");
+  } else if (a == "S") {
+    RunAction(st, "XmtStatus");
+  } else if (a == "P") {
+    RunAction(st, "XmtPosition");
+  } else if (a == "O") {
+    RunAction(st, "XmtObjects");
+  } else if (a == "Q") {
+    RunAction(st, "XmtQuery");
+  } else if (a == "R") {
+    RunAction(st, "XmtResources");
+  } else if (a == "M") {
+    RunAction(st, "XmtMessageLine");
+  }
+}
+
+}  // namespace
+
+void XmtMenu(Station& st) {
+  std::string a = Left(
+      AskMenu(st, "XMT:  All, Bltns, CQ, LastACK, Msgs, Objects, Posit, Query, Resource, Status"), 1);
+  if (a.empty()) return;
+  if (!XmtAllowed(st)) return;
+  XmtAnswer(st, a);
+  st.ui.XmtLastTime = a == "M" ? st.core.Now : -100;
+}
+
+void PrintMenu(Station& st) {
+  std::string a = Left(
+      AskMenu(st, "PRINT:  All(BMOT), Blns, Msgs, Objects, Status, Traffic, Posits, Wx, None"), 1);
+  int pos = a.empty() ? 0 : Instr("BMOSTWP", a);
+  if (pos > 0) st.settings.PrintMode ^= 1 << (pos - 1);
+  if (a == "A") st.settings.PrintMode = 23;
+  if (a == "N") {
+    st.settings.PrintMode = 0;
+    ClearNotice(st);
+  }
+  if (HasAction(st, "ModeLine")) RunAction(st, "ModeLine");
+}
+
+void FileMenu(Station& st) {
+  std::string k = AskMenu(st, "FILE:  Appnd, DOS, Ethrnet, Load, New, Print>, Quit(ESC), Replay, Save, sOrt");
+  std::string a = Left(k, 1);
+  if (a == "A") {
+    RunAction(st, "FileAppend");
+  } else if (a == "L") {
+    RunAction(st, "FileLoad");
+  } else if (a == "D") {
+    RunAction(st, "FileDosShell");
+  } else if (a == "E") {
+    RunAction(st, "FileNetwork");
+  } else if (a == "N") {
+    ClearTables(st);
+    ShowStatusPage(st);
+  } else if (a == "P") {
+    PrintMenu(st);
+  } else if (a == "Q") {
+    RunAction(st, "FileQuit");
+  } else if (k == "\x1b") {
+    throw QuitProgram{};
+  } else if (a == "R") {
+    RunAction(st, "FileReplay");
+  } else if (a == "S") {
+    RunAction(st, "FileSave");
+  } else if (a == "O") {
+    SortStations(st, false);
+  }
+}
+
+void InputMyMenu(Station& st) {
+  std::string a = Left(
+      AskMenu(st, "INPUT MY:  BLTNgroups, I/O,  MSGgroups, Heading,  Posit,  Radar,  Status"), 1);
+  Settings& s = st.settings;
+  if (a == "B") {
+    s.BulletinGroups = AskWithDefault(st, s.BulletinGroups, "Enter BULLETIN Groups separated by commas");
+  } else if (a == "M") {
+    s.MsgGroups = AskWithDefault(st, s.MsgGroups, "Enter MSG groups separated by commas");
+  } else if (a == "I") {
+    RunAction(st, "MyIo");
+  } else if (a == "H") {
+    RunAction(st, "MyHeading");
+  } else if (a == "P") {
+    RunAction(st, "MyPosition");
+  } else if (a == "R") {
+    AskNumber(st, s.RadarRange, "Radar range in miles (0 disables)");
+    std::string m = AskWithDefault(st, "", "Alarm on RADAR stations only (R), ALL (A) or only NEW [ENTER]");
+    s.RadarMode = m == "R" ? 1 : (m == "A" ? 2 : 0);
+  } else if (a == "S") {
+    RunAction(st, "MyStatus");
+  }
+}
+
+void InputMenu(Station& st) {
+  std::string a = Left(
+      AskMenu(st, "INPUT:  AddOBJ, DF, EL-angle, MYdata>, PwrHtGain, Resource, Save-pos, Up-pos"), 1);
+  if (a == "A") {
+    RunAction(st, "AddObject");
+  } else if (a == "D") {
+    RunAction(st, "DfReport");
+  } else if (a == "P") {
+    RunAction(st, "PowerHeightGain");
+  } else if (a == "R") {
+    RunAction(st, "ResourceLines");
+  } else if (a == "S" || a == "U") {
+    RunAction(st, "OwnPositionFromCursor");
+  } else if (a == "M") {
+    InputMyMenu(st);
+  }
+}
+
+void OperationsMenu(Station& st) {
+  std::string a = Left(
+      AskMenu(st, "OPERATIONS:  ALARMSclear, COMM, Find, ReplayTrks, ShowALOHA, Unproto"), 1);
+  if (a == "A") {
+    int slot = st.core.AlarmSlot;
+    if (slot >= 0 && slot < static_cast<int>(st.table.StationLine.size()))
+      SetChar(st.table.StationLine[static_cast<size_t>(slot)], 10, ' ');
+    st.core.AlarmSlot = -1;
+  } else if (a == "C") {
+    RunAction(st, "TerminalMode");
+  } else if (a == "F") {
+    RunAction(st, "FindCommand");
+  } else if (a == "P" || a == "Q") {
+    ShowNotice(st, "Ping/Query now in XMT menu", 14);
+  } else if (a == "R") {
+    RunAction(st, "TrackReplay");
+  } else if (a == "S") {
+    RunAction(st, "ShowAloha");
+  } else if (a == "U") {
+    RunAction(st, "UnprotoDialog");
+  }
+}
+
+}  // namespace tavro

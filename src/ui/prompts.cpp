@@ -1,0 +1,105 @@
+#include "ui/prompts.h"
+
+#include <algorithm>
+
+#include "core/station.h"
+#include "core/text.h"
+#include "ui/screen_rows.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+constexpr char kBackspace = 8;
+
+// A weather station keeps talking while a prompt waits; its bytes are
+// dropped so the port does not overflow.
+void DropWeatherBytes(Station& st) {
+  if (st.settings.WxStationKind == 0) return;
+  int port = IVal(Mid(st.tx.DevicePortName, 4, 1));
+  if (port < 1 || port > 4 || !st.platform.com[port]) return;
+  SerialChannel& ch = *st.platform.com[port];
+  if (!ch.IsOpen()) return;
+  int n = ch.BytesWaiting();
+  if (n > 0) ch.Read(n);
+}
+
+double SleepLimit(const Station& st, double left) {
+  double next = st.platform.keyboard->SecondsUntilKey();
+  double limit = left;
+  if (next >= 0) limit = std::min(limit, next);
+  return std::max(limit, 0.0);
+}
+
+// Reads a line with echo at (row, col); Enter ends it, Esc empties it.
+std::string ReadLine(Station& st, int row, int col) {
+  std::string line;
+  for (;;) {
+    std::string k = WaitForKey(st, st.ui.MenuTimeoutSeconds);
+    if (k.empty() || k[0] == kEnter) return line;
+    if (k[0] == kEscape) return "";
+    if (k.size() > 1) continue;
+    if (k[0] == kBackspace) {
+      if (!line.empty()) line.pop_back();
+    } else if (static_cast<unsigned char>(k[0]) >= 32 && col + static_cast<int>(line.size()) < 80) {
+      line += k;
+    }
+    PrintAt(st, row, col, line + "_ ", 15);
+  }
+}
+
+}  // namespace
+
+std::string WaitForKey(Station& st, double timeout_s) {
+  Platform& p = st.platform;
+  double start = p.clock->Monotonic();
+  for (;;) {
+    std::string k = p.keyboard->Poll();
+    if (!k.empty()) return k;
+    if (p.host->QuitRequested()) return "";
+    double left = timeout_s - (p.clock->Monotonic() - start);
+    if (left <= 0) return "";
+    DropWeatherBytes(st);
+    p.host->Idle(SleepLimit(st, left));
+  }
+}
+
+std::string AskMenu(Station& st, const std::string& menu) {
+  int row = st.core.TextRows;
+  std::string text = menu == "H" ? "Hit any key to continue..." : menu;
+  ShowFramedRow(st, row, " " + text + " ? _", 14);
+  std::string k = WaitForKey(st, st.ui.MenuTimeoutSeconds);
+  std::string answer = (k.empty() || k == std::string(1, kEnter)) ? "" : UCase(k);
+  st.ui.LastKey = answer;
+  ClearRow(st, row);
+  return answer;
+}
+
+std::string AskWithDefault(Station& st, const std::string& fallback, const std::string& prompt,
+                           bool allow_n) {
+  int row = st.core.TextRows - 2;
+  std::string text = " " + prompt + " [" + fallback + "]" + (allow_n ? " or N? " : " ");
+  ShowFramedRow(st, row, text, 14);
+  std::string typed = ReadLine(st, row, static_cast<int>(text.size()) + 1);
+  ClearRow(st, row);
+  st.ui.PromptText = typed;
+  std::string answer = UCase(typed);
+  if (answer.empty()) return fallback;
+  if (allow_n && answer == "N") return "";
+  return answer;
+}
+
+void AskNumber(Station& st, double& value, const std::string& prompt) {
+  AskWithDefault(st, Str(value), prompt);
+  if (!Trim(st.ui.PromptText).empty()) value = Val(st.ui.PromptText);
+}
+
+void AskNumber(Station& st, int& value, const std::string& prompt) {
+  double v = value;
+  AskNumber(st, v, prompt);
+  value = static_cast<int>(v);
+}
+
+}  // namespace tavro

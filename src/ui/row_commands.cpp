@@ -1,0 +1,298 @@
+#include "ui/row_commands.h"
+
+#include <algorithm>
+
+#include "core/station.h"
+#include "core/text.h"
+#include "map/cursor.h"
+#include "ui/list_pages.h"
+#include "ui/menu_actions.h"
+#include "ui/prompts.h"
+#include "ui/screen_rows.h"
+#include "ui/status_line.h"
+
+namespace tavro {
+
+namespace {
+
+std::string& Row(Station& st, int slot) { return st.table.StationLine[static_cast<size_t>(slot)]; }
+
+bool ValidSlot(const Station& st, int slot) {
+  return slot >= 0 && slot < static_cast<int>(st.table.StationLine.size());
+}
+
+void ClampHomeRange(Station& st, char symbol) {
+  double lo = 8, hi = 64;
+  if (symbol == 'd') lo = 512, hi = 1024;
+  if (symbol == 'q') lo = 128, hi = 512;
+  st.map.MapRange = std::clamp(st.map.MapRange, lo, hi);
+}
+
+void EditRow(Station& st, int entry) {
+  std::string& row = Row(st, entry);
+  std::string pos = Column(row, 19, 18);
+  if (!EnterPosition(st, pos)) return;
+  std::string work = Fit(row, 80);
+  char table = CharAt(row, 27);
+  SetMid(work, 19, pos);
+  SetChar(work, 27, table);
+  if (entry != 0) SetChar(work, 11, '+');
+  st.core.WorkLine = work;
+  st.core.CurrentSlot = entry;
+  RunAction(st, "CommitUpdate");
+  st.table.StationTxDecay[static_cast<size_t>(entry)] = 5;
+  st.table.StationTxTime[static_cast<size_t>(entry)] = static_cast<float>(st.core.Now);
+  if (entry == 0) {
+    st.tx.PositionPeriod = 5;
+    st.tx.PositionDueTime = st.core.Now;
+  }
+  st.core.HookedSlot = -1;
+}
+
+void UplinkRow(Station& st, int entry) {
+  std::string& row = Row(st, entry);
+  if (CharAt(row, 11) == '+') {
+    SetChar(row, 11, '*');
+    return;
+  }
+  SetChar(row, 11, '+');
+  if (st.tx.UplinksEnabled && entry < static_cast<int>(st.table.StationTxDecay.size())) {
+    st.table.StationTxDecay[static_cast<size_t>(entry)] = 8;
+    st.table.StationTxTime[static_cast<size_t>(entry)] = static_cast<float>(st.core.Now);
+  }
+}
+
+void PurgeRows(Station& st, int entry) {
+  if (AskMenu(st, "Are you Sure (Y)") != "Y") return;
+  st.ui.StationPageStart = 0;
+  for (int i = 0; i < entry; ++i) KillStation(st, 1);
+  st.ui.CursorScreenRow = 0;
+}
+
+void DeleteRow(Station& st, int entry) {
+  if (entry <= 0) return;
+  KillStation(st, entry);
+  ShowPositionPage(st);
+  st.ui.RowCursorY -= std::max(1, st.core.RowHeight);
+  DrawRowCursor(st);
+}
+
+// Returns false when the row is gone (its flag must not be written back).
+bool PageAnswer(Station& st, int entry, char& flag) {
+  const std::string a = st.ui.PageAnswer;
+  const std::string first = Left(a, 1);
+  if (first == "M") {
+    RedrawMap(st);
+    st.core.HookedSlot = entry;
+    ShowHooked(st, entry);
+  } else if (first == "H" || a == ExtendedKey(71)) {
+    ClampHomeRange(st, CharAt(Row(st, entry), 37));
+    CentreMapOn(st, entry);
+  } else if (first == "P") {
+    int before = st.table.StationCount;
+    PurgeRows(st, entry);
+    return st.table.StationCount == before;
+  } else if (first == "E") {
+    EditRow(st, entry);
+  } else if (first == "U") {
+    UplinkRow(st, entry);
+  } else if (first.size() == 1 && Instr("ASTRWI", first) > 0) {
+    flag = flag == first[0] ? ' ' : first[0];
+    st.core.AlarmSlot = -1;
+  } else if (first == "D" && entry > 0) {
+    DeleteRow(st, entry);
+    return false;
+  }
+  return true;
+}
+
+void RedrawCommandRow(Station& st, int entry) {
+  if (Left(st.ui.DisplayMode, 2) != "PO") return;
+  if (st.ui.CursorScreenRow == 0) {
+    ShowPositionPage(st);
+    DrawRowCursor(st);
+    return;
+  }
+  int colour = st.ui.StationColour ? st.ui.StationColour(st, entry) : 11;
+  std::string text = Left(Row(st, entry), 80);
+  if (st.ui.ColouredPrint)
+    st.ui.ColouredPrint(st, st.ui.CursorScreenRow, text, colour);
+  else
+    PrintAt(st, st.ui.CursorScreenRow, 1, text, colour);
+}
+
+void ShowStatusOf(Station& st, int slot, int row) {
+  FindStatus(st, Left(Row(st, slot), 9));
+  int s = st.table.StatusSlot;
+  std::string bcn = (s >= 0 && s < static_cast<int>(st.table.StatusLines.size()))
+                        ? Mid(st.table.StatusLines[static_cast<size_t>(s)], 18, 44)
+                        : std::string();
+  PrintAt(st, row, 19, Fit(" Bcn: " + RTrim(bcn), 50), 15);
+  std::string heard = RTrim(Left(st.table.StationPath[static_cast<size_t>(slot)], 30));
+  PrintAt(st, row - 1, 1, Fit(" Heard: " + heard, 40), 15);
+}
+
+}  // namespace
+
+void ShowHooked(Station& st, int slot) {
+  if (!ValidSlot(st, slot)) return;
+  const std::string& row = Row(st, slot);
+  LinePosition p = ParseLinePosition(row);
+  bool has = p.lat != 0 || p.lon != 0;
+  SetCursor(st, has ? p.lat : st.map.MapCenterLat, has ? p.lon : st.map.MapCenterLon);
+  bool hooked = slot == st.core.HookedSlot;
+  char sym = CharAt(row, 37);
+  int colour = !hooked ? 10 : ((sym == '_' || sym == 'W') ? 9 : 14);
+  int r = st.core.TextRows - 3;
+  Screen& s = *st.platform.screen;
+  if (MapShown(st)) {
+    if (st.ui.HookMarkDrawn) s.Circle(st.ui.HookMarkX, st.ui.HookMarkY, 20, 0);
+    st.ui.HookMarkX = st.map.CursorX;
+    st.ui.HookMarkY = st.map.CursorY;
+    s.Circle(st.ui.HookMarkX, st.ui.HookMarkY, 20, colour);
+    st.ui.HookMarkDrawn = 1;
+  }
+  PrintAt(st, r, 1, hooked ? " Hooked " : " Cursr@ ", colour);
+  PrintAt(st, r, 9, Left(row, 9) + Space(36), colour);
+  PrintAt(st, st.core.TextRows - 2, 1, Fit(" Pos:" + Left(Mid(row, 10), 74), 80), 15);
+  ShowStatusOf(st, slot, r);
+  if (MapShown(st)) CentreToCursor(st, false);
+  if (hooked)
+    ShowStatusRow(st, " HOOKED:  Cancel,  Delete,  Edit,  List-Log, Height,  Move,  Send, Weps", 14);
+}
+
+void PageCommand(Station& st) {
+  int screen_row = 0;
+  int entry = RowAtCursor(st, st.ui.StationPageStart, &screen_row);
+  if (entry < 0 || entry > st.table.StationCount) return;
+  st.ui.CursorScreenRow = screen_row;
+  st.core.CurrentSlot = entry;
+  ShowHooked(st, entry);
+  ParseLinePosition(Row(st, entry));
+  char flag = CharAt(Row(st, entry), 10);
+  st.ui.PageAnswer =
+      AskMenu(st, "Alarm, Delete, Edit, HOME, Move, Purge, Radar, Special, Track, UPlink, WayPT");
+  bool kept = PageAnswer(st, entry, flag);
+  st.core.KeyIn.clear();
+  ClearRow(st, st.core.TextRows);
+  if (!kept) return;
+  SetChar(Row(st, entry), 10, flag);
+  RedrawCommandRow(st, entry);
+}
+
+void StatusPageCommand(Station& st) {
+  int entry = RowAtCursor(st, st.ui.StatusPageStart);
+  st.table.StatusSlot = entry;
+  if (entry < 0 || entry > st.table.StatusCount) return;
+  std::string call = Left(st.table.StatusLines[static_cast<size_t>(entry)], 9);
+  FindStation(st, call);
+  int slot = st.core.CurrentSlot;
+  bool found = slot >= 0 && slot <= st.table.StationCount && Left(Row(st, slot), 9) == call;
+  if (found) ShowHooked(st, slot);
+  std::string a = AskMenu(st, "L-LIST HOOKED COMMANDS:  All packets, Create posit, Delete, HOMEmap, Send");
+  std::string first = Left(a, 1);
+  if (first == "S" && found) {
+    st.core.HookedSlot = slot;
+    RunAction(st, "MessageEntry");
+  } else if (first == "D" && entry > 0) {
+    DeleteStatusRow(st, entry);
+    ShowStatusPage(st);
+    st.ui.RowCursorY -= std::max(1, st.core.RowHeight);
+    DrawRowCursor(st);
+  } else if ((first == "H" || a == ExtendedKey(71)) && found) {
+    CentreMapOn(st, slot);
+  } else if (first == "A") {
+    ShowLogPage(st);
+  } else if (first == "C") {
+    if (found) {
+      CentreMapOn(st, slot);
+    } else {
+      AddStation(st, call);
+      RedrawMap(st);
+      st.core.HookedSlot = st.core.CurrentSlot;
+      ShowHooked(st, st.core.CurrentSlot);
+    }
+  }
+  st.core.KeyIn.clear();
+  ClearRow(st, st.core.TextRows);
+}
+
+namespace {
+
+void BlankUnshownDigits(const Station& st, std::string& p) {
+  double r = st.map.MapRange;
+  if (r >= 2048) {
+    SetMid(p, 3, "  .  ");
+    SetMid(p, 13, "  .  ");
+  } else if (r >= 256) {
+    SetMid(p, 4, " .  ");
+    SetMid(p, 14, " .  ");
+  } else if (r >= 32) {
+    SetMid(p, 6, "  ");
+    SetMid(p, 16, "  ");
+  } else if (r >= 4) {
+    SetChar(p, 7, ' ');
+    SetChar(p, 17, ' ');
+  }
+}
+
+bool PositionAccepted(const std::string& p) {
+  char last = CharAt(p, static_cast<int>(p.size()));
+  return (last == 'E' || last == 'W') && p.size() == 18 && Val(std::string(1, CharAt(p, 10))) < 2;
+}
+
+}  // namespace
+
+bool EnterPosition(Station& st, std::string& position) {
+  std::string p = Fit(position, 18);
+  BlankUnshownDigits(st, p);
+  for (;;) {
+    std::string lat = AskWithDefault(st, Left(p, 8), "Latitude");
+    bool typed = !st.ui.PromptText.empty();
+    if (typed) {
+      SetMid(p, 1, "00  .  ");
+      SetMid(p, 1, lat);
+    }
+    std::string lon = AskWithDefault(st, Mid(p, 10), "Longitude");
+    if (!st.ui.PromptText.empty()) {
+      typed = true;
+      SetMid(p, 10, "000  .  ");
+      SetMid(p, 10, lon);
+    }
+    if (PositionAccepted(p)) {
+      position = p;
+      return true;
+    }
+    // Nothing typed twice over (or the program is ending): give up.
+    if (!typed || st.platform.host->QuitRequested()) return false;
+    ShowFramedRow(st, st.core.TextRows - 2, "BAD FORMAT! Include leading zeros... and N/S or E/W\a", 12);
+    st.platform.host->Wait(2);
+  }
+}
+
+void RefreshListRow(Station& st, const std::string& text, const std::string& kind) {
+  if (st.core.Dozing) return;
+  int entry = -1, start = 0;
+  bool bcn = kind == " Bcn";
+  if (bcn && st.ui.DisplayMode == "LSL") {
+    entry = st.table.StatusSlot;
+    start = st.ui.StatusPageStart;
+  } else if (!bcn && st.ui.DisplayMode == "POS") {
+    entry = st.core.CurrentSlot;
+    start = st.ui.StationPageStart;
+  }
+  int colour = bcn ? 10 : 11;
+  if (entry >= 0) {
+    int row = entry - start + 6;
+    int window = st.core.TextRows - 1 - (st.ui.MessageWindowRows ? st.ui.MessageWindowRows(st) : 0);
+    if (row >= 6 && row < st.core.TextRows - 2 && row < window) PrintAt(st, row, 1, Left(text, 80), colour);
+    return;
+  }
+  if (st.ui.DisplayMode != "VIEW") {
+    ShowLineNotice(st, kind + ":" + Left(text, 74), colour);
+  } else if (st.hooks.DrawAlertLine) {
+    st.hooks.DrawAlertLine(st, colour);
+  }
+}
+
+}  // namespace tavro

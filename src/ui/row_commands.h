@@ -1,0 +1,20 @@
+// What Enter does on a list row, the readout of the station under the
+// cursor, the position dialog, and keeping a shown row current.
+#pragma once
+
+#include <string>
+
+namespace tavro {
+
+struct Station;
+
+void PageCommand(Station& st);
+void StatusPageCommand(Station& st);
+void ShowHooked(Station& st, int slot);
+// Asks latitude and longitude into an 18-character position text (the
+// layout of columns 19-36 of a station row). False when given up.
+bool EnterPosition(Station& st, std::string& position);
+// kind " Bcn" (a status row) or " Pos" (a station row).
+void RefreshListRow(Station& st, const std::string& text, const std::string& kind);
+
+}  // namespace tavro

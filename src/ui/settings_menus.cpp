@@ -1,0 +1,236 @@
+// CONTROLS, SETUP, JUST and MAPS: the menus that mostly change settings.
+#include <cmath>
+
+#include "core/station.h"
+#include "core/text.h"
+#include "map/map_select.h"
+#include "ui/cw.h"
+#include "ui/list_pages.h"
+#include "ui/menu_actions.h"
+#include "ui/menus.h"
+#include "ui/prompts.h"
+#include "ui/status_line.h"
+
+namespace tavro {
+
+void BandsMenu(Station& st) {
+  std::string a = Left(AskMenu(st, "BANDS:  2PORT,  HF,  VHF"), 1);
+  std::string& path = st.tx.PathSetting;
+  if (a == "2") {
+    Toggle(st.settings.DualPortSend);
+  } else if (a == "H") {
+    st.settings.HfBand = -1;
+    if (Mid(path, 6, 5) == "RELAY") path.clear();
+  } else if (a == "V") {
+    st.settings.HfBand = 0;
+    if (path.empty()) path = " VIA RELAY";
+  }
+  if ((a == "H" || a == "V") && HasAction(st, "ReinitialiseTnc")) RunAction(st, "ReinitialiseTnc");
+}
+
+void CwMenu(Station& st) {
+  std::string a = Left(AskMenu(st, "CW COMMANDS:  Enable,  Disable,   Setspeed, Test"), 1);
+  if (a == "E") {
+    st.settings.CwAnnounce = -1;
+  } else if (a == "D") {
+    st.settings.CwAnnounce = 0;
+  } else if (a == "S") {
+    AskNumber(st, st.settings.CwSpeed, "Speed in WPM");
+  } else if (a == "T") {
+    SendCw(st, "test de " + RTrim(Left(st.table.StationLine[0], 9)));
+  }
+}
+
+void FiltersMenu(Station& st) {
+  std::string a = Left(
+      AskMenu(st, "FILTERS:  Fade-gray, HFgate, Ignore, Junk, Limit, PosFltr, Other/APRS, WayPTS"), 1);
+  if (a == "F") {
+    AskNumber(st, st.map.FadeMinutes, "Enter Fade time (80 minutes is standard)");
+    st.ui.FadeChangeTime = st.core.Now;
+  } else if (a == "L") {
+    double v = st.core.PathLengthLimit;
+    AskNumber(st, v, "LIMIT Digi Path length (4 to 62, but 21-40 Auto-adjusts))");
+    st.core.PathLengthLimit = static_cast<int>(v);
+  } else if (a == "J") {
+    Toggle(st.settings.JunkFilter);
+    if (st.settings.JunkFilter)
+      ShowNotice(st, "The JUNK filter will slow packet processing.  May be a problem on slow PC's...", 14);
+  } else if (a == "H") {
+    Toggle(st.rx.HfGateFilter);
+  } else if (a == "I") {
+    Toggle(st.settings.IgnoreUnplotted);
+  } else if (a == "P") {
+    Toggle(st.settings.PosFilter);
+  } else if (a == "O" || a == "A") {
+    Toggle(st.rx.AprsOnlyFilter);
+  } else if (a == "W") {
+    Toggle(st.ui.WaypointsFilter);
+  }
+}
+
+std::string ControlsMenu(Station& st) {
+  std::string a = Left(
+      AskMenu(st, "CONTROLS:  Bands>, Cw, DR, Filters>, Metric, Log, Xmt, Uplnks, War!"), 1);
+  if (a == "B") BandsMenu(st);
+  else if (a == "C") CwMenu(st);
+  else if (a == "D") Toggle(st.settings.DeadReckoning);
+  else if (a == "F") FiltersMenu(st);
+  else if (a == "M") Toggle(st.map.Metric);
+  else if (a == "L") Toggle(st.settings.LogEnabled);
+  else if (a == "X") Toggle(st.settings.TransmitEnabled);
+  else if (a == "U") Toggle(st.tx.UplinksEnabled);
+  else if (a == "W") Toggle(st.map.WarMode);
+  if (!a.empty()) ShowStatusLines(st);
+  return a;
+}
+
+void SetupOtherMenu(Station& st) {
+  Settings& s = st.settings;
+  std::string a =
+      Left(AskMenu(st, "OTHER: AGL, Beeps, DST, Game, Lock, MidniteSav, Redraw, SSavr, Vcnty, Zone"), 1);
+  if (a == "A") {
+    AskNumber(st, s.GroundElevation, "Avg gnd level above sea level (FT)");
+  } else if (a == "B") {
+    Toggle(s.BeepsOff);
+  } else if (a == "D") {
+    Toggle(s.DstFlag);
+  } else if (a == "G") {
+    Toggle(st.tx.GameMode);
+  } else if (a == "L") {
+    Toggle(s.OperatorLock);
+  } else if (a == "M") {
+    Toggle(s.MidnightSave);
+  } else if (a == "R") {
+    Toggle(s.RedrawEnabled);
+    AskNumber(st, s.RedrawPeriod, "Enter Re-draw period in seconds");
+  } else if (a == "S") {
+    Toggle(s.ScreenSaverEnabled);
+  } else if (a == "V") {
+    RunAction(st, "SETUP OTHER V");
+  } else if (a == "Z") {
+    AskNumber(st, s.TimeZone, "Enter new time zone (-5 = EST)");
+  }
+}
+
+namespace {
+
+void SetupGpsMenu(Station& st) {
+  std::string a = Left(AskMenu(st, "GPS:  DGPS, Modes>, Off/On-GPS, Plot, Timesync, Waypoints"), 1);
+  if (a == "O") {
+    Toggle(st.settings.GpsOff);
+  } else if (a == "M") {
+    std::string m = Left(AskMenu(st, "GPS MODES:   BothGGA/RMC, ESP, GGA, HSP, Klynas, My$, NMEAlog, RMC, SPM"), 1);
+    if (!m.empty()) RunAction(st, "GPS MODES " + m);
+  } else if (!a.empty()) {
+    RunAction(st, "GPS " + a);
+  }
+}
+
+void SetupDfMenu(Station& st) {
+  std::string a = Left(AskMenu(st, "DF SETUP:   DFSP,  J-dfJr,  MAGvar"), 1);
+  int& mode = st.settings.DfSinglePortMode;
+  if (a == "D") {
+    mode = mode == 55 ? 0 : 55;
+  } else if (a == "J") {
+    mode = mode == 66 ? 0 : 66;
+  } else if (a == "M") {
+    AskNumber(st, st.settings.MagVar, "Enter mag-var in degrees for DF beam headings (W is -)");
+    st.settings.MagVar = std::trunc(st.settings.MagVar);
+  }
+}
+
+void SetupSubMenu(Station& st, const std::string& prefix, const std::string& menu) {
+  std::string a = Left(AskMenu(st, menu), 1);
+  if (!a.empty()) RunAction(st, prefix + " " + a);
+}
+
+}  // namespace
+
+std::string SetupMenu(Station& st) {
+  std::string a = Left(
+      AskMenu(st, "SETUP:  Config, DF>, Formats>, GPS>, Modes>, Other>, Ports, Rates, SAVE, TNC"), 1);
+  if (a == "C") {
+    CallHook(st, st.hooks.FirstRunSetup, "FirstRunSetup");
+    CallHook(st, st.hooks.OpenPorts, "OpenPorts");
+  } else if (a == "D") {
+    SetupDfMenu(st);
+  } else if (a == "F") {
+    SetupSubMenu(st, "FORMATS",
+                 "FORMATS:  3rdParty, Compressed, Decimal, Grid-Square, [GG##gg], Mscatter, NORMAL, Space");
+  } else if (a == "G") {
+    SetupGpsMenu(st);
+  } else if (a == "M") {
+    SetupSubMenu(st, "MODES", "MODES:  Autospace, altNet, Master, OutNEWgga, Special, WayPTS, ZipLan");
+  } else if (a == "O") {
+    SetupOtherMenu(st);
+  } else if (a == "P") {
+    if (RunAction(st, "PortSetup")) CallHook(st, st.hooks.OpenPorts, "OpenPorts");
+  } else if (a == "R") {
+    RunAction(st, "RatesDialog");
+  } else if (a == "S") {
+    return "SAVE";
+  } else if (a == "T") {
+    RunAction(st, "TncSetup");
+  }
+  if (!a.empty()) ShowStatusLines(st);
+  return a;
+}
+
+namespace {
+
+// The display filter a JUST answer selects; "" when the answer selects none.
+std::string JustFilterOf(Station& st, const std::string& a) {
+  if (a == "O") return "obj";
+  if (a == "I") {
+    st.ui.LastKey = "*";
+    st.map.IconsMode = -1;
+    return "";
+  }
+  if (a == "S") return "spcl";
+  if (a == "1") {
+    // The chooser leaves the symbol code it chose in the display filter.
+    RunAction(st, "ChooseSymbol");
+    return st.map.DisplayFilter;
+  }
+  if (a.size() == 1 && Instr("ADHMNVW", a) > 0) return "Do" + a;
+  return "";
+}
+
+}  // namespace
+
+void JustMenu(Station& st) {
+  if (st.ui.DisplayMode == "POD") {
+    std::string f = AskWithDefault(st, "", "Enter Search String");
+    ShowDigiPage(st, f);
+    return;
+  }
+  const std::string menu = "JUST: 1sym, Active, Digis, HF,Icons, Mobles, Objs, Print, Spcl, VHF, WX";
+  std::string a = Left(AskMenu(st, menu), 1);
+  std::string target;
+  if (a == "P") {
+    target = AskWithDefault(st, "LPT1", "Print to <filename> or");
+    st.core.FileName = target;
+    a = Left(AskMenu(st, menu), 1);
+  }
+  if (a.empty()) return;
+  st.map.IconsMode = 0;
+  st.ui.JustFilter = JustFilterOf(st, a);
+  st.map.DisplayFilter = st.ui.JustFilter;
+  if (st.ui.DisplayMode == "POH") {
+    ShowHeardPage(st, st.ui.JustFilter);
+  } else if (Left(st.ui.DisplayMode, 3) == "POS" || !target.empty()) {
+    ShowSelectedPage(st, target);
+  } else if (st.hooks.DrawMap) {
+    st.ui.DisplayMode = " MP";
+    st.hooks.DrawMap(st);
+  }
+}
+
+void MapsMenuKey(Station& st) {
+  std::string a = AskMenu(st, "MAPS:  Config, Features, Lock, Mrkrs, Overlays, Plots, Show, Up,Dn,Home, <^>");
+  if (a.empty()) return;
+  st.ui.DisplayMode = " MP";
+  CarryOutRedrawAction(st, MapsMenu(st, a));
+}
+
+}  // namespace tavro

@@ -1,0 +1,231 @@
+#include "ui/status_line.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/station.h"
+#include "core/text.h"
+#include "ui/screen_rows.h"
+
+namespace tavro {
+
+namespace {
+
+std::string DfField(const Station& st) {
+  if (st.settings.DfSinglePortMode == 55) return " DFS ";
+  if (st.settings.DfSinglePortMode == 66) return " DFj ";
+  return Space(5);
+}
+
+std::string TncTypeField(const Station& st) {
+  double t = st.tx.TncType;
+  if (t == -1) return "| AEA ";
+  if (t == 3) return "| KAN ";
+  if (t == 4) return "|THD7 ";
+  if (t == 5) return "|D700 ";
+  if (t == 8 || t == 9) return "| PAC ";
+  return "| TNC ";
+}
+
+// The last applicable condition names the slot.
+std::string DeviceField(const Station& st) {
+  const Settings& s = st.settings;
+  std::string f = TncTypeField(st);
+  if (s.WxStationKind != 0) f = "| wx  ";
+  if (s.WxStationKind < -3) f = "| dvs ";
+  if (s.DfUnitKind != 0) f = "| DF  ";
+  if (st.tx.GpsViaTnc != 0 && st.tx.GpsViaTnc != 99) f = "| spm ";
+  if (st.tx.GpsViaTnc == 99) f = "| my$ ";
+  if (s.HspMode) f = "| hsp ";
+  if (s.GpsOnDevicePort) f = "| gps ";
+  if (st.settings.GpsStreets) f = "|strts";
+  if (st.tx.NmeaOutMode) f = "|G-OUT";
+  if (s.GpsOutAll) f = "|G-ALL";
+  if (s.ModemMode) f = "|MODEM";
+  if (s.GpsOff) f = "| OFF ";
+  return f;
+}
+
+std::string SpeedField(const Station& st) {
+  std::string f = "|" + Str(st.tx.TncBaud) + Str(st.settings.TimeZone) + (st.settings.DstFlag ? "D" : " ");
+  if (st.settings.ScreenSaverEnabled) f = "| SCRNSVR";
+  if (st.settings.GroundElevation > 0) f = "| AGL=" + Str(st.settings.GroundElevation);
+  if (st.settings.RedrawEnabled) f = "| REDRAW";
+  if (st.settings.OperatorLock) f = "| LOCKED";
+  return Fit(f, 10);
+}
+
+bool HasGps(const Station& st) { return st.settings.GpsOnDevicePort || st.tx.GpsViaTnc != 0; }
+
+std::string SentenceField(const Station& st) {
+  if (st.rx.HfGateFilter) return "|GFL";
+  if (HasGps(st) && st.settings.GpsSentenceMode == -7) return "|RMC";
+  if (HasGps(st) && st.settings.GpsSentenceMode == 7) return "|GGA";
+  return "|   ";
+}
+
+std::string FilterField(const Station& st) {
+  if (st.settings.IgnoreUnplotted) return "|Ignore";
+  return st.settings.JunkFilter ? "| JUNK " : "|filtrs";
+}
+
+std::string RatesField(const Station& st) {
+  return "|" + Right(Str(st.settings.DeviceRefreshRate) + "/" + Str(st.tx.DeviceTxRate), 7);
+}
+
+std::string BeepField(const Station& st) {
+  if (st.settings.DgpsForward) return "|DGPS";
+  return st.settings.BeepsOff ? "|beep" : "|BEEP";
+}
+
+std::string AliasField(const Station& st) {
+  return "|MYA " + Fit(st.settings.HfBand ? st.tx.HfAlias : st.tx.VhfAlias, 5);
+}
+
+std::string ModeField(const Station& st) {
+  std::string f = st.tx.SpecialMode ? "|*SPCL*" : "| APRS ";
+  if (st.settings.SpaceMode || st.settings.MeteorScatterMode || !st.rx.AprsOnlyFilter) f = "| OTHR ";
+  if (st.map.WarMode) f = "| WAR! ";
+  return f;
+}
+
+std::string FormatField(const Station& st) {
+  if (st.tx.PositionFormat == 3) return "|3rd";
+  if (st.tx.PositionFormat == -1) return "|CMP";
+  return "|...";
+}
+
+std::string PathField(const Station& st) {
+  if (st.tx.ZipLanMode) return "|" + Fit("ON ZIPLAN", 28);
+  return "|" + Fit(Mid(st.tx.PathSetting, 2), 28);
+}
+
+void ShowField(Station& st, int row, int col, int width, const std::string& text, int colour) {
+  if (!MapShown(st)) return;
+  PrintAt(st, row, col, Fit(text, width), colour);
+}
+
+// "###,###": right-aligned in seven places with thousands commas.
+std::string Thousands(long v) {
+  std::string digits = std::to_string(v < 0 ? -v : v);
+  std::string out;
+  int n = static_cast<int>(digits.size());
+  for (int i = 0; i < n; ++i) {
+    out += digits[static_cast<size_t>(i)];
+    if ((n - 1 - i) % 3 == 0 && i != n - 1) out += ',';
+  }
+  if (v < 0) out = "-" + out;
+  return Right(Space(7) + out, 7);
+}
+
+void ShowAltitudeScale(Station& st) {
+  Screen& s = *st.platform.screen;
+  double vfac = st.core.VerticalScale;
+  double f = vfac * 14 / std::max(1, st.core.RowHeight);
+  PrintAt(st, 21, 74, "   000", 15);
+  s.FillBox(584, 14, 639, 340, 8);
+  PrintAt(st, 3, 74, "ALT(ft)", 15);
+  PrintAt(st, static_cast<int>(23 * f), 75, "[ =UP", 15);
+  PrintAt(st, static_cast<int>(24 * f), 75, "] =DN", 15);
+  for (int k = 0; k <= 4; ++k) {
+    int y = static_cast<int>((294 - 56 * k) * vfac);
+    s.Line(0, y, Screen::kWidth - 1, y, 7);
+    long alt = static_cast<long>(k * st.map.BorderRange * 250);
+    PrintAt(st, static_cast<int>((21 - 4 * k) * f), 74, Thousands(alt), 15);
+  }
+}
+
+}  // namespace
+
+std::string ConfigLineText(Station& st) {
+  return DfField(st) + DeviceField(st) + SpeedField(st) +
+         (st.settings.LogWxAll ? "|LogW" : "|" + Str(st.settings.CwSpeed)) + SentenceField(st) +
+         FilterField(st) + RatesField(st) + BeepField(st) + AliasField(st) + "|" +
+         Fit(st.ui.DestinationPrefix, 4);
+}
+
+std::string ControlLineText(Station& st) {
+  if (!st.settings.TncPresent) st.settings.TransmitEnabled = 0;
+  const UiState& u = st.ui;
+  std::string t = st.settings.TransmitEnabled ? " XMT " : " xmt ";
+  t += u.Qrt ? "| QRT " : (st.settings.LogEnabled ? "| LOG " : "| log ");
+  t += st.tx.UplinksEnabled ? "|UP" : "|up";
+  t += FormatField(st);
+  t += st.settings.DeadReckoning ? "|DR" : "|dr";
+  t += st.settings.FrequencyMark ? "|FREQ" : (st.settings.CwAnnounce ? "| CW " : "| cw ");
+  t += st.settings.PosFilter ? "|pfl" : "|PFL";
+  t += ModeField(st);
+  t += st.settings.DualPortSend ? "| 2*" : "|   ";
+  t += st.settings.HfBand ? "HF  " : "VHF ";
+  t += st.map.FadeMinutes > 0 ? "|FADE" : "|fade";
+  return t + PathField(st);
+}
+
+void ShowControlLine(Station& st) {
+  ShowFramedRow(st, st.core.TextRows - 1, ControlLineText(st), 12);
+}
+
+void ShowStatusLines(Station& st) {
+  ShowFramedRow(st, st.core.TextRows - 2, ConfigLineText(st), 12);
+  ShowControlLine(st);
+}
+
+void ShowNotice(Station& st, const std::string& text, int colour) {
+  if (st.core.Dozing) return;
+  PrintAt(st, 1, 1, Fit(text, Screen::kColumns), colour);
+}
+
+void ClearNotice(Station& st) { ShowNotice(st, "", 14); }
+
+void ShowLineNotice(Station& st, const std::string& text, int colour) {
+  ShowFramedRow(st, st.core.TextRows - 1, text, colour);
+}
+
+void ShowStatusRow(Station& st, const std::string& text, int colour) {
+  ShowFramedRow(st, st.core.TextRows, text, colour);
+}
+
+void ShowStatusBox(Station& st, const std::string& text, int colour) {
+  ShowField(st, 1, 61, 20, text, colour);
+}
+
+void ShowNoticeField(Station& st, const std::string& text, int colour) {
+  if (!MapShown(st)) return;
+  ShowField(st, 1, 12, 43, text, colour);
+  int y = RowBottom(st, 1);
+  st.platform.screen->Line(11 * 8, y, 54 * 8 - 1, y, colour);
+}
+
+void ShowModeField(Station& st, const std::string& text, int colour) {
+  ShowField(st, 2, 54, 27, text, colour);
+}
+
+void ShowSmallField(Station& st, const std::string& text, int colour) {
+  ShowField(st, 4, 2, 12, text, colour);
+}
+
+std::string RangeText(const Station& st) {
+  double r = st.map.MapRange;
+  if (st.map.Metric) {
+    double km = r > 4 ? std::floor(r * 1.875048) : r * 2;
+    return "KiloM" + Right("  " + Str(km), 4);
+  }
+  return "Range" + Right("  " + Str(r), 4);
+}
+
+std::string ZoneTimeText(const Station& st) {
+  int h = st.core.LocalHour - static_cast<int>(st.settings.TimeZone) -
+          static_cast<int>(std::floor((st.map.CursorLon + 7.5) / 15));
+  while (h < 0) h += 24;
+  while (h > 23) h -= 24;
+  return "TZ = " + Digits(h * 100L, 4);
+}
+
+void ShowMapFrame(Station& st) {
+  PrintAt(st, 1, 2, RangeText(st), 15);
+  st.platform.screen->Box(0, 0, 82, RowBottom(st, 1), 12);
+  PrintAt(st, 4, 2, Fit(ZoneTimeText(st), 12), 14);
+  if (st.map.PerspectiveView) ShowAltitudeScale(st);
+}
+
+}  // namespace tavro

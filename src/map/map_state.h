@@ -191,6 +191,7 @@ struct MapState {
   // Overlay glyph draw strings (lines 0..36 of the glyph file) and the
   // symbol names (element 0 "//None"), loaded once.
   std::vector<std::string> OverlayGlyphs;
+  int OverlayGlyphsLoaded = 0;  // -1 once a load was attempted
   std::vector<std::string> SymbolNames;
   int SymbolNamesLoaded = 0;
 };

@@ -3,12 +3,30 @@
 #include "core/station.h"
 #include "map/cursor.h"
 #include "map/map_select.h"
+#include "map/link_line.h"
+#include "map/plot_station.h"
+#include "map/plot_traffic.h"
+#include "map/symbol_draw.h"
 
 namespace tavro {
 
 void WireMap(Station& st) {
   st.hooks.DrawMap = [](Station& s) { SelectMapForView(s); };
   st.hooks.MouseToKey = [](Station& s) { MouseToKey(s); };
+  // Station plotting. The commit step draws the stored row of CurrentSlot
+  // with flags 2 (over the old symbol), then the new line from the scratch
+  // row StationCapacity; LastPlotInView tells whether it was drawn.
+  st.hooks.PlotStation = [](Station& s, int flags) {
+    int slot = flags == 2 ? s.core.CurrentSlot : s.table.StationCapacity;
+    PlotStation(s, 0, slot, s.map.DisplayFilter, 0, flags);
+  };
+  st.map.callouts.PlotAllStations = [](Station& s) { PlotAllStations(s); };
+  st.map.callouts.PlotStationInView = [](Station& s, int slot) { return PlotStation(s, 0, slot, "", 0, 0); };
+  st.map.callouts.DrawSymbol = [](Station& s, const std::string& code, int x, int y, int colour) {
+    DrawSymbol(s, code, 0, 0, 0, x, y, colour, "");
+  };
+  st.map.callouts.DrawLinkLine = [](Station& s) { DrawLinkLine(s, s.core.LinkSlotA, s.core.LinkSlotB); };
+  st.map.callouts.PlotTraffic = [](Station& s) { PlotTraffic(s); };
 }
 
 }  // namespace tavro

@@ -2,6 +2,7 @@
 // answers of the configuration.
 #include <algorithm>
 
+#include "core/clock_stamps.h"
 #include "core/error_trap.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -9,9 +10,6 @@
 #include "tx/port_setup.h"
 
 namespace tavro {
-
-// The clock stamps of the core.
-void UpdateClock(Station& st);
 
 namespace {
 

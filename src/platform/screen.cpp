@@ -43,6 +43,7 @@ void Screen::SetMode(int mode) {
   text_rows_ = 25;
   cell_height_ = mode == 9 ? 14 : 8;
   active_ = visual_ = 0;
+  background_ = 0;
   ClearPages();
 }
 
@@ -133,6 +134,11 @@ void Screen::Locate(int row, int col) {
 }
 
 void Screen::SetColour(int foreground) { colour_ = foreground & 15; }
+
+void Screen::SetBackground(int colour) {
+  background_ = colour & 15;
+  Touch();
+}
 
 void Screen::Print(std::string_view text) {
   for (char ch : text) {
@@ -225,7 +231,7 @@ int Screen::TextColourAt(int row, int col) const {
 
 uint32_t Screen::PaletteRgb(int colour) const {
   if (mode_ == 2) return colour & 15 ? 0xFFFFFF : 0x000000;
-  return kPalette[colour & 15];
+  return kPalette[(colour & 15) == 0 ? background_ : colour & 15];
 }
 
 std::vector<uint32_t> Screen::VisibleRgb() const {

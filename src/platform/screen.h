@@ -88,6 +88,10 @@ class Screen {
   void Locate(int row, int col);
   void SetColour(int foreground);
   int Colour() const { return colour_; }
+  // The colour shown for colour 0 (the screen's background), as the PC's
+  // colour statement sets it in the 16-colour modes; 0 (black) by default.
+  void SetBackground(int colour);
+  int Background() const { return background_; }
   // Prints at the cursor and advances it; "\n" goes to column 1 of the next
   // row, scrolling the text rows when it passes the last one.
   void Print(std::string_view text);
@@ -152,6 +156,7 @@ class Screen {
   int active_ = 0;
   int visual_ = 0;
   int colour_ = 7;
+  int background_ = 0;
   int cursor_row_ = 1;
   int cursor_col_ = 1;
   int last_x_ = 0;
@@ -164,6 +169,10 @@ class Screen {
   std::vector<int> refused_modes_;
   bool refuse_43_ = false;
   bool single_page_ = false;
+  // Pixels reached by the fill in progress: marked with the fill's number,
+  // so a fill needs no clearing of the whole page.
+  std::vector<uint16_t> paint_marks_;
+  uint16_t paint_number_ = 0;
   std::vector<uint8_t> pages_[2];
   std::vector<Cell> cells_[2];
 };

@@ -207,9 +207,14 @@ void Screen::Paint(int x, int y, int fill, int border) {
   last_y_ = y;
   const uint8_t ink = Ink(fill), edge = Ink(border);
   if (!OnPage(x, y) || Row(y)[x] == edge) return;
-  std::vector<uint8_t> seen(static_cast<size_t>(kWidth) * height_, 0);
+  paint_marks_.resize(static_cast<size_t>(kWidth) * 350);
+  if (++paint_number_ == 0) {
+    std::fill(paint_marks_.begin(), paint_marks_.end(), 0);
+    paint_number_ = 1;
+  }
+  const uint16_t mark = paint_number_;
   auto open = [&](int px, int py) {
-    return Row(py)[px] != edge && !seen[static_cast<size_t>(py) * kWidth + px];
+    return Row(py)[px] != edge && paint_marks_[static_cast<size_t>(py) * kWidth + px] != mark;
   };
   std::vector<std::pair<int, int>> stack{{x, y}};
   while (!stack.empty()) {
@@ -221,7 +226,7 @@ void Screen::Paint(int x, int y, int fill, int border) {
     while (right < kWidth - 1 && open(right + 1, sy)) ++right;
     for (int px = left; px <= right; ++px) {
       Row(sy)[px] = ink;
-      seen[static_cast<size_t>(sy) * kWidth + px] = 1;
+      paint_marks_[static_cast<size_t>(sy) * kWidth + px] = mark;
     }
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= height_) continue;

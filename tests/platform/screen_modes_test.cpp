@@ -89,6 +89,9 @@ TEST(ScreenModes, AspectAndTwoColourInk) {
   EXPECT_EQ(s.PaletteRgb(1), 0xFFFFFFu);
   s.SetMode(9);
   EXPECT_EQ(s.PaletteRgb(6), 0xAA5500u);
+  s.SetBackground(1);  // colour 0 now shows as blue
+  EXPECT_EQ(s.PaletteRgb(0), 0x0000AAu);
+  EXPECT_EQ(s.PaletteRgb(1), 0x0000AAu);
 }
 
 TEST(ScreenModes, VersionMovesOnEveryChangeOnly) {

@@ -14,6 +14,9 @@ class Keyboard {
   virtual std::string Poll() = 0;
   // True when Poll would return a key now.
   virtual bool Pending() const = 0;
+  // Seconds until a key not yet pending falls due (a scripted keyboard);
+  // negative when none is scheduled. Waits may sleep no longer than this.
+  virtual double SecondsUntilKey() const { return -1; }
 };
 
 std::string ExtendedKey(int scan_code);

@@ -94,7 +94,8 @@ void DecodeGridSquare(Station& st) {
   bool space = st.settings.SpaceMode || st.settings.MeteorScatterMode;
   bool cq = IsCqWithPath(rx);
   bool g = Mid(rx.Line, rx.PayloadStart + 8, 2) == "] " || PayloadChar(rx, 6) == ']';
-  bool status_form = rx.DataType == '>' && !g && PayloadChar(rx, 10) == ' ';
+  // The blank must be there: a short status is no locator.
+  bool status_form = rx.DataType == '>' && !g && Mid(rx.Line, rx.PayloadStart + 10, 1) == " ";
   if (Mid(rx.Line, rx.PayloadStart + 2, 2) < "AA") g = false;
   int o = rx.DataType == ']' && PayloadChar(rx, 3) == '[' ? 3 : 0;
 

@@ -76,7 +76,11 @@ bool DecodeObject(Station& st) {
   ObjectToStation(st, new_form);
   if (!rx.ObjectFlag) return false;
   rx.ObjectKilled = killed ? -1 : 0;
-  if (st.core.CurrentSlot >= 0) DecodePosition(st);
+  if (st.core.CurrentSlot < 0) return true;
+  std::string tag = Mid(rx.Line, rx.PayloadStart + 65, 6);
+  DecodePosition(st);
+  // A compressed position grows when expanded and would push the tag out.
+  if (st.core.CommitRequest) SetMid(st.core.PrevLine, 75, tag);
   return true;
 }
 

@@ -36,9 +36,10 @@ bool ClipParameters(double x1, double y1, double x2, double y2, double w, double
   return t0 <= t1;
 }
 
+// |a| within 0..2 pi; 2 pi itself stays, so an arc 0..2 pi is whole.
 double NormaliseAngle(double a) {
-  a = std::fmod(std::fabs(a), kTwoPi);
-  return a;
+  a = std::fabs(a);
+  return a > kTwoPi ? std::fmod(a, kTwoPi) : a;
 }
 
 bool InArc(double t, double start, double end) {

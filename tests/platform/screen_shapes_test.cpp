@@ -90,6 +90,10 @@ TEST(ScreenCircle, ArcRunsCounterClockwiseFromStartToEnd) {
   s.Circle(100, 100, 20, 3, 3.2, 0, 1);
   EXPECT_EQ(s.Point(100, 120), 3);
   EXPECT_EQ(s.Point(100, 80), 0);
+  // 0 .. 2 pi is the whole circle.
+  s.Cls();
+  s.Circle(100, 100, 20, 3, 0, 2 * kPi, 1);
+  for (auto [x, y] : {std::pair{120, 100}, {100, 80}, {80, 100}, {100, 120}}) EXPECT_EQ(s.Point(x, y), 3);
 }
 
 TEST(ScreenCircle, NegativeAnglesAlsoDrawTheRadii) {

@@ -35,8 +35,10 @@ void ObjectToStation(Station& st, bool new_format) {
   RxState& rx = st.rx;
   char hemisphere = PayloadChar(rx, 25);
   if (!new_format && hemisphere != 'N' && hemisphere != 'S') return;
-  rx.ObjectFlag = -1;
   std::string name = CallKey(Mid(rx.Line, rx.PayloadStart + 1, 9));
+  // A blank name would make a row that looks like an empty one.
+  if (RTrim(name).empty()) return;
+  rx.ObjectFlag = -1;
   char marker = PayloadChar(rx, 10);
   int gt = Instr(rx.Line, ">");
   if (gt == 0 || gt > rx.PayloadStart) gt = rx.PayloadStart;

@@ -29,9 +29,18 @@ bool IsPositionType(char t) {
   return t == '@' || t == '=' || t == '*' || t == '-' || t == '/' || t == '!';
 }
 
+// Table and coordinate bytes of a compressed position are never blank: a
+// blank-padded short payload is not read as one.
+bool HasCompressedBytes(const RxState& rx) {
+  for (int k = 9; k <= 17; ++k) {
+    if (static_cast<unsigned char>(PayloadChar(rx, k)) <= ' ') return false;
+  }
+  return true;
+}
+
 void ExpandIfCompressed(RxState& rx) {
   int payload_length = static_cast<int>(rx.Line.size()) - rx.PayloadStart;
-  if (payload_length < 21 || IsDigit(PayloadChar(rx, 9))) return;
+  if (payload_length < 21 || IsDigit(PayloadChar(rx, 9)) || !HasCompressedBytes(rx)) return;
   ExpandCompressed(PayloadChar(rx, 9), rx.Line, rx.PayloadStart + 8);
 }
 

@@ -61,6 +61,7 @@ TEST_F(PositionReport, MalformedReportsAreLeftAsText) {
   const std::vector<std::string> lines = {
       "N0CALL>APRS:!4903.50X/07201.75W-bad hemisphere", "N0CALL>APRS:@092345x4903.50N/07201.75W-bad kind",
       "N0CALL>APRS:!4903.50N/07201.75Q-", "N0CALL>APRS:!", "N0CALL>APRS:@", "N0CALL>APRS:=12",
+      "N0CALL>APRS:*092345z" + std::string(30, ' '),  // blanks are no compressed position
       "N0CALL>APRS:!4903.50N/07201.75W",  // symbol missing still passes the field test below
   };
   for (size_t i = 0; i + 1 < lines.size(); ++i) {

@@ -162,12 +162,17 @@ def simplify(points, tol):
     return [p for p, k in zip(points, keep) if k]
 
 
-def to_units(polylines, origin_lat, origin_lon, units):
+def to_units(polylines, origin_lat, origin_lon, units, centre_lon):
     out = []
     for colour, pts in polylines:
         conv = []
         for lon_e, lat in pts:
             lon_w = -lon_e
+            # GMT may give a longitude past the date line in its other form.
+            while lon_w - centre_lon > 180:
+                lon_w -= 360
+            while lon_w - centre_lon < -180:
+                lon_w += 360
             x = (origin_lon - lon_w) * units
             y = (origin_lat - lat) * units
             conv.append((min(max(x, 1.0), X_LIMIT), min(max(y, 0.0), Y_LIMIT)))
@@ -213,18 +218,23 @@ def ascii_name(text):
 
 
 def load_cities():
+    """(name, lat, lon west positive, capital, weight): capitals first, and
+    among them those of countries with many listed cities (a stand-in for
+    size, which the data does not give)."""
     parser = ET.XMLParser(target=ET.TreeBuilder(insert_comments=True))
     root = ET.parse(LOCATIONS, parser).getroot()
     cities = []
-    for city in root.iter("city"):
-        name = city.findtext("_name") or city.findtext("name")
-        coords = city.findtext("coordinates")
-        if not name or not coords:
-            continue
-        lat, lon_e = (float(v) for v in coords.split())
-        capital = any(c.tag is ET.Comment and "capital" in (c.text or "").lower() for c in city)
-        cities.append((ascii_name(name)[:12], lat, -lon_e, capital))
-    cities.sort(key=lambda c: (not c[3], c[0]))
+    for country in root.iter("country"):
+        listed = list(country.iter("city"))
+        for city in listed:
+            name = city.findtext("_name") or city.findtext("name")
+            coords = city.findtext("coordinates")
+            if not name or not coords:
+                continue
+            lat, lon_e = (float(v) for v in coords.split())
+            capital = any(c.tag is ET.Comment and "capital" in (c.text or "").lower() for c in city)
+            cities.append((ascii_name(name)[:12], lat, -lon_e, capital, len(listed)))
+    cities.sort(key=lambda c: (not c[3], -c[4], c[0]))
     return cities
 
 
@@ -237,8 +247,10 @@ def pick_labels(cities, spec, extent):
     chosen = []
     spacing = (north - south) / 6.0
     threshold = rng
-    for _ in range(5):
+    for tier in range(5):
         for c in inside:
+            if tier == 0 and rng >= 1000 and not c[3]:
+                continue  # the widest maps open with capitals only
             if len(chosen) >= MAX_LABELS:
                 break
             if any(c is p[0] for p in chosen):
@@ -284,7 +296,7 @@ def build_map(spec, cities, maps_dir):
     units = min(Y_LIMIT / (north - south), X_LIMIT / (west - east))
     units = math.floor(units * 100) / 100
     polylines = features(spec, region_arg(north, south, west, east), res, area)
-    in_units = to_units(polylines, north, west, units)
+    in_units = to_units(polylines, north, west, units, lon)
     fitted, tol, total = fit_budget(in_units)
     labels = pick_labels(cities, spec, (north, south, west, east))
     size = write_map(os.path.join(maps_dir, name + ".MAP"), spec, fitted, labels, north, west, units)

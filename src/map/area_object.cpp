@@ -59,6 +59,7 @@ AreaObject ParseAreaObject(const Station& st, std::string_view line, double lat,
 }
 
 void DrawAreaShape(Station& st, std::string_view kind, int kx, int ky, int px, int py, int colour) {
+  if (kind.empty()) return;  // no area data to draw from
   Screen& s = *st.platform.screen;
   int type = IVal(Left(kind, 1));
   double band = Val(Mid(kind, 2));

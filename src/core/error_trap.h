@@ -3,6 +3,7 @@
 // the general box, after which the main loop restarts with all state intact.
 #pragma once
 
+#include <exception>
 #include <functional>
 
 namespace tavro {
@@ -22,5 +23,15 @@ bool RunTrapped(Station& st, const std::function<void()>& op);
 // The trap itself, entered with a code. Returns true when the failed
 // operation should be retried, false to continue after it; may throw.
 bool TrapError(Station& st, int code);
+
+// Display probes of start-up (CoreState::ActiveProbe): while one is set, a
+// refused request (code 5) records its fallback and the start-up goes on.
+enum StartUpProbe { kNoProbe = 0, kProbeMode9, kProbeMode8, kProbeTextRows, kProbeSecondPage };
+
+// How often a device I/O error (57) is retried before it goes to the box.
+constexpr int kMaxIoRetries = 5;
+
+// The code of an exception that is not a PlatformError.
+int ErrorCodeOf(const std::exception_ptr& error);
 
 }  // namespace tavro

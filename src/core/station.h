@@ -62,6 +62,19 @@ struct CoreState {
   int LoadBackup = -1;
   double OwnLat = 0;  // the own position as last committed
   double OwnLon = 0;
+  int MessageCapacity = 40;
+  double ChannelLoadTime = 0;  // last channel-load measurement
+  // Shared with the GPS decoder: a fix waiting for its VTG sentence, and a
+  // complete fix read in this poll.
+  int FixWaitingForVtg = 0;
+  int FixComplete = 0;
+  // Shared with the DF reader: when the beam heading was set (0 none) and
+  // a bearing still to be read.
+  double DfReportTime = 0;
+  int DfPending = 0;
+  // Position history, rows 1..160 in use (shared with the history writer).
+  std::vector<std::string> HistoryBuffer = std::vector<std::string>(161, std::string(80, ' '));
+  int HistoryCount = 0;
 
   // Clock stamps rebuilt by UpdateClock.
   double Now = 0;
@@ -85,6 +98,7 @@ struct CoreState {
   std::string TraceText;
   int ErrorsResumed = 0;
   std::string FileName;
+  int ActiveProbe = 0;  // a start-up display probe (error_trap.h), 0 none
 
   std::mt19937 Random{12345};
 };
@@ -122,6 +136,70 @@ struct Hooks {
   std::function<void(Station&, const std::string& spot)> PlaceDxSpot;
   // Reads the symbol names (SYSTEM\CHARS.SYS) at start-up.
   std::function<void(Station&)> LoadSymbolNames;
+
+  // --- Start-up, in the order it calls them.
+  std::function<void(Station&)> LoadDefaults;   // built-in values, command line, symbol names
+  std::function<void(Station&)> LoadConfig;     // leaves LastError set when the file is missing
+  std::function<void(Station&)> FirstRunSetup;  // the first-time dialog
+  std::function<void(Station&)> LoadMapList;
+  std::function<void(Station&)> LoadBackup;     // reads FileName ("BACKUP.BK")
+  std::function<void(Station&)> SetMapGeometry;       // map-window constants of the screen mode
+  std::function<void(Station&)> CaptureCursorSprite;
+  std::function<void(Station&)> OpenPorts;      // opens the ports and initialises the TNC
+  // --- Main loop.
+  // Decodes one NMEA sentence into WorkLine; true when it asks for a commit.
+  std::function<bool(Station&, const std::string& line, const std::string& own_call)> DecodeNmea;
+  std::function<void(Station&)> HspSwitch;  // the single-port GPS/TNC switch
+  // Reads the weather station into WorkLine.
+  std::function<void(Station&)> ReadWeatherStation;
+  // Reads the DF unit into WorkLine (mode 1 DSR bearing, 2 serial unit).
+  std::function<void(Station&, int mode, double poll_age)> ReadDfUnit;
+  // The weather display of the own station after a weather read.
+  std::function<void(Station&)> ShowOwnWeather;
+  // --- Housekeeping tick.
+  std::function<void(Station&)> WriteBackup;  // to FileName
+  std::function<void(Station&, int slot)> TransmitObject;  // a live object, by net control
+  std::function<void(Station&)> CentreOnStation;  // CurrentSlot
+  std::function<void(Station&)> TransmitDue;
+  std::function<void(Station&)> TransmitStatus;  // status display, pending packet, digipeat check
+  std::function<void(Station&)> AckRepeat;
+  std::function<void(Station&)> AppendMonitorLog;
+  std::function<void(Station&)> ShowChannelLoad;
+  std::function<void(Station&)> SatelliteAuto;
+  std::function<void(Station&)> MeteorScatterStep;
+  // --- Commit of a station update.
+  // Follows a tracked station; true when the map moved.
+  std::function<bool(Station&, double lat, double lon)> FollowStation;
+  // Plots row slot (flags 2: over the old symbol in colour 1); true when in view.
+  std::function<bool(Station&, int slot, int flags)> PlotStationRow;
+  std::function<void(Station&)> WriteHistory;  // HistoryBuffer is about to fill
+  std::function<void(Station&)> SendWaypoint;  // CurrentSlot to the GPS
+  // --- Station table.
+  std::function<void(Station&)> ClearMessages;  // message and bulletin counts to 0
+  // --- Error trap: closes the data-file channel (which 1) or both (2).
+  std::function<void(Station&, int which)> CloseFileChannels;
+  // --- End of the run (saving), on a quit request of the window or a signal.
+  std::function<void(Station&)> QuitSequence;
+  // --- Receive dispatch: handlers of later decoders, in the packet's order.
+  // Each returns true when it took the packet; empty or false: the packet
+  // goes on down the dispatch (and ends as beacon text when nothing takes it).
+  std::function<bool(Station&)> AnswerGeneralQuery;        // "?APRS?"
+  std::function<bool(Station&)> AnswerWxQuery;             // "?WX?" while the own symbol is "_"
+  std::function<bool(Station&)> AnswerCqPing;              // "Ping! " or "?CQ?"
+  std::function<bool(Station&)> DecodeRawWeather;          // "!!", "$ULT" and "#" records in packets
+  std::function<bool(Station&)> DecodeMessage;             // messages, acknowledgements, bulletins
+  std::function<bool(Station&)> DecodeNmeaPacket;          // "$" sentences in packets
+  std::function<bool(Station&)> DecodePositionlessWeather;  // "_" from a known station
+  // Device lines sharing the TNC port, seen before any header parsing.
+  std::function<bool(Station&, const std::string& line)> DecodeWxStationLine;  // "!!" records
+  std::function<bool(Station&, const std::string& line)> DecodeDfLine;        // "%" bearings
+  std::function<void(Station&, const std::string& line)> ConnectNotice;       // "*** CON..." lines
+  std::function<void(Station&)> HspPortTimer;          // the TNC/GPS port-sharing timer
+  std::function<void(Station&)> DrawLinkLine;          // LinkSlotA to LinkSlotB
+  std::function<void(Station&)> RefreshWeatherWindow;  // CurrentSlot was decoded
+  // The own packet came back digipeated in Space mode: next own position
+  // and status one space-mode period from now.
+  std::function<void(Station&)> ScheduleAfterDigipeat;
 };
 
 struct Station {

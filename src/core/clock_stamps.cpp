@@ -1,0 +1,52 @@
+#include "core/clock_stamps.h"
+
+#include <cmath>
+
+#include "core/station.h"
+#include "core/text.h"
+
+namespace tavro {
+
+namespace {
+
+int DaysInMonth(int month, int year) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 31;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// The day of the month after moving by one day, within the calendar of
+// the PC date (month and year).
+int ShiftDay(int day, int step, int month, int year) {
+  if (step > 0) return day >= DaysInMonth(month, year) ? 1 : day + 1;
+  if (day > 1) return day - 1;
+  return DaysInMonth(month == 1 ? 12 : month - 1, month == 1 ? year - 1 : year);
+}
+
+}  // namespace
+
+void UpdateClock(Station& st) {
+  CoreState& c = st.core;
+  const Clock& clock = *st.platform.clock;
+  const std::string date = clock.Date();  // mm-dd-yyyy
+  const std::string time = clock.Time();  // hh:mm:ss
+  const int month = IVal(Mid(date, 1, 2));
+  const int year = IVal(Mid(date, 7, 4));
+  int day = IVal(Mid(date, 4, 2));
+  const int hour = IVal(Mid(time, 1, 2));
+  const int minute = IVal(Mid(time, 4, 2));
+
+  c.LocalHour = hour;
+  c.LocalStamp = Digits(day, 2) + Digits(hour, 2) + Digits(minute, 2);
+  c.StatusStamp = c.LocalStamp + " ";
+
+  // Minutes of the UTC day; a zone of half an hour moves the minutes too.
+  const double offset = st.settings.TimeZone - st.settings.DstFlag;
+  long utc = std::lround(hour * 60 + minute - offset * 60);
+  while (utc < 0) utc += 1440, day = ShiftDay(day, -1, month, year);
+  while (utc >= 1440) utc -= 1440, day = ShiftDay(day, 1, month, year);
+  c.UtcStamp = Digits(day, 2) + Digits(utc / 60, 2) + Digits(utc % 60, 2) + "z";
+}
+
+}  // namespace tavro

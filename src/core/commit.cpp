@@ -1,0 +1,159 @@
+#include "core/commit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/screen_text.h"
+#include "core/station.h"
+#include "core/station_table.h"
+#include "core/text.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr int kHistoryTop = 160;
+constexpr double kPi = 3.14159265358979;
+
+std::string& StoredRow(Station& st) { return st.table.StationLine[static_cast<size_t>(st.core.CurrentSlot)]; }
+
+bool Malformed(const std::string& work) {
+  const std::string field = Mid(work, 11, 26);
+  return Instr(field, "%") > 0 || Instr(field, "&") > 0;
+}
+
+bool CommentChanged(const std::string& work, const std::string& stored) {
+  return RTrim(Mid(work, 45, 31)) != RTrim(Mid(stored, 45, 31));
+}
+
+void PrintChange(Station& st, const std::string& stored) {
+  const int mode = st.settings.PrintMode;
+  const std::string& work = st.core.WorkLine;
+  const bool wanted = (mode & 64) || ((mode & 32) && CharAt(work, 37) == '_') || ((mode & 4) && CharAt(stored, 11) == '*');
+  if (wanted && st.platform.printer) st.platform.printer->PrintLine(RTrim(work));
+}
+
+// RadarMode: 0 new stations only, 1 radar-flagged ("R") stations only, 2 all.
+void ProximityAlarm(Station& st, const LinePosition& pos) {
+  CoreState& c = st.core;
+  if (c.CurrentSlot == 0) {
+    c.OwnLat = pos.lat;
+    c.OwnLon = pos.lon;
+    return;
+  }
+  const double range = st.settings.RadarRange;
+  if (range <= 0) return;
+  std::string& stored = StoredRow(st);
+  const double cosine = std::max(0.01, std::cos(st.map.MapCenterLat * kPi / 180));
+  const bool near = std::fabs(c.OwnLat - pos.lat) < range && std::fabs(c.OwnLon - pos.lon) < range / cosine;
+  const int mode = st.settings.RadarMode;
+  const bool admitted = mode != 1 || CharAt(stored, 10) == 'R';
+  if (near && admitted && (st.table.NewStationFlag || mode == 2)) {
+    c.AlarmSlot = c.CurrentSlot;
+    SetChar(stored, 10, 'A');
+  }
+}
+
+bool PlotRow(Station& st, int slot, int flags) {
+  return st.hooks.PlotStationRow ? st.hooks.PlotStationRow(st, slot, flags) : true;
+}
+
+void FollowTracked(Station& st, const LinePosition& pos) {
+  if (!st.hooks.FollowStation || !st.hooks.FollowStation(st, pos.lat, pos.lon)) return;
+  if (st.hooks.DrawMap) st.hooks.DrawMap(st);
+  TopNotice(st, "   AUTO-TRACK MODE IS ON", 14);
+}
+
+// Erases the old symbol and draws the new one on the visible page; true
+// when the station lies in view (or no map is drawn at all).
+bool PlotOnMap(Station& st, const LinePosition& pos) {
+  CoreState& c = st.core;
+  const bool map_shown = Left(st.ui.DisplayMode, 3) == " MP" || c.TwoPages;
+  if (!map_shown || c.Dozing || !st.platform.screen) return true;
+  Screen& screen = *st.platform.screen;
+  const int active = screen.ActivePage();
+  const int visual = screen.VisualPage();
+  screen.SetPages(visual, visual);
+  if (c.ScreenMode != 2) PlotRow(st, c.CurrentSlot, 2);
+  if (CharAt(StoredRow(st), 10) == 'T') FollowTracked(st, pos);
+  const int scratch = st.table.StationCapacity;
+  st.table.StationLine[static_cast<size_t>(scratch)] = c.WorkLine;
+  const bool drawn = PlotRow(st, scratch, 0);
+  screen.SetPages(active, visual);
+  return drawn;
+}
+
+void StoreLine(Station& st) {
+  const std::string& work = st.core.WorkLine;
+  std::string& stored = StoredRow(st);
+  SetMid(stored, 1, Left(work, 9));
+  if (CharAt(work, 10) == '%') {
+    SetMid(stored, 11, Mid(work, 11, 70));
+  } else {
+    SetMid(stored, 11, RTrim(Mid(work, 11)));
+  }
+}
+
+void AddHistory(Station& st) {
+  CoreState& c = st.core;
+  if (c.HistoryCount >= kHistoryTop - 1 && st.hooks.WriteHistory) st.hooks.WriteHistory(st);
+  if (c.HistoryCount >= kHistoryTop) {
+    // Not written out: keep the latest lines rather than run past the buffer.
+    for (int i = 1; i < kHistoryTop; ++i) c.HistoryBuffer[static_cast<size_t>(i)] = c.HistoryBuffer[static_cast<size_t>(i + 1)];
+    c.HistoryCount = kHistoryTop - 1;
+  }
+  ++c.HistoryCount;
+  c.HistoryBuffer[static_cast<size_t>(c.HistoryCount)] = StoredRow(st);
+}
+
+}  // namespace
+
+void ChangeTest(Station& st, const LinePosition& now) {
+  CoreState& c = st.core;
+  const std::string& work = c.WorkLine;
+  const std::string& stored = StoredRow(st);
+  const char symbol = CharAt(work, 37);
+  c.PositionChanged = 0;
+  double threshold = 0.0007;
+  bool changed = false;
+  if (st.settings.PosFilter) {
+    threshold = 0.0001;
+    changed = symbol == '_' || symbol == 'W' || symbol == '\\';
+  }
+  const LinePosition old = ParseLinePosition(stored);
+  if (std::fabs(now.lat - old.lat) > threshold || std::fabs(now.lon - old.lon) > threshold) {
+    changed = true;
+  } else if (CommentChanged(work, stored) && !(symbol == '_' && !st.settings.LogWxAll)) {
+    changed = true;
+  }
+  if (!changed) return;
+  c.PositionChanged = -1;
+  if (CharAt(stored, 10) == 'A') c.AlarmSlot = c.CurrentSlot;
+  PrintChange(st, stored);
+}
+
+void CommitUpdate(Station& st) {
+  CoreState& c = st.core;
+  if (c.CurrentSlot < 0 || c.CurrentSlot >= st.table.StationCapacity) return;
+  c.CommitRequest = 0;
+  if (c.WorkLine.size() != 80) c.WorkLine = Fit(c.WorkLine, 80);
+  if (Malformed(c.WorkLine)) return;
+  const LinePosition pos = ParseLinePosition(c.WorkLine);
+  ChangeTest(st, pos);
+  ProximityAlarm(st, pos);
+  const bool drawn = PlotOnMap(st, pos);
+  if (st.settings.IgnoreUnplotted && !drawn) {
+    WriteAt(st, c.TextRows, 2, "Ignr", 14);
+    return;
+  }
+  StoreLine(st);
+  if (c.PositionChanged) AddHistory(st);
+  if (st.ui.DisplayMode == "POS" || c.TwoPages) {
+    if (st.hooks.RefreshListRow) st.hooks.RefreshListRow(st);
+  }
+  if (CharAt(StoredRow(st), 10) == 'W' || st.settings.GpsOutAll) {
+    if (st.hooks.SendWaypoint) st.hooks.SendWaypoint(st);
+  }
+}
+
+}  // namespace tavro

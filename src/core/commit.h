@@ -1,0 +1,16 @@
+// The commit of one decoded station update (WorkLine for CurrentSlot) to
+// the station table and the screen.
+#pragma once
+
+namespace tavro {
+
+struct Station;
+struct LinePosition;
+
+void CommitUpdate(Station& st);
+
+// The movement test of a commit: sets PositionChanged from WorkLine against
+// the stored row of CurrentSlot, and prints the line when asked to.
+void ChangeTest(Station& st, const LinePosition& now);
+
+}  // namespace tavro

@@ -1,0 +1,186 @@
+// The housekeeping tick and the hourly tick of the main loop.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/clock_stamps.h"
+#include "core/main_loop.h"
+#include "core/screen_text.h"
+#include "core/station.h"
+#include "core/station_table.h"
+#include "core/text.h"
+
+namespace tavro {
+
+namespace {
+
+size_t At(int i) { return static_cast<size_t>(i); }
+
+void RearmTick(Station& st) {
+  CoreState& c = st.core;
+  std::uniform_real_distribution<double> fraction(0.0, 1.0);
+  c.NextTickTime = c.Now + fraction(c.Random);
+}
+
+void RefreshClock(Station& st) {
+  UpdateClock(st);
+  st.core.Random.seed(static_cast<unsigned>(std::fabs(st.core.Now) * 1000));
+}
+
+void ExchangeLanBackup(Station& st) {
+  CoreState& c = st.core;
+  const Settings& s = st.settings;
+  const std::string mode = Left(s.LanBackupMode, 1);
+  if ((mode != "M" && mode != "S") || std::fabs(c.Now - c.LanSyncTime) <= s.LanInterval) return;
+  c.LanSyncTime = c.Now;
+  c.FileName = s.LanPath + "\\BACKUP.BK";
+  if (mode == "M") {
+    if (st.hooks.WriteBackup) st.hooks.WriteBackup(st);
+    return;
+  }
+  ClearTables(st);
+  if (st.hooks.LoadBackup) st.hooks.LoadBackup(st);
+  if (st.hooks.DrawMap) st.hooks.DrawMap(st);
+}
+
+void NetControlStep(Station& st) {
+  CoreState& c = st.core;
+  Settings& s = st.settings;
+  if (s.NetControl == 0 || c.Now - c.NetControlTime <= s.NetControlInterval) return;
+  if (++s.NetControl > st.table.StationCount) s.NetControl = 1;
+  for (int i = s.NetControl; i <= st.table.StationCount; ++i) {
+    if (CharAt(st.table.StationLine[At(i)], 11) != '*') continue;
+    st.ui.LastKey = "X";
+    if (st.hooks.TransmitObject) st.hooks.TransmitObject(st, i);
+    break;
+  }
+  st.ui.LastKey.clear();
+  c.NetControlTime = c.Now;
+}
+
+void CheckHour(Station& st) {
+  const int counted = Asc(st.table.StationCounters[0]) - 32;
+  if (counted != IVal(Mid(st.core.LocalStamp, 3, 2))) HourlyTick(st);
+}
+
+void SoundProximityAlarm(Station& st) {
+  CoreState& c = st.core;
+  if (c.AlarmSlot < 0) return;
+  if (st.hooks.Beep) st.hooks.Beep(st, 14);
+  if (c.AlarmSlot == c.LastAlarmSlot) return;
+  c.LastAlarmSlot = c.AlarmSlot;
+  c.CurrentSlot = c.AlarmSlot;
+  if (st.hooks.CentreOnStation) st.hooks.CentreOnStation(st);
+  TopNotice(st, "HOOK or hit OPS-ALARMclear to silence ALARM", 14);
+}
+
+void ScreenSaver(Station& st) {
+  CoreState& c = st.core;
+  c.IdleSeconds = std::fabs(c.Now - c.LastKeyTime);
+  if (c.IdleSeconds <= 300 || !st.settings.ScreenSaverEnabled || !st.platform.screen) return;
+  st.platform.screen->Cls();
+  WriteAt(st, 1, 1, "ScrnSaved...", 7);
+}
+
+// Lower case while the operator pressed a key within the last 600 seconds.
+void PresenceMark(Station& st) {
+  std::string& own = st.table.StationLine[0];
+  const unsigned char letter = static_cast<unsigned char>(CharAt(own, 26));
+  const bool present = st.core.IdleSeconds < 600;
+  SetChar(own, 26, static_cast<char>(present ? std::tolower(letter) : std::toupper(letter)));
+}
+
+void AutomaticResort(Station& st) {
+  CoreState& c = st.core;
+  if (c.Dozing || c.IdleSeconds <= 9999 || Mid(st.platform.clock->Date(), 4, 2) == "01") return;
+  c.LastKeyTime = c.Now;
+  if (st.table.StationCount <= 16) return;
+  SortStations(st, false);
+  c.AlarmSlot = -1;
+}
+
+void SaveMonitorLines(Station& st) {
+  if (!st.table.MonitorSaveRequest || !st.hooks.AppendMonitorLog) return;
+  st.table.MonitorSaveRequest = 0;
+  st.hooks.AppendMonitorLog(st);
+}
+
+void MeasureChannelLoad(Station& st) {
+  CoreState& c = st.core;
+  if (std::fabs(c.Now - c.ChannelLoadTime) <= 15 || !st.hooks.ShowChannelLoad) return;
+  c.ChannelLoadTime = c.Now;
+  st.hooks.ShowChannelLoad(st);
+}
+
+void RestoreFadeTime(Station& st) {
+  if (std::fabs(st.core.Now - st.ui.FadeChangeTime) > 7200) st.map.FadeMinutes = 80;
+}
+
+void Call(Station& st, const std::function<void(Station&)>& hook) {
+  if (hook) hook(st);
+}
+
+void ShiftCounters(Station& st) {
+  StationTable& t = st.table;
+  const int hour = IVal(Mid(st.core.LocalStamp, 3, 2));
+  t.StationCounters[0] = Left(Chr(hour + 32) + t.StationCounters[0], StationTable::kCounterWidth);
+  for (int i = 1; i <= t.StationCapacity + 2; ++i)
+    t.StationCounters[At(i)] = Left(" " + t.StationCounters[At(i)], StationTable::kCounterWidth);
+}
+
+void ExpireBeamHeading(Station& st) {
+  CoreState& c = st.core;
+  if (c.DfReportTime == 0 || std::fabs(c.Now - c.DfReportTime) <= 7200) return;
+  SetMid(st.table.StationLine[0], 38, "Beam heading canceled after 2 hours");
+  c.DfReportTime = 0;
+}
+
+void MarkTrafficHour(Station& st) {
+  std::vector<std::string>& lines = st.rx.TrafficLines;
+  int& index = st.rx.TrafficIndex;
+  const int top = std::min(st.core.MessageCapacity, static_cast<int>(lines.size()) - 1);
+  const bool after_mark = index > 0 && index <= top &&
+                          (CharAt(lines[At(index)], 6) == '*' || CharAt(lines[At(index - 1)], 6) == '*');
+  index = after_mark ? index + 1 : 1;
+  if (index > top) index = 1;
+  const Clock& clock = *st.platform.clock;
+  lines[At(index)] = Fit("TIME * TICK:" + clock.Date() + " " + clock.Time(), 80);
+}
+
+}  // namespace
+
+void HousekeepingTick(Station& st) {
+  CoreState& c = st.core;
+  Hooks& h = st.hooks;
+  c.Now = st.platform.clock->Now();
+  RearmTick(st);
+  RefreshClock(st);
+  if (c.Now - c.LastRxTime > 9) c.FixWaitingForVtg = 0;
+  ExchangeLanBackup(st);
+  NetControlStep(st);
+  CheckHour(st);
+  SoundProximityAlarm(st);
+  ScreenSaver(st);
+  PresenceMark(st);
+  AutomaticResort(st);
+  Call(st, h.TransmitDue);     // writes the daily backup when a new day began
+  Call(st, h.TransmitStatus);  // status display, pending packet, digipeat check
+  c.HfPauseFactor = st.settings.HfBand ? 2 : 1;
+  Call(st, h.AckRepeat);
+  SaveMonitorLines(st);
+  MeasureChannelLoad(st);
+  RestoreFadeTime(st);
+  Call(st, h.SatelliteAuto);
+  if (st.settings.MeteorScatterMode && st.settings.TransmitEnabled) Call(st, h.MeteorScatterStep);
+}
+
+void HourlyTick(Station& st) {
+  CoreState& c = st.core;
+  if (c.PathLengthLimit > 20 && c.PathLengthLimit < 39) ++c.PathLengthLimit;
+  c.IdCount = 0;
+  ShiftCounters(st);
+  ExpireBeamHeading(st);
+  MarkTrafficHour(st);
+}
+
+}  // namespace tavro

@@ -1,0 +1,50 @@
+// Reading a station row's position and the age of its report.
+#include <algorithm>
+
+#include "core/station.h"
+#include "core/station_table.h"
+#include "core/text.h"
+
+namespace tavro {
+
+namespace {
+
+double Degrees(std::string_view line, int deg_col, int deg_len) {
+  const int minutes_col = deg_col + deg_len;
+  const double minutes = 10 * Val(Mid(line, minutes_col, 1)) + Val(Mid(line, minutes_col + 1, 4));
+  return Val(Mid(line, deg_col, deg_len)) + minutes / 60;
+}
+
+double UtcDay(const Station& st) { return Val(Mid(st.core.UtcStamp, 1, 2)); }
+
+}  // namespace
+
+LinePosition ParseLinePosition(std::string_view line) {
+  LinePosition p;
+  p.report_type = CharAt(line, 11);
+  p.symbol_code = std::string(1, CharAt(line, 27)) + CharAt(line, 37);
+  p.lat = Degrees(line, 19, 2);
+  if (UCase(std::string(1, CharAt(line, 26))) == "S") p.lat = -p.lat;
+  p.lon = Degrees(line, 28, 3);
+  if (UCase(std::string(1, CharAt(line, 36))) == "E") p.lon = -p.lon;
+  return p;
+}
+
+double ReportAge(const Station& st, std::string_view field8) {
+  const char kind = CharAt(field8, 8);
+  if (kind != 'h' && kind != '/' && kind != 'z' && kind != 'Z') return 0;
+  const std::string& utc = st.core.UtcStamp;
+  const double now = UtcDay(st) * 24 + Val(Mid(utc, 3, 2)) + Val(Mid(utc, 5, 2)) / 60;
+  double report = 0;
+  if (kind == 'h') {
+    report = UtcDay(st) * 24 + Val(Mid(field8, 2, 2)) + Val(Mid(field8, 4, 2)) / 60;
+  } else {
+    report = Val(Mid(field8, 2, 2)) * 24 + Val(Mid(field8, 4, 2)) + Val(Mid(field8, 6, 2)) / 60;
+  }
+  if (kind == '/') report -= st.settings.TimeZone - st.settings.DstFlag;
+  double age = now - report;
+  if (age < -59) age += 744;
+  return std::clamp(age, 0.0, 48.0);
+}
+
+}  // namespace tavro

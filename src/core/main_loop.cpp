@@ -1,0 +1,244 @@
+#include "core/main_loop.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/commit.h"
+#include "core/error_trap.h"
+#include "core/ports.h"
+#include "core/screen_text.h"
+#include "core/station.h"
+#include "core/text.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr double kTickGap = 4.5;
+constexpr double kDeferredDelay = 2.3;
+constexpr int kTncLineMinimum = 5;
+constexpr double kFixWindow = 3;
+constexpr int kFloodedPort = 160;
+constexpr double kDfspPause = 4;
+constexpr double kLineSlice = 0.05;
+constexpr double kMaxIdle = 1;
+
+void ReadNow(Station& st) { st.core.Now = st.platform.clock->Now(); }
+
+SerialChannel* TncPort(Station& st) { return PortChannel(st, st.tx.TncPortName); }
+SerialChannel* DevicePort(Station& st) { return PortChannel(st, st.tx.DevicePortName); }
+
+void DiscardWaiting(SerialChannel* channel) {
+  for (int n = WaitingBytes(channel); n > 0; n = WaitingBytes(channel)) channel->Read(n);
+}
+
+void RunDeferredUpdate(Station& st) {
+  CoreState& c = st.core;
+  if (c.DeferredSince == 0 || c.Now - c.DeferredSince <= kDeferredDelay) return;
+  c.CurrentSlot = c.DeferredSlot;
+  c.DeferredSlot = -1;
+  c.WorkLine = c.DeferredLine;
+  c.DeferredSince = 0;
+  c.FixWaitingForVtg = 0;
+  CommitUpdate(st);
+  if (st.hooks.RefreshListRow) st.hooks.RefreshListRow(st);
+}
+
+void PollTnc(Station& st) {
+  const Settings& s = st.settings;
+  if (!(s.TncPresent || s.ModemMode) || s.Port1Device != "TNC") return;
+  SerialChannel* tnc = TncPort(st);
+  if (WaitingBytes(tnc) <= kTncLineMinimum) return;
+  if (st.hooks.PollTncPort) {
+    st.hooks.PollTncPort(st);
+  } else {
+    DiscardWaiting(tnc);  // nothing decodes yet: keep the idle wait from waking on old bytes
+  }
+}
+
+void PollMouse(Station& st) {
+  CoreState& c = st.core;
+  c.KeyIn.clear();
+  if (!c.MousePresent || !st.hooks.MouseToKey) return;
+  st.hooks.MouseToKey(st);
+  if (c.KeyIn == "c") {
+    c.KeyIn.clear();
+    if (st.platform.mouse) st.platform.mouse->SetPosition(320, static_cast<int>(c.VerticalCentre));
+  }
+}
+
+void PollKeyboard(Station& st) {
+  if (st.hooks.DispatchKey) {
+    st.hooks.DispatchKey(st);
+    return;
+  }
+  // No dispatcher yet: a key is still taken, so it cannot keep waking the loop.
+  Keyboard* keys = st.platform.keyboard;
+  if (keys && keys->Pending() && !keys->Poll().empty()) st.core.LastKeyTime = st.core.Now;
+}
+
+// One line from the device port, waiting for it until the clock passes end.
+std::string ReadDeviceLine(Station& st, SerialChannel* port, double end) {
+  std::string line;
+  for (;;) {
+    if (WaitingBytes(port) > 0) {
+      const std::string got = port->Read(1);
+      if (got == "\r" || got == "\n") {
+        if (!line.empty()) return line;
+        continue;
+      }
+      line += got;
+      continue;
+    }
+    if (st.platform.clock->Monotonic() >= end) return line;
+    st.platform.host->Wait(kLineSlice);
+  }
+}
+
+void ReadGpsFix(Station& st, SerialChannel* port) {
+  CoreState& c = st.core;
+  TopNotice(st, "Getting NMEA fix... ", 10);
+  c.FixComplete = 0;
+  c.FixWaitingForVtg = 0;
+  const double end = st.platform.clock->Monotonic() + kFixWindow;
+  while (!c.FixComplete && st.platform.clock->Monotonic() < end) {
+    std::string line = ReadDeviceLine(st, port, end);
+    if (!line.empty() && static_cast<unsigned char>(line[0]) < 32) line = Mid(line, 2);
+    if (Left(line, 1) != "$" || !st.hooks.DecodeNmea) continue;
+    ReadNow(st);
+    c.CurrentSlot = 0;
+    if (st.hooks.DecodeNmea(st, line, Left(st.table.StationLine[0], 9))) CommitUpdate(st);
+  }
+  ReadNow(st);
+  c.GpsPollTime = c.Now;  // a read without a fix ends too; the next comes after the refresh time
+  HousekeepingTick(st);
+}
+
+void PollGps(Station& st) {
+  const Settings& s = st.settings;
+  if (s.GpsOnDevicePort && !s.GpsOff) {
+    SerialChannel* port = DevicePort(st);
+    DiscardWaiting(port);
+    if (std::fabs(st.core.Now - st.core.GpsPollTime) > s.DeviceRefreshRate) ReadGpsFix(st, port);
+  } else if (s.HspMode && !s.GpsOff) {
+    if (st.hooks.HspSwitch) st.hooks.HspSwitch(st);
+  }
+}
+
+void ReadDevice(Station& st, bool weather, double poll_age) {
+  CoreState& c = st.core;
+  c.DevicePollTime = c.Now;
+  c.CurrentSlot = 0;
+  c.WorkLine = st.table.StationLine[0];
+  if (weather) {
+    if (st.hooks.ReadWeatherStation) st.hooks.ReadWeatherStation(st);
+  } else if (st.hooks.ReadDfUnit) {
+    st.hooks.ReadDfUnit(st, 2, poll_age);
+  }
+  CommitUpdate(st);
+  if (weather && st.hooks.ShowOwnWeather) st.hooks.ShowOwnWeather(st);
+}
+
+void TakeDsrBearing(Station& st, SerialChannel* tnc, double poll_age) {
+  CoreState& c = st.core;
+  if (!tnc || !tnc->IsOpen()) return;
+  if (!tnc->GetModemStatus().dsr) {
+    c.CurrentSlot = 0;
+    c.WorkLine = st.table.StationLine[0];
+    st.platform.host->Wait(kDfspPause);
+    ReadNow(st);
+    if (st.hooks.ReadDfUnit) st.hooks.ReadDfUnit(st, 1, poll_age);
+    c.CurrentSlot = 0;
+    CommitUpdate(st);
+  }
+  if (c.DfPending && tnc->GetModemStatus().dsr) {
+    c.GpsPollTime = 0;
+    c.DfPending = 0;
+  }
+}
+
+bool SerialDfUnit(const Settings& s) { return s.DfUnitKind != 0 && s.DfSinglePortMode != 55; }
+
+void PollDevice(Station& st) {
+  const Settings& s = st.settings;
+  CoreState& c = st.core;
+  const double poll_age = std::fabs(c.Now - c.DevicePollTime);
+  const bool weather = s.WxStationKind != 0;
+  if (weather || SerialDfUnit(s)) {
+    SerialChannel* port = DevicePort(st);
+    const int minimum = weather ? 14 : 1;
+    const int waiting = WaitingBytes(port);
+    const bool davis = s.WxStationKind < -3;
+    if (waiting > kFloodedPort) {
+      DiscardWaiting(port);
+    } else if ((waiting > minimum || davis) && poll_age > s.DeviceRefreshRate && !s.GpsOff) {
+      ReadDevice(st, weather, poll_age);
+    }
+  } else if (s.DfSinglePortMode == 55) {
+    TakeDsrBearing(st, TncPort(st), poll_age);
+  }
+}
+
+// One step of a pass under the trap: a failed step is left and the pass
+// goes on with the next one.
+void Step(Station& st, void (*step)(Station&)) {
+  RunTrapped(st, [&] {
+    ReadNow(st);
+    step(st);
+  });
+}
+
+void Housekeeping(Station& st) {
+  if (std::fabs(st.core.Now - st.core.NextTickTime) > kTickGap) HousekeepingTick(st);
+}
+
+}  // namespace
+
+void MainLoopPass(Station& st) {
+  st.core.LastError = 0;
+  Step(st, Housekeeping);
+  Step(st, RunDeferredUpdate);
+  Step(st, PollTnc);
+  Step(st, PollMouse);
+  Step(st, PollKeyboard);
+  Step(st, PollGps);
+  Step(st, PollDevice);
+}
+
+double IdleLimit(const Station& st) {
+  const CoreState& c = st.core;
+  const Settings& s = st.settings;
+  double limit = kMaxIdle;
+  // A time already past was served by the pass, or waits for bytes that
+  // end the idle wait by themselves.
+  auto soon = [&](double due) {
+    if (due > c.Now) limit = std::min(limit, due - c.Now);
+  };
+  soon(c.NextTickTime + kTickGap + 0.01);
+  if (c.DeferredSince != 0) soon(c.DeferredSince + kDeferredDelay + 0.01);
+  if (s.GpsOnDevicePort && !s.GpsOff) soon(c.GpsPollTime + s.DeviceRefreshRate + 0.01);
+  if (s.WxStationKind != 0 || s.DfUnitKind != 0) soon(c.DevicePollTime + s.DeviceRefreshRate + 0.01);
+  return limit;
+}
+
+void MainLoop(Station& st, const std::function<bool()>& stop) {
+  Host& host = *st.platform.host;
+  for (;;) {
+    try {
+      for (;;) {
+        if (host.QuitRequested() || (stop && stop())) {
+          if (st.hooks.QuitSequence) st.hooks.QuitSequence(st);
+          return;
+        }
+        MainLoopPass(st);
+        ReadNow(st);
+        host.Idle(IdleLimit(st));
+      }
+    } catch (const RestartMainLoop&) {
+      st.core.FileName = "COMM";
+    }
+  }
+}
+
+}  // namespace tavro

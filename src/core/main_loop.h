@@ -1,0 +1,24 @@
+// The polling main loop and its periodic ticks.
+#pragma once
+
+#include <functional>
+
+namespace tavro {
+
+struct Station;
+
+// Runs passes until the host asks to quit (or stop() says so), restarting
+// at the top after the error trap's restart. A quit from the error box
+// (QuitProgram) leaves it as an exception.
+void MainLoop(Station& st, const std::function<bool()>& stop = {});
+// One pass, without the idle wait at its end.
+void MainLoopPass(Station& st);
+// Seconds the idle wait may sleep before something falls due (at most 1).
+double IdleLimit(const Station& st);
+
+// The periodic work, every 4.5 to 5.5 seconds.
+void HousekeepingTick(Station& st);
+// The work of a new hour: counters shift, limits recover.
+void HourlyTick(Station& st);
+
+}  // namespace tavro

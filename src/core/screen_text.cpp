@@ -1,0 +1,27 @@
+#include "core/screen_text.h"
+
+#include "core/station.h"
+#include "core/text.h"
+
+namespace tavro {
+
+int TextRowTop(const Station& st, int row) { return (row - 1) * st.platform.screen->CellHeight(); }
+
+int TextRowBottom(const Station& st, int row) { return row * st.platform.screen->CellHeight() - 1; }
+
+void WriteAt(Station& st, int row, int col, std::string_view text, int colour) {
+  Screen* s = st.platform.screen;
+  if (!s || row < 1 || row > s->TextRows() || col < 1 || col > Screen::kColumns || text.empty()) return;
+  const int keep = s->Colour();
+  s->Locate(row, col);
+  s->SetColour(colour);
+  s->Print(Left(text, Screen::kColumns - col + 1));
+  s->SetColour(keep);
+}
+
+void TopNotice(Station& st, const std::string& text, int colour) {
+  if (st.core.Dozing || !st.hooks.ShowNotice) return;
+  st.hooks.ShowNotice(st, text, colour);
+}
+
+}  // namespace tavro

@@ -1,0 +1,21 @@
+// Text and boxes the core puts on the screen itself (notices of the table,
+// the error trap's marks and boxes), in text-row geometry.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavro {
+
+struct Station;
+
+// Text at a text row and column in a colour, cut at the right edge; rows
+// off the screen are skipped and the print colour is restored.
+void WriteAt(Station& st, int row, int col, std::string_view text, int colour);
+// Top and bottom pixel of a text row.
+int TextRowTop(const Station& st, int row);
+int TextRowBottom(const Station& st, int row);
+// A top-line notice (through the display's hook), suppressed while dozing.
+void TopNotice(Station& st, const std::string& text, int colour);
+
+}  // namespace tavro

@@ -1,0 +1,132 @@
+#include "core/start_up.h"
+
+#include "core/error_trap.h"
+#include "core/ports.h"
+#include "core/station.h"
+#include "core/text.h"
+
+namespace tavro {
+
+namespace {
+
+// Each step runs under the trap: a failed one is left and the next follows.
+void Call(Station& st, const std::function<void(Station&)>& hook) {
+  if (hook) RunTrapped(st, [&] { hook(st); });
+}
+
+// A display request under one of the start-up probes.
+void Probe(Station& st, StartUpProbe probe, const std::function<void()>& request) {
+  st.core.ActiveProbe = probe;
+  RunTrapped(st, request);
+  st.core.ActiveProbe = kNoProbe;
+}
+
+void SizeTables(Station& st) {
+  st.core.VersionCode = "tst";
+  st.table.StationCapacity = 306;
+  st.table.StatusCapacity = 177;
+  st.core.MessageCapacity = 40;
+  st.table.Create();
+  st.core.HistoryBuffer.assign(161, Space(80));
+  st.core.HistoryCount = 0;
+}
+
+void UseMode8Geometry(CoreState& c) {
+  c.VerticalCentre = 100;
+  c.VerticalScale = 0.5714286;
+  c.RowHeight = 8;
+}
+
+void SetUpScreen(Station& st) {
+  CoreState& c = st.core;
+  Screen& screen = *st.platform.screen;
+  screen.Cls();
+  st.ui.DisplayMode = "OTHR";
+  c.TextRows = 43;
+  c.AltTextRows = 25;
+  c.ScreenMode = 9;
+  c.VerticalCentre = 175;
+  c.VerticalScale = 1;
+  c.RowHeight = 14;
+  Probe(st, kProbeMode9, [&] { screen.SetMode(9); });
+  if (c.ScreenMode != 9) {
+    UseMode8Geometry(c);
+    Probe(st, kProbeMode8, [&] { screen.SetMode(8); });
+    if (c.ScreenMode == 2) RunTrapped(st, [&] { screen.SetMode(2); });
+  }
+  Probe(st, kProbeTextRows, [&] { screen.SetTextRows(43); });
+  c.TwoPages = -1;
+  Probe(st, kProbeSecondPage, [&] { screen.SetPages(1, 1); });
+  screen.SetPages(0, 0);
+}
+
+void SetUpMouseAndMap(Station& st) {
+  Mouse* mouse = st.platform.mouse;
+  st.core.MousePresent = mouse && mouse->Reset() ? -1 : 0;
+  Call(st, st.hooks.SetMapGeometry);
+  Call(st, st.hooks.CaptureCursorSprite);
+}
+
+void LoadConfiguration(Station& st) {
+  CoreState& c = st.core;
+  Call(st, st.hooks.LoadDefaults);  // also decides LoadBackup from the command line
+  st.map.PanDivisor = 1;
+  st.map.MapLock = -1;
+  c.LastError = 0;
+  Call(st, st.hooks.LoadConfig);
+  if (c.LastError != 0) {
+    Call(st, st.hooks.FirstRunSetup);
+    c.LastError = 0;
+  }
+  if (st.map.MapCenterLat == 0 && st.map.MapCenterLon == 0) {
+    c.NoHomePosition = -1;
+    c.LoadBackup = 0;
+  }
+}
+
+void LoadMapsAndBackup(Station& st) {
+  CoreState& c = st.core;
+  Call(st, st.hooks.LoadMapList);
+  st.map.BorderRange = st.map.MapRange;
+  if (c.LoadBackup) {
+    c.FileName = "BACKUP.BK";
+    Call(st, st.hooks.LoadBackup);
+    c.MapPageStale = -1;
+  }
+  if (st.settings.WxStationKind != 0) SetMid(st.table.StationLine[0], 38, "No WX data");
+  if (st.ui.DisplayMode == "READ") Call(st, st.hooks.DrawMap);
+}
+
+void OpenPortsAndDrain(Station& st) {
+  st.core.HookedSlot = -1;
+  Call(st, st.hooks.OpenPorts);
+  if (!st.settings.TncPresent) return;
+  st.platform.host->Wait(0.02);
+  SerialChannel* tnc = PortChannel(st, st.tx.TncPortName);
+  for (int n = WaitingBytes(tnc); n > 0; n = WaitingBytes(tnc)) tnc->Read(n);
+}
+
+}  // namespace
+
+void StartUp(Station& st) {
+  CoreState& c = st.core;
+  c.Now = st.platform.clock->Now();
+  SizeTables(st);
+  SetUpScreen(st);
+  SetUpMouseAndMap(st);
+  // From here on the general handler of the trap serves every failure; one
+  // that restarts the main loop ends the start-up where it stands.
+  try {
+    LoadConfiguration(st);
+    LoadMapsAndBackup(st);
+    RunTrapped(st, [&] { OpenPortsAndDrain(st); });
+    if (!st.settings.NoMapAtStart) Call(st, st.hooks.DrawMap);
+  } catch (const RestartMainLoop&) {
+  }
+  c.Now = st.platform.clock->Now();
+  c.LastKeyTime = c.Now;
+  if (Left(st.settings.LanBackupMode, 1) == "M") c.LanSyncTime = c.Now;
+  c.FileName = "COMM";
+}
+
+}  // namespace tavro

@@ -1,0 +1,90 @@
+// The status lines of the stations and the scroll-back of other traffic.
+#include <cstdlib>
+
+#include "core/station.h"
+#include "core/station_table.h"
+#include "core/text.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr int kMonitorTop = 176;
+
+size_t At(int i) { return static_cast<size_t>(i); }
+
+void ScrollMonitorLines(StationTable& t) {
+  const std::string& logged = t.LastLoggedLine;
+  if (logged.empty() || t.MonitorLines[1] == logged || t.MonitorLines[2] == logged) t.MonitorSaveRequest = -1;
+  t.MonitorCount = kMonitorTop;
+  for (int i = 2; i <= kMonitorTop; ++i) t.MonitorLines[At(i - 1)] = t.MonitorLines[At(i)];
+}
+
+void PrintMonitorLine(Station& st, std::string_view line) {
+  Printer* printer = st.platform.printer;
+  const int mode = st.settings.PrintMode;
+  if (!printer) return;
+  const char type = CharAt(line, 18);
+  if (type == ':') {
+    const bool bulletin = Instr(line, ">B", 5) > 0 || Instr(line, " B", 5) > 0;
+    if ((mode & 2) && !bulletin) printer->PrintLine(RTrim(line));
+  } else if (type == '>' || type == '@' || type == '/') {
+    if (mode & 8) printer->PrintLine(line);
+  }
+}
+
+// " %" in the text carries a word to be sounded in Morse.
+void SoundMonitorCue(Station& st, std::string_view line) {
+  const int k = Instr(line, " %", 19);
+  if (k == 0 || !st.hooks.SendCw) return;
+  const int blank = Instr(line, " ", k + 3);
+  const int last = blank > 0 ? blank - 1 : static_cast<int>(line.size()) - 1;
+  const std::string word = Mid(line, k + 2, last - (k + 2) + 1);
+  if (!word.empty()) st.hooks.SendCw(st, word);
+}
+
+}  // namespace
+
+void FindStatus(Station& st, std::string_view call9) {
+  const StationTable& t = st.table;
+  const std::string key = CallKey(call9);
+  st.table.StatusSlot = -1;
+  for (int i = 0; i <= t.StatusCount; ++i) {
+    if (t.StatusLines[At(i)].compare(0, 9, key) == 0) {
+      st.table.StatusSlot = i;
+      return;
+    }
+  }
+}
+
+void AddStatus(Station& st, std::string_view call9) {
+  StationTable& t = st.table;
+  st.rx.DecodeMark = "Add:";
+  ++t.StatusCount;
+  if (t.StatusCount >= t.StatusCapacity) {
+    t.StatusCount = t.StatusCapacity;
+    DeleteStatusRow(st, 1);
+  }
+  t.StatusSlot = t.StatusCount;
+  t.StatusLines[At(t.StatusSlot)] = Fit(CallKey(call9) + " " + st.core.LocalStamp + " " + Space(8), 80);
+}
+
+void DeleteStatusRow(Station& st, int row) {
+  StationTable& t = st.table;
+  if (row < 1 || row > t.StatusCount) return;
+  const int old_count = t.StatusCount--;
+  if (st.ui.StatusPageStart > t.StatusCount) st.ui.StatusPageStart = t.StatusCount;
+  for (int i = row; i < old_count; ++i) t.StatusLines[At(i)] = t.StatusLines[At(i + 1)];
+  t.StatusLines[At(old_count)] = Space(80);
+}
+
+void AddMonitorLine(Station& st, std::string_view line) {
+  StationTable& t = st.table;
+  ++t.MonitorCount;
+  if (t.MonitorCount >= kMonitorTop + 1) ScrollMonitorLines(t);
+  t.MonitorLines[At(t.MonitorCount)] = Fit(line, 80);
+  PrintMonitorLine(st, line);
+  SoundMonitorCue(st, line);
+}
+
+}  // namespace tavro

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 
@@ -25,6 +26,17 @@ constexpr size_t kKeyBuffer = 64;
 double SteadySeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// SDL falls back to invisible drivers when there is no display; those are
+// only wanted when asked for by name (as the tests do).
+bool RealDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked && name == asked;
 }
 
 class SdlKeyboard : public Keyboard {
@@ -165,6 +177,10 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   video_ = true;
+  if (!RealDisplay()) {
+    error = "no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?); --headless runs without one";
+    return false;
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, SDL_WINDOW_RESIZABLE);

@@ -1,5 +1,7 @@
 #include <cstdlib>
 
+#include "platform/links/aprs_is_link.h"
+#include "platform/links/kiss_link.h"
 #include "platform/posix/real_clock.h"
 #include "platform/posix/replay_channel.h"
 #include "platform/posix/tcp_channel.h"
@@ -33,12 +35,36 @@ std::unique_ptr<SerialChannel> MakeReplay(const std::string& uri, const Clock& c
   return std::make_unique<ReplayChannel>(clock, parts.body, speed > 0 ? speed : 1, loop);
 }
 
+std::unique_ptr<SerialChannel> MakeKissTcp(const std::string& uri, const Clock& clock) {
+  HostPort peer;
+  if (!ParseHostPort(uri.substr(11), peer)) return Unavailable(uri, "expected kiss-tcp://host:port");
+  return std::make_unique<KissLink>(clock, std::make_unique<TcpChannel>(peer), uri, true);
+}
+
+std::unique_ptr<SerialChannel> MakeKissSerial(const std::string& uri, const Clock& clock) {
+  UriParts parts = SplitQuery(uri.substr(5));
+  if (!StartsWith(parts.body, "/dev/")) return Unavailable(uri, "expected kiss:/dev/DEVICE?baud=N");
+  int baud = parts.query.count("baud") ? std::atoi(parts.query["baud"].c_str()) : 0;
+  return std::make_unique<KissLink>(clock, std::make_unique<TtyChannel>(parts.body), WithoutControls(uri), false,
+                                    baud > 0 ? baud : 0);
+}
+
+std::unique_ptr<SerialChannel> MakeAprsIs(const std::string& uri, const Clock& clock) {
+  UriParts parts = SplitQuery(uri.substr(10));
+  HostPort server;
+  if (!ParseHostPort(parts.body, server)) return Unavailable(uri, "expected aprs-is://host:port?filter=...");
+  return std::make_unique<AprsIsLink>(clock, server, parts.query["filter"]);
+}
+
 }  // namespace
 
 std::unique_ptr<SerialChannel> MakeSerialChannel(const std::string& uri, const Clock& clock) {
   if (StartsWith(uri, "/dev/")) return std::make_unique<TtyChannel>(uri);
   if (StartsWith(uri, "tcp://")) return MakeTcp(uri);
   if (StartsWith(uri, "replay:")) return MakeReplay(uri, clock);
+  if (StartsWith(uri, "kiss-tcp://")) return MakeKissTcp(uri, clock);
+  if (StartsWith(uri, "kiss:")) return MakeKissSerial(uri, clock);
+  if (StartsWith(uri, "aprs-is://")) return MakeAprsIs(uri, clock);
   if (uri.empty()) return Unavailable("port", "not configured");
   return Unavailable(uri, "unknown port form (use /dev/..., tcp://, kiss-tcp://, kiss:, aprs-is:// or replay:)");
 }

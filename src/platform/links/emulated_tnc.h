@@ -1,0 +1,48 @@
+// A serial channel that is a TNC-2 text TNC to the program, whatever link
+// stands behind it. Subclasses move their transport on in Pump(), feed what
+// was heard to the emulator and send what the emulator hands them.
+#pragma once
+
+#include <string>
+
+#include "platform/links/tnc2_emulator.h"
+#include "platform/serial.h"
+
+namespace tavro {
+
+class EmulatedTnc : public SerialChannel {
+ public:
+  EmulatedTnc();
+  // Opening never fails on the link's account: the link keeps trying by
+  // itself and Describe() tells how it stands.
+  void Open(const SerialSettings& settings) override;
+  void Close() override;
+  bool IsOpen() const override { return open_; }
+  int BytesWaiting() override;
+  std::string Read(int max) override;
+  void Write(std::string_view bytes) override;
+  void SetModemControl(bool, bool) override {}
+  // DSR, CTS and DCD are on while the link is up.
+  ModemStatus GetModemStatus() override;
+
+  const Tnc2Emulator& emulator() const { return emulator_; }
+  int sent_frames() const { return sent_; }
+  int dropped_frames() const { return dropped_; }
+
+ protected:
+  virtual void OpenLink(const SerialSettings& settings) = 0;
+  virtual void CloseLink() = 0;
+  virtual void Pump() = 0;
+  virtual bool LinkUp() const = 0;
+  // Sends a converse line; false when it could not go out.
+  virtual bool SendFrame(const UiFrame& frame) = 0;
+
+  Tnc2Emulator emulator_;
+
+ private:
+  bool open_ = false;
+  int sent_ = 0;
+  int dropped_ = 0;
+};
+
+}  // namespace tavro

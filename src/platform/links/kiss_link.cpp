@@ -1,0 +1,103 @@
+#include "platform/links/kiss_link.h"
+
+#include <cmath>
+
+#include "platform/error.h"
+
+namespace tavro {
+
+KissLink::KissLink(const Clock& clock, std::unique_ptr<SerialChannel> transport, std::string name,
+                   bool over_tcp, int baud)
+    : clock_(clock), transport_(std::move(transport)), name_(std::move(name)), over_tcp_(over_tcp), baud_(baud) {}
+
+void KissLink::OpenLink(const SerialSettings& settings) {
+  settings_ = settings;
+  if (baud_ > 0) settings_.baud = baud_;
+  backoff_ = Backoff{};
+  decoder_ = KissDecoder{};
+  TryConnect();
+}
+
+void KissLink::CloseLink() {
+  transport_->Close();
+  was_open_ = was_up_ = false;
+}
+
+void KissLink::TryConnect() {
+  try {
+    transport_->Open(settings_);
+    was_open_ = true;
+    was_up_ = false;
+    decoder_ = KissDecoder{};
+  } catch (const PlatformError& e) {
+    last_error_ = e.what();
+    backoff_.Failed(clock_.Monotonic());
+  }
+}
+
+void KissLink::NoteLoss() {
+  was_open_ = was_up_ = false;
+  last_error_ = "lost: " + transport_->Describe();
+  backoff_.Failed(clock_.Monotonic());
+}
+
+bool KissLink::LinkUp() const {
+  if (!transport_->IsOpen()) return false;
+  return !over_tcp_ || transport_->GetModemStatus().dsr;
+}
+
+void KissLink::Pump() {
+  if (!transport_->IsOpen()) {
+    if (was_open_) NoteLoss();
+    if (backoff_.Due(clock_.Monotonic())) TryConnect();
+    return;
+  }
+  int waiting = transport_->BytesWaiting();
+  if (waiting > 0) TakeBytes(transport_->Read(waiting));
+  if (!was_up_ && LinkUp()) {
+    was_up_ = true;
+    backoff_.Succeeded();
+  }
+}
+
+void KissLink::TakeBytes(const std::string& bytes) {
+  KissFrame frame;
+  for (char c : bytes) {
+    if (!KissFeed(decoder_, static_cast<uint8_t>(c), &frame) || frame.command != 0) continue;
+    UiFrame ui;
+    if (DecodeUiFrame(frame.data, &ui)) {
+      emulator_.Monitor(MonitorLine(ui));
+    } else {
+      ++bad_frames_;
+    }
+  }
+}
+
+bool KissLink::SendFrame(const UiFrame& frame) {
+  if (!LinkUp()) return false;
+  try {
+    transport_->Write(KissEncode(EncodeUiFrame(frame)));
+    return true;
+  } catch (const PlatformError&) {
+    return false;
+  }
+}
+
+int KissLink::WaitFd() const { return transport_->IsOpen() ? transport_->WaitFd() : -1; }
+
+double KissLink::SecondsUntilData() const {
+  if (!IsOpen()) return -1;
+  if (!transport_->IsOpen()) return std::max(backoff_.next_try_s - clock_.Monotonic(), 0.001);
+  return transport_->SecondsUntilData();
+}
+
+std::string KissLink::Describe() const {
+  if (!IsOpen()) return name_;
+  if (transport_->IsOpen()) {
+    return name_ + (was_up_ ? " (connected)" : " (connecting)");
+  }
+  double left = std::max(0.0, std::ceil(backoff_.next_try_s - clock_.Monotonic()));
+  return name_ + " (down, retry in " + std::to_string(static_cast<int>(left)) + " s: " + last_error_ + ")";
+}
+
+}  // namespace tavro

@@ -24,7 +24,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"CdMap", "CD map"},
       {"EditHooked", "Edit / move station"},
       {"GameStep", "Game"},
-      {"CommitUpdate", "Station update"},
       // LIST.
       {"DxList", "DX list"},
       {"TelemetryPage", "Telemetry page"},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/commit.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/cursor.h"
@@ -39,7 +40,7 @@ void EditRow(Station& st, int entry) {
   if (entry != 0) SetChar(work, 11, '+');
   st.core.WorkLine = work;
   st.core.CurrentSlot = entry;
-  RunAction(st, "CommitUpdate");
+  CommitUpdate(st);
   st.table.StationTxDecay[static_cast<size_t>(entry)] = 5;
   st.table.StationTxTime[static_cast<size_t>(entry)] = static_cast<float>(st.core.Now);
   if (entry == 0) {

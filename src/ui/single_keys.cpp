@@ -89,6 +89,7 @@ bool PageKey(Station& st, char k) {
     case 'B': RunAction(st, "BulletinsPage"); return true;
     case 'E': RunAction(st, "MessagesPage"); return true;
     case 'R': RunAction(st, "OwnMessages"); return true;
+    case 'S': RunAction(st, "MessageEntry"); return true;
     case 'V': RunAction(st, "ViewPage"); return true;
     default: return false;
   }

@@ -1,0 +1,225 @@
+#include "ui/dispatch.h"
+
+#include "ui/list_pages.h"
+#include "ui_fixture.h"
+
+namespace tavro::test {
+namespace {
+
+struct RouteCase {
+  const char* name;
+  std::string keys;          // typed keys (each char one key) or one extended key
+  std::string mode;          // DisplayMode before
+  int hooked;                // HookedSlot before
+  std::string expect_mode;   // DisplayMode after ("" = unchanged)
+  std::string expect_action; // action run ("" = none)
+};
+
+class RouteTest : public UiTest, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(RouteTest, KeyReachesItsCommand) {
+  const RouteCase& c = GetParam();
+  AddStations(3);
+  st.ui.DisplayMode = c.mode;
+  st.core.HookedSlot = c.hooked;
+  if (c.keys.size() == 2 && c.keys[0] == '\0') keys.Press(c.keys);
+  else keys.Type(c.keys);
+  while (keys.Pending()) DispatchKey(st);
+  EXPECT_EQ(st.ui.DisplayMode, c.expect_mode.empty() ? c.mode : c.expect_mode);
+  if (c.expect_action.empty()) EXPECT_TRUE(ran.empty()) << ran.front();
+  else EXPECT_TRUE(Ran(c.expect_action));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RouteTest,
+    ::testing::Values(
+        RouteCase{"P", "P", " MP", -1, "POS", ""}, RouteCase{"H", "h", " MP", -1, "POH", ""},
+        RouteCase{"D", "D", " MP", -1, "POD", ""}, RouteCase{"T", "T", " MP", -1, "TRAF", ""},
+        RouteCase{"ListStatus", "LS", " MP", -1, "LSL", ""},
+        RouteCase{"ListLog", "LL", " MP", -1, "ALL", ""},
+        RouteCase{"B", "B", " MP", -1, "", "BulletinsPage"},
+        RouteCase{"E", "E", " MP", -1, "", "MessagesPage"},
+        RouteCase{"S", "S", " MP", -1, "", "MessageEntry"},
+        RouteCase{"V", "V", " MP", -1, "", "ViewPage"},
+        RouteCase{"Help", "?", " MP", -1, "", "HelpMenu"},
+        RouteCase{"F1", ExtendedKey(59), " MP", -1, "", "HelpMenu"},
+        RouteCase{"F2", ExtendedKey(60), " MP", -1, "", "MessageReply"},
+        RouteCase{"AltEOnBulletins", ExtendedKey(18), "BLTN", -1, "", "EraseBulletins"},
+        RouteCase{"AltEOnMap", ExtendedKey(18), " MP", -1, "", ""},
+        RouteCase{"AltC", ExtendedKey(46), " MP", -1, "POD", ""},
+        RouteCase{"KOnMessages", "K", "MSGREAD", -1, "", "KillOldMessages"},
+        RouteCase{"KOnMap", "K", " MP", -1, "", ""},
+        RouteCase{"XmtPosit", "XP", " MP", -1, "", "XmtPosition"},
+        RouteCase{"InputAddObject", "IA", " MP", -1, "", "AddObject"},
+        RouteCase{"OpsFind", "OF", " MP", -1, "", "FindCommand"},
+        RouteCase{"ListTelemetry", "LT", " MP", -1, "", "TelemetryPage"},
+        RouteCase{"FileSave", "FS", " MP", -1, "", "FileSave"},
+        RouteCase{"FileNewShowsStatus", "FN", " MP", -1, "LSL", ""},
+        // A hooked station takes only C, D, E, M, L and S.
+        RouteCase{"HookedSend", "S", " MP", 2, "", "MessageEntry"},
+        RouteCase{"HookedEdit", "E", " MP", 2, "", "EditHooked"},
+        RouteCase{"HookedMove", "M", " MP", 2, "", "EditHooked"},
+        RouteCase{"HookedLog", "L", " MP", 2, "ALL", ""},
+        RouteCase{"HookedOtherLetter", "B", " MP", 2, "", ""},
+        RouteCase{"HookedPositionKey", "P", " MP", 2, "", ""},
+        // Extended keys are taken before the hooked keys.
+        RouteCase{"HookedF2", ExtendedKey(60), " MP", 2, "", "MessageReply"}),
+    [](const ::testing::TestParamInfo<RouteCase>& i) { return std::string(i.param.name); });
+
+TEST_F(UiTest, QueuedKeyReplacesTypedKeyWhichIsLost) {
+  keys.Type("P");
+  st.ui.QueuedKey = "H";
+  DispatchKey(st);
+  EXPECT_EQ(st.ui.DisplayMode, "POH");
+  EXPECT_TRUE(st.ui.QueuedKey.empty());
+  EXPECT_FALSE(keys.Pending());
+  DispatchKey(st);
+  EXPECT_EQ(st.ui.DisplayMode, "POH");
+}
+
+TEST_F(UiTest, MouseKeyIsTakenBeforeTheKeyboardButAfterTheQueue) {
+  keys.Type("P");
+  st.core.KeyIn = "h";
+  DispatchKey(st);
+  EXPECT_EQ(st.ui.DisplayMode, "POH");
+  EXPECT_TRUE(keys.Pending());
+}
+
+TEST_F(UiTest, AfterKeyStepsRunOnlyWhenThereWasAKey) {
+  st.core.Now = 5000;
+  st.core.LastKeyTime = 100;
+  st.core.IdleSeconds = 2000;
+  st.tx.PositionPeriod = 30;
+  DispatchKey(st);
+  EXPECT_EQ(st.core.LastKeyTime, 100);
+  EXPECT_EQ(st.tx.PositionPeriod, 30);
+
+  keys.Type("Z");
+  DispatchKey(st);
+  EXPECT_EQ(st.core.LastKeyTime, 5000);
+  EXPECT_EQ(st.tx.PositionPeriod, 60);
+  EXPECT_EQ(st.tx.PositionDueTime, 5000);
+  EXPECT_TRUE(st.ui.LastKey.empty());
+  EXPECT_TRUE(st.core.KeyIn.empty());
+}
+
+TEST_F(UiTest, LeavingTheMapUnhooksAndNetControlWarns) {
+  AddStations(2);
+  st.ui.DisplayMode = " MP";
+  st.core.HookedSlot = 1;
+  st.settings.NetControl = 3;
+  keys.Press(ExtendedKey(64));  // F6 keeps the map
+  DispatchKey(st);
+  EXPECT_EQ(st.core.HookedSlot, 1);
+  EXPECT_EQ(Left(Row(1), 20), " ***  CAUTION!  NETC");
+  EXPECT_EQ(st.ui.Qrt, -1);
+  EXPECT_NE(Row(42).find("| QRT "), std::string::npos);
+  keys.Type("P");
+  st.core.HookedSlot = -1;
+  DispatchKey(st);
+  st.core.HookedSlot = 1;
+  keys.Type("Z");
+  DispatchKey(st);
+  EXPECT_EQ(st.core.HookedSlot, -1);
+}
+
+TEST_F(UiTest, NewBulletinNoticeAtMostEveryTenSeconds) {
+  st.ui.NewBulletinFlag = -1;
+  st.core.Now = 1000;
+  keys.Type("ZZ");
+  DispatchKey(st);
+  EXPECT_EQ(RTrim(Row(1)), "NEW BULLETIN! CK B-PAGE");
+  size_t tones = t.fake.speaker.tones.size();
+  EXPECT_GT(tones, 0u);
+  st.core.Now = 1005;
+  DispatchKey(st);
+  EXPECT_EQ(t.fake.speaker.tones.size(), tones);
+}
+
+TEST_F(UiTest, XmtTooRapidlyShowsTheSecondsToWait) {
+  st.core.Now = 100;
+  keys.Type("XM");
+  DispatchKey(st);
+  EXPECT_TRUE(Ran("XmtMessageLine"));
+  ran.clear();
+  st.core.Now = 103.5;
+  keys.Type("XP");
+  DispatchKey(st);
+  EXPECT_FALSE(Ran("XmtPosition"));
+  EXPECT_EQ(RTrim(Row(1)), " Transmitting too rapidly.  (Wait 6 secs)...");
+  st.core.Now = 109.5;
+  keys.Type("XP");
+  DispatchKey(st);
+  EXPECT_TRUE(Ran("XmtPosition"));
+  // A non-message answer clears the limit.
+  ran.clear();
+  keys.Type("XS");
+  DispatchKey(st);
+  EXPECT_TRUE(Ran("XmtStatus"));
+}
+
+TEST_F(UiTest, InputMenuRefusedWhileLocked) {
+  st.settings.OperatorLock = -1;
+  keys.Type("IA");
+  DispatchKey(st);
+  EXPECT_FALSE(Ran("AddObject"));
+}
+
+TEST_F(UiTest, ControlsTogglesRedrawTheStatusLines) {
+  st.settings.LogEnabled = 0;
+  keys.Type("CL");
+  DispatchKey(st);
+  EXPECT_EQ(st.settings.LogEnabled, -1);
+  EXPECT_EQ(Mid(Row(42), 6, 6), "| LOG ");
+  keys.Type("CFJ");
+  DispatchKey(st);
+  EXPECT_EQ(st.settings.JunkFilter, -1);
+  EXPECT_NE(Row(41).find("| JUNK "), std::string::npos);
+}
+
+TEST_F(UiTest, PrintMenuTogglesBitsByLetter) {
+  keys.Type("FPP");
+  DispatchKey(st);
+  EXPECT_EQ(st.settings.PrintMode, 64);
+  keys.Type("FPBFPB");
+  DispatchKey(st);
+  DispatchKey(st);
+  EXPECT_EQ(st.settings.PrintMode, 64);
+  keys.Type("FPA");
+  DispatchKey(st);
+  EXPECT_EQ(st.settings.PrintMode, 23);
+  keys.Type("FPN");
+  DispatchKey(st);
+  EXPECT_EQ(st.settings.PrintMode, 0);
+}
+
+TEST_F(UiTest, UnavailableAnswerSaysSo) {
+  st.ui.Actions.erase("ShowAloha");
+  keys.Type("OS");
+  DispatchKey(st);
+  EXPECT_EQ(RTrim(Row(1)), " ALOHA circle: not available in this build");
+}
+
+TEST_F(UiTest, NetControlKeyAsksThePeriodAndCancels) {
+  keys.Press(std::string(1, '\x0e'));
+  keys.Type("120\r");
+  DispatchKey(st);
+  EXPECT_NE(st.settings.NetControl, 0);
+  EXPECT_EQ(st.settings.NetControlInterval, 120);
+  keys.Press(std::string(1, '\x0e'));
+  DispatchKey(st);
+  EXPECT_EQ(st.settings.NetControl, 0);
+}
+
+TEST_F(UiTest, F7SwapsTextRows) {
+  keys.Press(ExtendedKey(65));
+  DispatchKey(st);
+  EXPECT_EQ(st.core.TextRows, 25);
+  EXPECT_EQ(st.core.AltTextRows, 43);
+  EXPECT_EQ(st.platform.screen->TextRows(), 25);
+  EXPECT_EQ(st.core.RowHeight, 14);
+  EXPECT_NE(st.core.MapPageStale, 0);
+}
+
+}  // namespace
+}  // namespace tavro::test

@@ -1,0 +1,76 @@
+#include "ui/prompts.h"
+
+#include "ui_fixture.h"
+
+namespace tavro::test {
+namespace {
+
+TEST_F(UiTest, MenuShowsItsLineAndTakesOneKeyUpperCased) {
+  keys.Type("x");
+  EXPECT_EQ(AskMenu(st, "LIST:  DX"), "X");
+  EXPECT_EQ(st.ui.LastKey, "X");
+  EXPECT_EQ(RTrim(Row(43)), "");
+}
+
+TEST_F(UiTest, MenuTimesOutAfterThirtySecondsSleepingNotSpinning) {
+  double start = t.fake.clock.Monotonic();
+  EXPECT_EQ(AskMenu(st, "XMT:  All"), "");
+  double waited = t.fake.clock.Monotonic() - start;
+  EXPECT_GE(waited, 30);
+  EXPECT_LT(waited, 30.5);
+  EXPECT_LE(t.fake.host.idle_calls, 3);
+}
+
+TEST_F(UiTest, MenuEnterIsAnEmptyAnswer) {
+  keys.Type("\r");
+  EXPECT_EQ(AskMenu(st, "FILE"), "");
+}
+
+TEST_F(UiTest, MenuDropsWeatherStationBytesWhileWaiting) {
+  st.settings.WxStationKind = 1;
+  st.tx.DevicePortName = "COM2:";
+  t.fake.com[2].Open(SerialSettings{});
+  t.fake.com[2].Feed("!!0123456789ABCDEF");
+  AskMenu(st, "WX");
+  EXPECT_EQ(t.fake.com[2].BytesWaiting(), 0);
+}
+
+struct LineCase {
+  const char* typed;
+  bool allow_n;
+  const char* answer;
+};
+
+TEST_F(UiTest, LinePromptDefaultsAndN) {
+  const LineCase cases[] = {
+      {"\r", false, "LPT1"},     {"abc\r", false, "ABC"}, {"n\r", true, ""},
+      {"n\r", false, "N"},       {"ab\bc\r", false, "AC"}, {"xy\x1b", false, "LPT1"},
+  };
+  for (const LineCase& c : cases) {
+    keys.Type(c.typed);
+    EXPECT_EQ(AskWithDefault(st, "LPT1", "Print to <filename> or", c.allow_n), c.answer) << c.typed;
+  }
+}
+
+TEST_F(UiTest, LinePromptShowsDefaultAndKeepsTheTypedText) {
+  keys.Type("Hello");
+  AskWithDefault(st, "D", "Prompt", true);
+  EXPECT_EQ(st.ui.PromptText, "Hello");
+  keys.Type("q");
+  // The row shows the prompt while it waits; check it from inside by a
+  // key that is not there yet: time out with what was typed.
+  EXPECT_EQ(AskWithDefault(st, "D", "Prompt", true), "Q");
+}
+
+TEST_F(UiTest, NumberPromptChangesOnlyWhenTyped) {
+  double v = 20;
+  keys.Type("\r");
+  AskNumber(st, v, "Speed in WPM");
+  EXPECT_EQ(v, 20);
+  keys.Type("-7.5\r");
+  AskNumber(st, v, "Speed in WPM");
+  EXPECT_EQ(v, -7.5);
+}
+
+}  // namespace
+}  // namespace tavro::test

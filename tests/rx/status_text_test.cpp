@@ -1,0 +1,133 @@
+#include <string>
+#include <vector>
+
+#include "payload_fixture.h"
+#include "rx/payload.h"
+
+namespace tavro::test {
+namespace {
+
+class BeaconStore : public PayloadTest {
+ protected:
+  BeaconStore() {
+    st.hooks.RefreshBeaconRow = [this](Station&) { ++refreshed; };
+  }
+  void Beacon(const std::string& line) {
+    Receive(line);
+    StoreBeacon(st);
+  }
+  const std::string& StatusRow() { return st.table.StatusLines[static_cast<size_t>(st.table.StatusSlot)]; }
+  int refreshed = 0;
+};
+
+TEST_F(BeaconStore, NewTextIsStoredAndListedOnce) {
+  Beacon("N0CALL>BEACON,WIDE2-1:Hello there");
+  EXPECT_EQ(StatusRow(), Fit("N0CALL    211016 Hello there", 80));
+  EXPECT_EQ(st.rx.DecodeMark, "New:");
+  ASSERT_EQ(st.table.MonitorCount, 1);
+  EXPECT_EQ(st.table.MonitorLines[1], StatusRow());
+  EXPECT_EQ(refreshed, 1);
+
+  st.core.LocalStamp = "211020";
+  Beacon("N0CALL>BEACON,WIDE2-1:Hello there  ");
+  EXPECT_EQ(st.rx.DecodeMark, "BCN:") << "trailing blanks do not make a change";
+  EXPECT_EQ(st.table.MonitorCount, 1);
+  EXPECT_EQ(Mid(StatusRow(), 11, 6), "211020") << "the row carries the latest arrival";
+  EXPECT_EQ(refreshed, 2);
+  EXPECT_EQ(st.table.StatusCount, 1);
+}
+
+TEST_F(BeaconStore, StatusTextsAreMarkedAsStatus) {
+  Beacon("N0CALL>APRS:>Net at 8 tonight");
+  EXPECT_EQ(st.rx.DecodeMark, "New:");
+  Beacon("N0CALL>APRS:>Net at 8 tonight");
+  EXPECT_EQ(st.rx.DecodeMark, "STA:");
+  EXPECT_EQ(Mid(StatusRow(), 18), Fit(">Net at 8 tonight", 63));
+}
+
+TEST_F(BeaconStore, OnlyStatusTextsAreListedUnderTheAprsFilter) {
+  st.rx.AprsOnlyFilter = -1;
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"A1>APRS:plain text", 0}, {"A2>APRS:>status", 1}, {"A3>APRS:@not a position", 1},
+      {"A4>APRS::odd text", 1},   {"A5>APRS:T#001,1,2,3", 1},
+  };
+  for (const auto& [line, listed] : cases) {
+    SCOPED_TRACE(line);
+    int before = st.table.MonitorCount;
+    Beacon(line);
+    EXPECT_EQ(st.rx.DecodeMark, "New:");
+    EXPECT_EQ(st.table.MonitorCount - before, listed);
+  }
+}
+
+TEST_F(BeaconStore, TextIsCutTo63Characters) {
+  std::string text(70, 'x');
+  Beacon("N0CALL>APRS:" + text);
+  EXPECT_EQ(Mid(StatusRow(), 18), std::string(63, 'x'));
+}
+
+TEST_F(BeaconStore, IdentificationIsCountedAndKeptFromTheFirst) {
+  std::vector<int> alerts;
+  st.hooks.DrawAlertLine = [&](Station&, int colour) { alerts.push_back(colour); };
+  Beacon("N0CALL>ID:N0CALL/R RELAY/D");
+  EXPECT_EQ(st.core.IdCount, 1);
+  EXPECT_EQ(StatusRow(), Fit("N0CALL    211016 .TNC ID:N0CALL/R RELAY/D", 80));
+  EXPECT_EQ(st.rx.DecodeMark, "Add:");
+  EXPECT_EQ(st.table.MonitorCount, 0);
+  Beacon("N0CALL>ID:N0CALL/R");
+  EXPECT_EQ(st.core.IdCount, 2);
+  EXPECT_EQ(Mid(StatusRow(), 18, 24), ".TNC ID:N0CALL/R RELAY/D");
+  EXPECT_EQ(alerts, (std::vector<int>{6, 6}));
+}
+
+TEST_F(BeaconStore, NothingIsStoredForPositionsAndObjects) {
+  Receive("N0CALL>APRS:anything");
+  st.rx.StatusChanged = 0;
+  StoreBeacon(st);
+  Receive("N0CALL>APRS:anything");
+  st.rx.ObjectFlag = -1;
+  StoreBeacon(st);
+  EXPECT_EQ(st.table.StatusCount, 0);
+  EXPECT_EQ(refreshed, 0);
+}
+
+TEST_F(BeaconStore, MicEStatusReplacesTheBeaconText) {
+  Receive("N0CALL>S32U6T:`(_fn\"Oj/>on the road");
+  DecodeMicE(st, Destination6());
+  DecodePosition(st);
+  StoreBeacon(st);
+  EXPECT_EQ(Mid(StatusRow(), 18), Fit(">TH-D7:>on the road", 63));
+  EXPECT_EQ(st.rx.DecodeMark, "New:");
+
+  int rows = st.table.StatusCount;
+  Receive("W1AW>S32U6T:`(_fn\"Oj/");
+  DecodeMicE(st, Destination6());
+  DecodePosition(st);
+  StoreBeacon(st);
+  EXPECT_EQ(st.table.StatusCount, rows) << "an empty Mic-E status leaves no status line";
+}
+
+TEST_F(BeaconStore, SpaceModeListsTheWholeLine) {
+  st.settings.SpaceMode = -1;
+  st.rx.AprsOnlyFilter = -1;
+  Beacon("N0CALL>APRS,ARISS:plain");
+  ASSERT_EQ(st.table.MonitorCount, 1);
+  EXPECT_EQ(st.table.MonitorLines[1], Fit("N0CALL>APRS,ARISS:plain", 80));
+}
+
+TEST_F(BeaconStore, AnnouncementsAndTelemetryPage) {
+  std::vector<std::string> sent;
+  int telemetry = 0;
+  st.hooks.SendCw = [&](Station&, const std::string& text) { sent.push_back(text); };
+  st.hooks.RefreshTelemetryPage = [&](Station&) { ++telemetry; };
+  st.settings.CwAnnounce = -1;
+  Beacon("N0CALL>APRS:T#005,199,000,255,073,123,01101001");
+  EXPECT_EQ(telemetry, 1);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], "de N0CALL   99,000,255,073,123,01101001");
+  Beacon("N0CALL>APRS:T#005,199,000,255,073,123,01101001");
+  EXPECT_EQ(sent.size(), 1u) << "an unchanged text is not announced again";
+}
+
+}  // namespace
+}  // namespace tavro::test

@@ -44,6 +44,8 @@ void Screen::SetMode(int mode) {
   cell_height_ = mode == 9 ? 14 : 8;
   active_ = visual_ = 0;
   background_ = 0;
+  last_x_ = kWidth / 2;
+  last_y_ = height_ / 2;
   ClearPages();
 }
 
@@ -77,6 +79,8 @@ void Screen::CopyPage(int from, int to) {
 }
 
 void Screen::Cls() {
+  last_x_ = kWidth / 2;
+  last_y_ = height_ / 2;
   std::fill(pages_[active_].begin(), pages_[active_].end(), 0);
   std::fill(cells_[active_].begin(), cells_[active_].end(), Cell{});
   cursor_row_ = cursor_col_ = 1;

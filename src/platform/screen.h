@@ -27,7 +27,8 @@ class Screen {
 
   // Graphics modes: 9 = 640 x 350 16 colours, 8 = 640 x 200 16 colours,
   // 2 = 640 x 200 two colours. A refused mode throws PlatformError(5).
-  // Setting a mode clears both pages and gives 25 text rows, page 0.
+  // Setting a mode clears both pages and gives 25 text rows, page 0, the
+  // pen in the centre.
   // In mode 2 every colour but 0 is the one foreground colour (1).
   void SetMode(int mode);
   // Makes SetMode and SetTextRows refuse, to exercise the fallbacks.
@@ -49,7 +50,7 @@ class Screen {
   int VisualPage() const { return visual_; }
   void CopyPage(int from, int to);
 
-  // Clears the active page and its text cells.
+  // Clears the active page and its text cells; the pen goes to the centre.
   void Cls();
 
   void PSet(int x, int y, int colour);

@@ -86,6 +86,10 @@ TEST(ScreenDraw, ColourAndPenCarryOverFromOtherDrawing) {
   EXPECT_EQ(s.Point(206, 100), 5);
   EXPECT_EQ(s.Point(201, 100), 5);
   EXPECT_EQ(s.DrawColour(), 5);
+  s.Cls();  // and a cleared screen puts the pen in its centre
+  s.Draw("BR1");
+  EXPECT_EQ(s.LastX(), 321);
+  EXPECT_EQ(s.LastY(), 175);
 }
 
 TEST(ScreenDraw, JunkIsHarmless) {

@@ -123,6 +123,8 @@ int PageRows(const Station& st) { return st.core.TextRows - 9; }
 void OpenPage(Station& st, const std::string& code, int outer, int inner, const std::string& title) {
   Screen& s = *st.platform.screen;
   s.Cls();
+  // A page opened anew starts with the cursor above its list.
+  if (st.ui.DisplayMode != code) st.ui.RowCursorY = 4.5 * st.core.RowHeight;
   st.ui.DisplayMode = code;
   st.ui.CursorMarkRow = 0;
   int bottom = static_cast<int>(2.3 * s.CellHeight());

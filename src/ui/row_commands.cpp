@@ -176,9 +176,8 @@ void PageCommand(Station& st) {
   bool kept = PageAnswer(st, entry, flag);
   st.core.KeyIn.clear();
   ClearRow(st, st.core.TextRows);
-  if (!kept) return;
-  SetChar(Row(st, entry), 10, flag);
-  RedrawCommandRow(st, entry);
+  if (kept) SetChar(Row(st, entry), 10, flag);
+  if (kept || st.ui.CursorScreenRow == 0) RedrawCommandRow(st, entry);
 }
 
 void StatusPageCommand(Station& st) {

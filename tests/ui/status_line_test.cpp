@@ -59,7 +59,7 @@ TEST_F(UiTest, SpeedAndFilterSlotsAreReplacedByLaterConditions) {
   st.settings.IgnoreUnplotted = -1;
   EXPECT_NE(ConfigLineText(st).find("|Ignore"), std::string::npos);
   st.settings.LogWxAll = -1;
-  EXPECT_EQ(Mid(ConfigLineText(st), 22, 5), "|LogW|");
+  EXPECT_EQ(Mid(ConfigLineText(st), 22, 5), "|LogW");
 }
 
 TEST_F(UiTest, ZipLanReplacesThePath) {

@@ -111,7 +111,8 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
   rx.MicETelemetry = "T#MIC" + values;
   const auto& rows = st.table.MonitorLines;
   int newest = st.table.MonitorCount;
-  std::string_view last = newest >= 0 && newest < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(newest)] : "";
+  std::string_view last;
+  if (newest >= 0 && newest < static_cast<int>(rows.size())) last = rows[static_cast<size_t>(newest)];
   if (rx.MicETelemetry != RTrim(Mid(last, 18, 25))) {
     AddMonitorLine(st, CallKey(rx.SourceCall) + " " + st.core.LocalStamp + " " + rx.MicETelemetry);
   }

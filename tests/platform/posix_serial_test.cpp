@@ -17,20 +17,11 @@
 #include "platform/posix/tcp_channel.h"
 #include "platform/posix/tty_channel.h"
 #include "platform/serial.h"
-#include "platform/clock.h"
+#include "support/fake_platform.h"
+#include "support/loopback.h"
 
 namespace tavro {
 namespace {
-
-class ManualClock : public Clock {
- public:
-  double Now() const override { return t; }
-  std::string Date() const override { return "12-23-2026"; }
-  std::string Time() const override { return "12:00:00"; }
-  void Set(const std::string&, const std::string&) override {}
-  double Monotonic() const override { return t; }
-  double t = 1000;
-};
 
 int OpenCode(SerialChannel& ch, SerialSettings s = {}) {
   try {
@@ -41,34 +32,24 @@ int OpenCode(SerialChannel& ch, SerialSettings s = {}) {
   return 0;
 }
 
-// Waits (really) until pred holds, at most about two seconds.
-template <class Pred>
-bool Eventually(Pred pred) {
-  for (int i = 0; i < 200; ++i) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return pred();
-}
-
 std::string ReadAll(SerialChannel& ch) { return ch.Read(ch.BytesWaiting()); }
 
 TEST(ReplayChannel, DeliversLinesWhenDueBySpeedAndLoops) {
   std::string path = testing::TempDir() + "tavro_replay.txt";
   std::ofstream(path) << "0\tN0A>APRS:first\n2.5\tN0B>APRS:second\r\n\nN0C>APRS:third\n1\tN0D>APRS:late\n";
-  ManualClock clock;
+  test::FakeClock clock;
   ReplayChannel replay(clock, path, 2, true);
   replay.Open({});
   EXPECT_EQ(ReadAll(replay), "N0A>APRS:first\r\n");
   EXPECT_DOUBLE_EQ(replay.SecondsUntilData(), 1.25);
-  clock.t += 1.2;
+  clock.Advance(1.2);
   EXPECT_EQ(replay.BytesWaiting(), 0);
-  clock.t += 0.05;
+  clock.Advance(0.05);
   EXPECT_EQ(ReadAll(replay), "N0B>APRS:second\r\n");
-  clock.t += 0.5;  // plain line: 1 s after the one before, halved
+  clock.Advance(0.5);  // plain line: 1 s after the one before, halved
   EXPECT_EQ(ReadAll(replay), "N0C>APRS:third\r\nN0D>APRS:late\r\n");
   EXPECT_DOUBLE_EQ(replay.SecondsUntilData(), 0.5);  // next pass 1 s after the last line
-  clock.t += 0.5;
+  clock.Advance(0.5);
   EXPECT_EQ(ReadAll(replay), "N0A>APRS:first\r\n");
   replay.Write("\x03MYCALL N0CALL\r");
   EXPECT_EQ(replay.written(), "\x03MYCALL N0CALL\r");
@@ -78,10 +59,10 @@ TEST(ReplayChannel, DeliversLinesWhenDueBySpeedAndLoops) {
 TEST(ReplayChannel, EndsWithoutLoopAndFailsOnAMissingFile) {
   std::string path = testing::TempDir() + "tavro_replay_once.txt";
   std::ofstream(path) << "A\nB\n";
-  ManualClock clock;
+  test::FakeClock clock;
   ReplayChannel once(clock, path, 1, false);
   once.Open({});
-  clock.t += 3600;
+  clock.Advance(3600);
   EXPECT_EQ(ReadAll(once), "A\r\nB\r\n");
   EXPECT_LT(once.SecondsUntilData(), 0);
   ReplayChannel missing(clock, "/nonexistent/replay.txt", 1, false);
@@ -101,59 +82,23 @@ TEST(ReplayChannel, ParsesTimesAndPlainLines) {
   EXPECT_EQ(e[4].text, "1.5.2\tE");
 }
 
-// A listening socket on a free loopback port.
-struct Listener {
-  Listener() {
-    fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(fd, 4);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
-  }
-  ~Listener() { close(fd); }
-  int Accept() const {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 2000) != 1) return -1;
-    return accept(fd, nullptr, nullptr);
-  }
-  int fd = -1;
-  int port = 0;
-};
-
-std::string Recv(int fd, size_t want) {
-  std::string got;
-  while (got.size() < want) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 2000) != 1) break;
-    char buf[256];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n <= 0) break;
-    got.append(buf, static_cast<size_t>(n));
-  }
-  return got;
-}
-
 TEST(TcpChannel, CarriesBytesBothWaysAndReconnectsOnOpen) {
-  Listener server;
-  auto ch = MakeSerialChannel("tcp://127.0.0.1:" + std::to_string(server.port));
+  test::LoopbackListener server;
+  auto ch = MakeSerialChannel("tcp://127.0.0.1:" + std::to_string(server.port()));
   ch->Open({});
   ch->Write("early");  // queued while connecting
   int peer = server.Accept();
   ASSERT_GE(peer, 0);
-  EXPECT_TRUE(Eventually([&] { return ch->GetModemStatus().dsr; }));
-  EXPECT_EQ(Recv(peer, 5), "early");
+  EXPECT_TRUE(test::Eventually([&] { return ch->GetModemStatus().dsr; }));
+  EXPECT_EQ(test::ReceiveFrom(peer, 5), "early");
   ASSERT_EQ(write(peer, "N0CALL>APRS:hi\r", 15), 15);
-  EXPECT_TRUE(Eventually([&] { return ch->BytesWaiting() == 15; }));
+  EXPECT_TRUE(test::Eventually([&] { return ch->BytesWaiting() == 15; }));
   pollfd p{ch->WaitFd(), POLLIN, 0};
   EXPECT_EQ(poll(&p, 1, 0), 0);  // buffered bytes do not wake the host
   EXPECT_EQ(ch->Read(6), "N0CALL");
   EXPECT_EQ(ch->Read(100), ">APRS:hi\r");
   close(peer);
-  EXPECT_TRUE(Eventually([&] { ch->BytesWaiting(); return !ch->IsOpen(); }));
+  EXPECT_TRUE(test::Eventually([&] { ch->BytesWaiting(); return !ch->IsOpen(); }));
   EXPECT_FALSE(ch->GetModemStatus().dsr);
   EXPECT_NE(ch->Describe().find("closed"), std::string::npos);
   EXPECT_THROW(ch->Write("x"), PlatformError);
@@ -162,20 +107,20 @@ TEST(TcpChannel, CarriesBytesBothWaysAndReconnectsOnOpen) {
   peer = server.Accept();
   ASSERT_GE(peer, 0);
   ch->Write("again");
-  EXPECT_EQ(Recv(peer, 5), "again");
+  EXPECT_EQ(test::ReceiveFrom(peer, 5), "again");
   close(peer);
 }
 
 TEST(TcpChannel, RefusedOrUnknownPeersFail) {
   int port = 0;
   {
-    Listener gone;
-    port = gone.port;
+    test::LoopbackListener gone;
+    port = gone.port();
   }
   auto refused = MakeSerialChannel("tcp://127.0.0.1:" + std::to_string(port));
   int code = OpenCode(*refused);
   if (code == 0) {
-    EXPECT_TRUE(Eventually([&] { refused->BytesWaiting(); return !refused->IsOpen(); }));
+    EXPECT_TRUE(test::Eventually([&] { refused->BytesWaiting(); return !refused->IsOpen(); }));
   } else {
     EXPECT_EQ(code, errc::kDeviceIo);
   }
@@ -200,10 +145,10 @@ TEST(TtyChannel, RawBytesThroughAPseudoTerminal) {
   EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B4800));
   EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u);
   ASSERT_EQ(write(master, "$GPGGA,1\r\n\x03", 11), 11);
-  EXPECT_TRUE(Eventually([&] { return ch->BytesWaiting() == 11; }));
+  EXPECT_TRUE(test::Eventually([&] { return ch->BytesWaiting() == 11; }));
   EXPECT_EQ(ch->Read(64), "$GPGGA,1\r\n\x03");
   ch->Write("\x03MYCALL N0CALL\r");
-  EXPECT_EQ(Recv(master, 15), "\x03MYCALL N0CALL\r");
+  EXPECT_EQ(test::ReceiveFrom(master, 15), "\x03MYCALL N0CALL\r");
   ch->SetModemControl(true, false);  // a pty has no modem lines: quietly nothing
   EXPECT_FALSE(ch->GetModemStatus().ri);
   EXPECT_EQ(ch->Describe(), name);

@@ -96,6 +96,7 @@ void AprsIsLink::Pump() {
   } else if (now - last_heard_s_ > kSilenceLimit) {
     Drop("server silent");
   }
+  if (was_open_ && !transport_->IsOpen()) Drop("connection lost");
 }
 
 void AprsIsLink::TakeBytes(const std::string& bytes) {

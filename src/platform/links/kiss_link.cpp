@@ -54,6 +54,10 @@ void KissLink::Pump() {
   }
   int waiting = transport_->BytesWaiting();
   if (waiting > 0) TakeBytes(transport_->Read(waiting));
+  if (!transport_->IsOpen()) {
+    NoteLoss();
+    return;
+  }
   if (!was_up_ && LinkUp()) {
     was_up_ = true;
     backoff_.Succeeded();

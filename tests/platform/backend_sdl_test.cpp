@@ -58,6 +58,7 @@ TEST(SdlKeys, DosKeyTexts) {
       {SDLK_KP_8, KMOD_NUM, ""},         // with it: typed as "8"
       {SDLK_a, 0, ""},                   // typing comes as text
       {SDLK_a, KMOD_LSHIFT, ""},
+      {SDLK_q, KMOD_RALT, ""},  // AltGr: the character comes as text
   };
   for (const Case& c : cases) EXPECT_EQ(SdlKeyText(c.key, c.mod), c.text) << SDL_GetKeyName(c.key) << " " << c.mod;
   EXPECT_EQ(SdlTypedText("a", 0), "a");

@@ -54,7 +54,8 @@ int AltSymbolScan(SDL_Keycode key) {
 
 std::string SdlKeyText(SDL_Keycode key, Uint16 mod) {
   const bool shift = mod & KMOD_SHIFT, ctrl = mod & KMOD_CTRL;
-  const bool alt = (mod & KMOD_LALT) || ((mod & KMOD_RALT) && !(mod & KMOD_MODE));
+  // Only the left Alt: the right one is AltGr on many layouts and types.
+  const bool alt = mod & KMOD_LALT;
   if (key >= SDLK_F1 && key <= SDLK_F10) return ExtendedKey(FunctionScan(key - SDLK_F1 + 1, shift, ctrl, alt));
   if (key == SDLK_F11 || key == SDLK_F12) return ExtendedKey(FunctionScan(key == SDLK_F11 ? 11 : 12, shift, ctrl, alt));
   if (int scan = NavScan(key, mod, ctrl)) return ExtendedKey(scan);

@@ -9,8 +9,9 @@
 namespace tavro {
 
 // The key text of a key press that is not plain typing: Enter, Esc,
-// Backspace, Tab, Ctrl+letter, Alt+letter and the extended keys ("\0" +
-// scan code). "" when the key is typing (it comes as text input) or has no
+// Backspace, Tab, Ctrl+letter, Alt+letter (the left Alt; the right one is
+// left to typing, being AltGr on many layouts) and the extended keys
+// ("\0" + scan code). "" when the key is typing (it comes as text input) or has no
 // DOS meaning.
 std::string SdlKeyText(SDL_Keycode key, Uint16 mod);
 

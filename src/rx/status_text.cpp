@@ -3,6 +3,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "rx/payload.h"
+#include "rx/view_buffer.h"
 
 namespace tavro {
 
@@ -30,7 +31,10 @@ void ListChangedText(Station& st, const std::string& text) {
   char first = CharAt(text, 1);
   bool status = space || first == '>' || first == '@' || first == ':' || first == 'T';
   if (status || !rx.AprsOnlyFilter) AddMonitorLine(st, listed);
-  if (st.settings.CwAnnounce && st.hooks.SendCw) st.hooks.SendCw(st, "de " + Left(row, 9) + RTrim(Mid(row, 25)));
+  if (st.settings.CwAnnounce) {
+    ShowOnStatusRow(st, 6, row);
+    if (st.hooks.SendCw) st.hooks.SendCw(st, "de " + Left(row, 9) + RTrim(Mid(row, 25)));
+  }
   const auto& monitor = st.table.MonitorLines;
   int newest = st.table.MonitorCount;
   bool telemetry = newest >= 0 && newest < static_cast<int>(monitor.size()) &&

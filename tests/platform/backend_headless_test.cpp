@@ -8,6 +8,10 @@
 #include <thread>
 #include <utility>
 
+#ifdef TAVRO_HAVE_SDL
+#include <SDL.h>
+#endif
+
 #include "platform/backend.h"
 #include "support/fake_platform.h"
 
@@ -124,6 +128,9 @@ TEST_F(HeadlessFixture, ToneAndWaitTakeTheirTime) {
   t = Seconds();
   backend->host().Wait(0.05);
   EXPECT_GE(Seconds() - t, 0.045);
+#ifdef TAVRO_HAVE_SDL
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);  // no window system touched
+#endif
 }
 
 TEST_F(HeadlessFixture, TerminationSignalAsksToQuitAndWakesIdle) {

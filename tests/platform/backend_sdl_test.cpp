@@ -137,6 +137,8 @@ TEST_F(SdlWindowTest, EventsBecomeKeysMouseAndQuit) {
   EXPECT_EQ(backend_->keyboard().Poll(), "");
 
   EXPECT_TRUE(backend_->mouse().Reset());
+  EXPECT_EQ(backend_->mouse().Read().x, 320);
+  EXPECT_EQ(backend_->mouse().Read().y, 175);
   SDL_Event click{};
   click.type = SDL_MOUSEBUTTONDOWN;
   click.button.button = SDL_BUTTON_RIGHT;

@@ -61,7 +61,8 @@ class SdlBackend;
 class SdlMouse : public Mouse {
  public:
   explicit SdlMouse(SdlBackend& owner) : owner_(owner) {}
-  bool Reset() override { return true; }
+  // Like the PC driver's reset: the pointer is taken to be in the centre.
+  bool Reset() override;
   MouseState Read() override {
     changed_ = false;
     return state_;
@@ -133,6 +134,7 @@ class SdlBackend : public DisplayBackend {
   bool InputPending() const { return watched_->Pending() || mouse_.Pending(); }
   const std::array<SerialChannel*, 5>& Channels() const { return com_; }
   void WarpTo(int x, int y);
+  int ScreenHeight() const { return screen_.Height(); }
 
  private:
   void Handle(const SDL_Event& ev);
@@ -158,6 +160,12 @@ class SdlBackend : public DisplayBackend {
   bool video_ = false;
   int mouse_buttons_ = 0;
 };
+
+bool SdlMouse::Reset() {
+  state_ = MouseState{Screen::kWidth / 2, owner_.ScreenHeight() / 2, 0};
+  changed_ = false;
+  return true;
+}
 
 void SdlMouse::SetPosition(int x, int y) {
   state_.x = x, state_.y = y;

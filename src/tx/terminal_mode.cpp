@@ -1,5 +1,6 @@
 #include "tx/terminal_mode.h"
 
+#include "core/ports.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/input.h"
@@ -37,7 +38,7 @@ void EraseLastCharacter(Screen& screen) {
 }
 
 std::string Drain(SerialChannel* channel) {
-  int n = BytesWaiting(channel);
+  int n = WaitingBytes(channel);
   return n > 0 ? channel->Read(n) : std::string();
 }
 

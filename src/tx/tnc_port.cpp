@@ -1,5 +1,6 @@
 #include "tx/tnc_port.h"
 
+#include "core/ports.h"
 #include "core/station.h"
 #include "core/text.h"
 
@@ -12,19 +13,10 @@ int PortNumber(std::string_view port_name) {
   return n >= 1 && n <= 4 ? n : 0;
 }
 
-namespace {
-SerialChannel* Channel(Station& st, std::string_view name) {
-  int n = PortNumber(name);
-  return n ? st.platform.com[static_cast<size_t>(n)] : nullptr;
-}
-}  // namespace
+SerialChannel* TncChannel(Station& st) { return PortChannel(st, st.tx.TncPortName); }
+SerialChannel* DeviceChannel(Station& st) { return PortChannel(st, st.tx.DevicePortName); }
 
-SerialChannel* TncChannel(Station& st) { return Channel(st, st.tx.TncPortName); }
-SerialChannel* DeviceChannel(Station& st) { return Channel(st, st.tx.DevicePortName); }
-
-int BytesWaiting(SerialChannel* channel) {
-  return channel && channel->IsOpen() ? channel->BytesWaiting() : 0;
-}
+int BytesWaiting(SerialChannel* channel) { return WaitingBytes(channel); }
 
 double TncPauseSeconds(const Station& st, double seconds) {
   double wait = seconds;

@@ -30,6 +30,31 @@ struct RxState {
   std::string MasterRelayTag;  // empty: no relay
   int VicinityOff = 0;         // OTHER "Vcnty"
 
+  // --- Packet input and header parsing.
+  // The ring of the last raw lines (slots 0..12) and the slot filled next.
+  std::vector<std::string> RecentPackets = std::vector<std::string>(13);
+  int RecentIndex = 0;
+  char HeardMark = ' ';       // " ", port digit, "*" direct, "g" gateway, "h" "/H"
+  int AprsAccept = 0;         // 1: the packet is decoded as APRS
+  int ViewShowsData = 0;      // VIEW page: -1 call + payload, 0 whole line
+  int DxMail = 0;             // -1: the line was rewritten as DX-cluster mail
+  int PathTooLong = 0;        // -1: the path-length filter marked the packet
+  int DeferredCommit = 0;     // -1: commit the deferred slot after this line
+  // The last packet that passed the duplicate test.
+  std::string DupeSource;
+  int DupeType = -1;          // character code; -1: forgotten
+  double DupeTime = 0;
+  // Own packets heard back, and the digipeat success read by the scheduler.
+  double OwnHeardTime = 0;
+  int DigipeatSuccess = 0;
+  double DigipeatTime = 0;
+  int LastDfBearing = -1;     // the last bearing of a DF unit on the TNC port
+  int GameMyMove = 0;         // the two-station game played through packets
+  int GameHisMove = 0;
+  // DTR of the TNC port as the TNC/GPS port-sharing switch last set it
+  // (-1 on: the TNC side is connected).
+  int TncDtrOn = -1;
+
   // DX-cluster spots: rows 1..9 a ring, row 0 the own resource line.
   std::vector<std::string> ResourceLines = std::vector<std::string>(10, std::string(70, ' '));
   int ResourceIndex = 0;

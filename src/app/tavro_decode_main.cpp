@@ -1,0 +1,232 @@
+// tavro-decode: runs monitored lines through the receive path without a
+// display and prints, for each line, the decode mark, the slot and the
+// committed station row.
+//
+//   tavro-decode [--utc YYYY-MM-DDTHH:MM:SS] [--step S] [--call CALL] [--table] [FILE...]
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "core/clock_stamps.h"
+#include "core/station.h"
+#include "core/station_table.h"
+#include "core/text.h"
+#include "platform/platform.h"
+#include "rx/packet_input.h"
+#include "rx/wire.h"
+
+namespace tavro {
+namespace {
+
+// UTC clock: simulated from a start time and stepped by hand, or the
+// machine's time. Local time is UTC (the station's zone is set to 0).
+class DecodeClock : public Clock {
+ public:
+  double Now() const override { return std::fmod(Epoch(), 86400.0); }
+  std::string Date() const override { return Format("%m-%d-%Y"); }
+  std::string Time() const override { return Format("%H:%M:%S"); }
+  void Set(const std::string&, const std::string&) override {}
+  double Monotonic() const override { return Epoch(); }
+
+  void Simulate(double epoch_s) { simulated_ = true, epoch_ = epoch_s; }
+  void Step(double seconds) { epoch_ += seconds; }
+
+ private:
+  double Epoch() const {
+    if (simulated_) return epoch_;
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+  }
+  std::string Format(const char* pattern) const {
+    const std::time_t t = static_cast<std::time_t>(std::floor(Epoch()));
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, pattern, &tm);
+    return buf;
+  }
+  bool simulated_ = false;
+  double epoch_ = 0;
+};
+
+class NullHost : public Host {
+ public:
+  void Idle(double) override {}
+  void Wait(double) override {}
+  bool QuitRequested() const override { return false; }
+};
+
+class NullKeyboard : public Keyboard {
+ public:
+  std::string Poll() override { return {}; }
+  bool Pending() const override { return false; }
+};
+
+struct Options {
+  bool simulated = false;
+  double start_epoch = 0;
+  double step_s = 0;
+  std::string call = "N0CALL";
+  bool table = false;
+  std::vector<std::string> files;
+};
+
+bool ParseUtc(const std::string& text, double& epoch) {
+  std::tm tm{};
+  int y, mo, d, h, mi, s;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &y, &mo, &d, &h, &mi, &s) != 6) return false;
+  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60 || y < 1970) return false;
+  tm.tm_year = y - 1900, tm.tm_mon = mo - 1, tm.tm_mday = d;
+  tm.tm_hour = h, tm.tm_min = mi, tm.tm_sec = s;
+  epoch = static_cast<double>(timegm(&tm));
+  return true;
+}
+
+int Usage() {
+  std::fputs("usage: tavro-decode [--utc YYYY-MM-DDTHH:MM:SS] [--step S] [--call CALL] [--table] [FILE...]\n", stderr);
+  return 2;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (a == "--utc" && has_value) {
+      if (!ParseUtc(argv[++i], o.start_epoch)) return false;
+      o.simulated = true;
+    } else if (a == "--step" && has_value) {
+      o.step_s = Val(argv[++i]);
+    } else if (a == "--call" && has_value) {
+      o.call = UCase(argv[++i]);
+    } else if (a == "--table") {
+      o.table = true;
+    } else if (a.rfind("--", 0) == 0 && a != "--") {
+      return false;
+    } else {
+      o.files.push_back(a);
+    }
+  }
+  return true;
+}
+
+class Decoder {
+ public:
+  explicit Decoder(const Options& o) : options_(o) {
+    if (o.simulated) clock_.Simulate(o.start_epoch);
+    platform_.clock = &clock_;
+    platform_.host = &host_;
+    platform_.keyboard = &keyboard_;
+    st_.table.Create();
+    st_.settings.TimeZone = 0;
+    st_.settings.DstFlag = 0;
+    st_.core.TwoPages = 0;
+    WireRx(st_);
+    Tick();
+    st_.table.StationLine[0] = Fit(CallKey(o.call) + " @" + st_.core.UtcStamp + "0000.00N/00000.00W/PHG5230", 80);
+    out_.reserve(1 << 16);
+  }
+  ~Decoder() { Flush(); }
+
+  void Line(std::string line) {
+    Tick();
+    DropLeadingControls(line);
+    ReceiveTncLine(st_, std::move(line));
+    const int slot = st_.core.CurrentSlot;
+    out_ += st_.rx.DecodeMark;
+    out_ += '\t';
+    out_ += std::to_string(slot);
+    out_ += '\t';
+    if (slot >= 0 && slot < static_cast<int>(st_.table.StationLine.size()))
+      out_ += RTrim(st_.table.StationLine[static_cast<size_t>(slot)]);
+    out_ += '\n';
+    if (out_.size() > (1 << 15)) Flush();
+    clock_.Step(options_.step_s);
+  }
+
+  void Table() {
+    for (int i = 0; i <= st_.table.StationCount; ++i) {
+      out_ += RTrim(st_.table.StationLine[static_cast<size_t>(i)]);
+      out_ += '\n';
+    }
+    Flush();
+  }
+
+ private:
+  // The clock stamps change by the minute: rebuilt when the second moves.
+  void Tick() {
+    st_.core.Now = clock_.Now();
+    const long second = static_cast<long>(std::floor(clock_.Monotonic()));
+    if (second == last_second_) return;
+    last_second_ = second;
+    UpdateClock(st_);
+  }
+  void Flush() {
+    std::fwrite(out_.data(), 1, out_.size(), stdout);
+    out_.clear();
+  }
+
+  const Options& options_;
+  DecodeClock clock_;
+  NullHost host_;
+  NullKeyboard keyboard_;
+  Platform platform_;
+  Station st_{platform_};
+  long last_second_ = -1;
+  std::string out_;
+};
+
+// Lines end at a carriage return or a line feed (CR LF counts once); a
+// last line without an end is taken too.
+void Feed(std::FILE* in, Decoder& decoder) {
+  std::string pending;
+  std::vector<char> chunk(1 << 16);
+  bool after_cr = false;
+  size_t n;
+  while ((n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
+    for (size_t i = 0; i < n; ++i) {
+      const char c = chunk[i];
+      if (c == '\n' && after_cr) {
+        after_cr = false;
+        continue;
+      }
+      after_cr = c == '\r';
+      if (c == '\r' || c == '\n') {
+        decoder.Line(std::move(pending));
+        pending.clear();
+      } else {
+        pending += c;
+      }
+    }
+  }
+  if (!pending.empty()) decoder.Line(std::move(pending));
+}
+
+int Run(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) return Usage();
+  Decoder decoder(options);
+  if (options.files.empty()) {
+    Feed(stdin, decoder);
+  } else {
+    for (const std::string& name : options.files) {
+      std::FILE* in = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
+      if (!in) {
+        std::fprintf(stderr, "tavro-decode: cannot open %s\n", name.c_str());
+        return 1;
+      }
+      Feed(in, decoder);
+      if (in != stdin) std::fclose(in);
+    }
+  }
+  if (options.table) decoder.Table();
+  return 0;
+}
+
+}  // namespace
+}  // namespace tavro
+
+int main(int argc, char** argv) { return tavro::Run(argc, argv); }

@@ -1,0 +1,160 @@
+#include "rx/decode_packet.h"
+
+#include "core/station.h"
+#include "core/station_table.h"
+#include "core/text.h"
+#include "rx/header_split.h"
+#include "rx/packet_filters.h"
+#include "rx/path_analysis.h"
+#include "rx/payload.h"
+#include "rx/view_buffer.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr int kLongLine = 165;
+
+char PayloadChar(const RxState& rx, int k) { return CharAt(rx.Line, rx.PayloadStart + k); }
+
+bool PayloadBegins(const RxState& rx, std::string_view head) {
+  const size_t at = static_cast<size_t>(rx.PayloadStart);
+  return rx.PayloadStart > 0 && rx.Line.size() >= at && rx.Line.compare(at, head.size(), head) == 0;
+}
+
+void ResetPerLine(Station& st) {
+  RxState& rx = st.rx;
+  rx.DecodeMark = "Hrd:";
+  rx.HeardMark = ' ';
+  rx.PayloadStart = 0;
+  rx.SourceEnd = 0;
+  rx.SourceCall = std::string(9, ' ');
+  rx.DestCall = std::string(9, ' ');
+  rx.DataType = ' ';
+  rx.AprsAccept = 0;
+  rx.CqPathPos = 0;
+  rx.DxMail = 0;
+  rx.PathTooLong = 0;
+  rx.StatusChanged = -1;
+  rx.ObjectFlag = 0;
+  rx.ObjectKilled = 0;
+  rx.MicEVariant.clear();
+  rx.MicETelemetry.clear();
+  rx.MicEStatus.clear();
+  st.core.CurrentSlot = -1;
+}
+
+// Steps before the header split; false when the line ends there.
+bool PrepareLine(Station& st, std::string& line) {
+  CleanLine(st, line);
+  MasterRelay(st, line);
+  EchoLine(st, line);
+  if (Left(line, 7) == "*** CON" && !st.core.Dozing) {
+    if (st.hooks.ConnectNotice) st.hooks.ConnectNotice(st, line);
+    return false;
+  }
+  if (static_cast<int>(line.size()) > kLongLine) {
+    st.rx.DecodeMark = "Long";
+    return false;
+  }
+  if (HandleDeviceLine(st, line)) return false;
+  RewriteDxClusterLine(st, line);
+  return true;
+}
+
+// Mic-E packets carry their latitude in the destination and are always
+// accepted.
+void RecogniseMicE(Station& st) {
+  RxState& rx = st.rx;
+  const std::string_view line = rx.Line;
+  const size_t at = static_cast<size_t>(rx.PayloadStart);
+  if (at >= line.size()) return;
+  if (MicEVariantOf(line.substr(at)).empty()) return;
+  DecodeMicE(st, Mid(rx.Line, rx.SourceEnd + 2, 6));
+  rx.AprsAccept = 1;
+}
+
+// Header and acceptance steps; false when decoding stops.
+bool AcceptPacket(Station& st) {
+  RxState& rx = st.rx;
+  if (!SplitHeader(st)) return false;
+  if (StopOwnPacket(st)) return false;
+  if (ImplausibleHeader(st)) return false;
+  if (StopOnPath(st)) return false;
+  AcceptDestination(st);
+  RecogniseMicE(st);
+  if (rx.AprsAccept != 1) {
+    rx.DecodeMark = "To?";
+    return false;
+  }
+  rx.DecodeMark = "OK-";
+  if (rx.DxMail) {
+    StoreTraffic(st, rx.Line, rx.PayloadStart - 10, rx.SourceCall, "DXmail");
+    return false;
+  }
+  return !IsDuplicate(st);
+}
+
+std::string& RowOf(Station& st, int slot) { return st.table.StationLine[static_cast<size_t>(slot)]; }
+
+void PlaceNearDigipeater(Station& st) {
+  const RxState& rx = st.rx;
+  VicinityPlace(st, rx.Line, rx.SourceEnd, rx.PayloadStart);
+}
+
+// Finds or adds the sender's row; false when decoding stops.
+bool FindStationRow(Station& st) {
+  RxState& rx = st.rx;
+  FindStation(st, rx.SourceCall);
+  if (st.core.CurrentSlot < 0) {
+    if (rx.DataType == '-') {
+      rx.DecodeMark = "Kll:";
+      return false;
+    }
+    AddStation(st, rx.SourceCall);
+    PlaceNearDigipeater(st);
+  } else if (Instr(rx.Line, "BOX", rx.SourceEnd) > 0) {
+    PlaceNearDigipeater(st);
+  }
+  std::string& row = RowOf(st, st.core.CurrentSlot);
+  if (Left(rx.DestCall, 4) == "SPCL") SetChar(row, 10, 'S');
+  if (PayloadBegins(rx, "<IGATE,")) {
+    SetChar(row, 10, PayloadChar(rx, 8) == 'C' ? ' ' : 'I');
+    return false;
+  }
+  if (PayloadBegins(rx, "**")) {
+    SetChar(rx.Line, rx.PayloadStart + 1, '>');
+    rx.DataType = '>';
+  }
+  return true;
+}
+
+void ClosePacket(Station& st, const std::string& line) {
+  RxState& rx = st.rx;
+  const int slot = st.core.CurrentSlot;
+  if (slot > 0 && slot <= st.table.StationCapacity + 1) {
+    if (!rx.ObjectKilled)
+      st.table.StationPath[static_cast<size_t>(slot)] =
+          Fit(std::string(1, rx.HeardMark) + Left(rx.Line, rx.PayloadStart) + Space(30), StationTable::kPathWidth);
+    std::string& counters = st.table.StationCounters[static_cast<size_t>(slot)];
+    if (counters.empty()) counters = Space(StationTable::kCounterWidth);
+    const unsigned char count = static_cast<unsigned char>(counters[0]);
+    if (count < 127) counters[0] = static_cast<char>(count + 1);
+  }
+  if (line.size() > 12) ShowOnStatusRow(st, 2, rx.DecodeMark);
+  if (st.hooks.RefreshWeatherWindow) st.hooks.RefreshWeatherWindow(st);
+}
+
+}  // namespace
+
+void DecodePacket(Station& st, std::string& line) {
+  ResetPerLine(st);
+  if (PrepareLine(st, line)) {
+    st.rx.Line = line;
+    if (AcceptPacket(st) && FindStationRow(st)) DispatchPayload(st);
+    line = st.rx.Line;
+  }
+  ClosePacket(st, line);
+}
+
+}  // namespace tavro

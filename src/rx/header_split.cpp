@@ -1,0 +1,91 @@
+#include "rx/header_split.h"
+
+#include "core/station.h"
+#include "core/text.h"
+
+namespace tavro {
+
+namespace {
+
+// Characters a call may begin with; anything else before it is junk.
+bool StartsCall(char c) {
+  return c == ' ' || c == '$' || c == '%' || c == '*' || (c >= '@' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// A header ending in n-N with n different from N: a WIDEn-N already
+// decremented by a digipeater that did not mark itself.
+bool EndsInUsedHopCount(const std::string& line, int payload_start) {
+  return CharAt(line, payload_start - 2) == '-' &&
+         CharAt(line, payload_start - 3) != CharAt(line, payload_start - 1);
+}
+
+// "}" + inner header + ":" + inner payload: the inner header, the outer
+// destination and path after a comma, then the inner payload.
+bool UnwrapRelay(RxState& rx) {
+  const std::string& line = rx.Line;
+  const int ps = rx.PayloadStart;
+  if (ps == 0 || CharAt(line, ps + 1) != '}') return false;
+  const int t = Instr(line, ":", ps + 9);
+  if (t == 0) return false;
+  std::string inner = Mid(line, ps + 2, t - ps - 2);
+  inner += ',';
+  inner += Mid(line, rx.SourceEnd + 1, ps - rx.SourceEnd);
+  inner += Mid(line, t + 1);
+  rx.Line = std::move(inner);
+  return true;
+}
+
+}  // namespace
+
+void CleanLine(Station& st, std::string& line) {
+  RxState& rx = st.rx;
+  rx.HeardMark = ' ';
+  const std::string tag = Left(line, 3);
+  if (tag == "p1 " || tag == "p2 ") {
+    rx.HeardMark = tag[1];
+    line.erase(0, 3);
+  }
+  const size_t limit = line.empty() ? 0 : line.size() - 1;
+  size_t cut = 0;
+  while (cut < limit && !StartsCall(line[cut])) ++cut;
+  line.erase(0, cut);
+}
+
+bool SplitHeader(Station& st) {
+  RxState& rx = st.rx;
+  rx.DecodeMark = "To?";
+  for (;;) {
+    const std::string& line = rx.Line;
+    const int s = Instr(line, ">", 4) - 1;
+    if (s < 3 || s > 10) {
+      rx.DecodeMark = "No>:";
+      return false;
+    }
+    rx.SourceEnd = s;
+    rx.PayloadStart = Instr(line, ":", 7);
+    int call_length = s;
+    const int r = Instr(line, "*");
+    if (r == s) --call_length;
+    if (r <= s && !EndsInUsedHopCount(line, rx.PayloadStart)) rx.HeardMark = '*';
+    rx.SourceCall = Fit(Left(line, call_length), 9);
+    if (!UnwrapRelay(rx)) return true;
+  }
+}
+
+std::string DestinationOf(const std::string& line, int source_end, int payload_start) {
+  const int start = source_end + 2;
+  int end = source_end + 4;
+  while (end <= static_cast<int>(line.size()) && static_cast<unsigned char>(CharAt(line, end)) >= '0') ++end;
+  int length = end - start;
+  if (length > 6) length = 6;
+  if (payload_start > 0 && start + length > payload_start) length = payload_start - start;
+  return Fit(Mid(line, start, length), 9);
+}
+
+int AeaSourceEnd(const std::string& line, int source_end, int payload_start) {
+  int last = source_end + 1;
+  for (int k = Instr(line, ">", last + 1); k > 0 && k < payload_start; k = Instr(line, ">", k + 1)) last = k;
+  return last - 1;
+}
+
+}  // namespace tavro

@@ -1,0 +1,191 @@
+#include "rx/packet_filters.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "core/screen_text.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "platform/serial.h"
+#include "rx/header_split.h"
+#include "rx/path_analysis.h"
+#include "tx/tnc_port.h"
+
+namespace tavro {
+
+namespace {
+
+std::string OwnCall(const Station& st) { return Left(st.table.StationLine[0], 9); }
+
+char PayloadChar(const RxState& rx, int k) { return CharAt(rx.Line, rx.PayloadStart + k); }
+
+std::string_view Payload(const RxState& rx) {
+  std::string_view line = rx.Line;
+  if (rx.PayloadStart < 1 || rx.PayloadStart >= static_cast<int>(line.size())) return {};
+  return line.substr(static_cast<size_t>(rx.PayloadStart));
+}
+
+bool StartsWith(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
+
+void DecodeNmeaLine(Station& st, const std::string& line, int slot) {
+  st.core.CurrentSlot = slot;
+  if (!st.hooks.DecodeNmea) return;
+  if (st.hooks.DecodeNmea(st, line, Left(st.table.StationLine[static_cast<size_t>(slot)], 9))) {
+    st.core.PrevLine = st.core.WorkLine;
+    st.core.CommitRequest = -1;
+  }
+}
+
+// A DFjr unit on the TNC port prints "%" + bearing (3 digits) + quality.
+bool HandleDfLine(Station& st, const std::string& line) {
+  const int p = CharAt(line, 1) == '%' ? 1 : CharAt(line, 2) == '%' ? 2 : 0;
+  if (p == 0 || line.size() >= 12 || !st.hooks.DecodeDfLine) return false;
+  const int bearing = IVal(Mid(line, p + 1, 3));
+  if (bearing == st.rx.LastDfBearing) return true;
+  st.rx.LastDfBearing = bearing;
+  return st.hooks.DecodeDfLine(st, line);
+}
+
+bool CompletesHeldFix(Station& st, const std::string& line) {
+  const CoreState& c = st.core;
+  if (!c.FixWaitingForVtg || c.DeferredSlot < 0 || c.DeferredSlot > st.table.StationCapacity) return false;
+  if (Mid(line, 4, 4) != "VTG,") return false;
+  st.rx.DecodeMark = "LN2:";
+  DecodeNmeaLine(st, line, c.DeferredSlot);
+  st.rx.DeferredCommit = -1;
+  return true;
+}
+
+void ShowGameMove(Station& st) {
+  st.rx.GameHisMove = IVal(Mid(Payload(st.rx), 34, 4));
+  TopNotice(st, "My Move #" + Str(st.rx.GameMyMove) + "    His #" + Str(st.rx.GameHisMove), 15);
+}
+
+// Special, altNet and Game modes: only the own net's traffic passes.
+void FilterPrivateNet(Station& st, const std::string& dest) {
+  RxState& rx = st.rx;
+  const std::string& alt = st.tx.AltNetAddress;
+  if (!st.tx.SpecialMode && alt.empty() && !st.tx.GameMode) return;
+  rx.AprsAccept = 1;
+  if (!alt.empty() && StartsWith(dest, alt)) return;
+  if (StartsWith(dest, "GA")) {
+    ShowGameMove(st);
+    return;
+  }
+  const bool to_me = Instr(Payload(rx), RTrim(OwnCall(st))) > 0;
+  const bool ack = Instr(UCase(rx.Line), ":ACK", rx.PayloadStart + 10) > 0;
+  if (!StartsWith(dest, "SP") && !to_me && !ack) rx.AprsAccept = 0;
+}
+
+void HandleDgps(Station& st) {
+  RxState& rx = st.rx;
+  TopNotice(st, "DGPS ACTIVE ON FREQ", 11);
+  if (st.settings.GpsOnDevicePort && st.settings.DgpsForward) {
+    SerialChannel* device = DeviceChannel(st);
+    if (device && device->IsOpen()) device->Write(Payload(rx));
+  }
+  if (PayloadChar(rx, 20) == '.') rx.AprsAccept = 1;
+}
+
+bool AcceptedPrefix(const std::string& dest) {
+  static constexpr std::string_view kPrefixes = "AP,BE,ID,CQ,DF,DR,DX,GP,MA,MI,NE,NA,QS,QT,SP,SY,TC,TE,TR,WI,WX,ZI";
+  for (size_t k = 0; k + 2 <= kPrefixes.size(); k += 3)
+    if (dest.compare(0, 2, kPrefixes.substr(k, 2)) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+void MasterRelay(Station& st, const std::string& line) {
+  const std::string& tag = st.rx.MasterRelayTag;
+  if (tag.empty()) return;
+  int x = Instr(line, tag, 4) - 1;
+  const int v = Instr(line, ">AIR:", 4);
+  if (v > 0) x = v + 3;
+  if (x <= 0) return;
+  const int colon = Instr(line, ":", x);
+  if (colon == 0) return;
+  SendToTnc(st, "}" + Left(line, x) + "," + RTrim(OwnCall(st)) + "*" + Mid(line, colon));
+}
+
+bool HandleDeviceLine(Station& st, const std::string& line) {
+  const bool gps_via_tnc = st.tx.GpsViaTnc != 0;
+  if (gps_via_tnc && !st.settings.GpsOff && !st.core.FixWaitingForVtg && CharAt(line, 1) == '$' &&
+      CharAt(line, 7) == ',') {
+    st.rx.SourceCall = OwnCall(st);
+    DecodeNmeaLine(st, line, 0);
+    return true;
+  }
+  if (StartsWith(line, "!!") && st.settings.WxStationKind != 0) {
+    st.core.CurrentSlot = 0;
+    if (st.hooks.DecodeWxStationLine) st.hooks.DecodeWxStationLine(st, line);
+    return true;
+  }
+  if (HandleDfLine(st, line)) return true;
+  if (CompletesHeldFix(st, line)) return true;
+  return gps_via_tnc && CharAt(line, 1) == '$';
+}
+
+void RewriteDxClusterLine(Station& st, std::string& line) {
+  if (CharAt(line, 37) != '-' || Mid(line, 46, 2) != "Z ") return;
+  line = RTrim(st.rx.DupeSource) + ">DXmail:" + line;
+  st.rx.DxMail = -1;
+}
+
+bool StopOwnPacket(Station& st) {
+  RxState& rx = st.rx;
+  if (rx.SourceCall != OwnCall(st)) return false;
+  rx.DecodeMark = "My:";
+  rx.OwnHeardTime = st.core.Now;
+  OwnPacketHeard(st);
+  if (PayloadChar(rx, 1) == '$' && st.tx.GpsViaTnc == 99) {
+    rx.DecodeMark = "MY$";
+    return false;
+  }
+  return true;
+}
+
+bool ImplausibleHeader(Station& st) {
+  RxState& rx = st.rx;
+  const int ps = rx.PayloadStart;
+  const bool keep_short = st.settings.SpaceMode || st.settings.MeteorScatterMode;
+  if (ps < 7 || ps < rx.SourceEnd + 3 || (ps > static_cast<int>(rx.Line.size()) - 3 && !keep_short)) {
+    rx.DecodeMark = "Hdr?";
+    return true;
+  }
+  return false;
+}
+
+void AcceptDestination(Station& st) {
+  RxState& rx = st.rx;
+  if (st.tx.TncType == -1) rx.SourceEnd = AeaSourceEnd(rx.Line, rx.SourceEnd, rx.PayloadStart);
+  rx.DestCall = DestinationOf(rx.Line, rx.SourceEnd, rx.PayloadStart);
+  const std::string dest = RTrim(rx.DestCall);
+  rx.AprsAccept = 0;
+  if (dest == "DGPS") HandleDgps(st);
+  if (AcceptedPrefix(rx.DestCall)) rx.AprsAccept = 1;
+  rx.CqPathPos = dest == "CQ" ? Instr(rx.Line, "*,", rx.SourceEnd) : 0;
+  FilterPrivateNet(st, dest);
+  const std::string_view payload = Payload(rx);
+  if (StartsWith(payload, "DX") || !rx.AprsOnlyFilter || st.settings.SpaceMode || st.settings.MeteorScatterMode ||
+      StartsWith(payload, "]"))
+    rx.AprsAccept = 1;
+}
+
+bool IsDuplicate(Station& st) {
+  RxState& rx = st.rx;
+  rx.DataType = PayloadChar(rx, 1);
+  const int type = static_cast<unsigned char>(rx.DataType);
+  if (std::fabs(st.core.Now - rx.DupeTime) > 8) rx.DupeType = -1;
+  const bool repeatable = rx.DataType == ':' || rx.DataType == ';' || rx.DataType == ' ';
+  if (rx.SourceCall == rx.DupeSource && type == rx.DupeType && !repeatable) {
+    rx.DecodeMark = "DUP:";
+    return true;
+  }
+  rx.DupeSource = rx.SourceCall;
+  rx.DupeType = type;
+  rx.DupeTime = st.core.Now;
+  return false;
+}
+
+}  // namespace tavro

@@ -1,0 +1,128 @@
+#include "rx/path_analysis.h"
+
+#include <cmath>
+#include <random>
+
+#include "core/station.h"
+#include "core/station_table.h"
+#include "core/text.h"
+
+namespace tavro {
+
+namespace {
+
+int DigitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+
+// Hops used of the first WIDEn-N of the line: n - N.
+int WideHopsUsed(const std::string& line) {
+  const int w = Instr(line, "WIDE");
+  if (w == 0 || CharAt(line, w + 5) != '-') return 0;
+  return DigitValue(CharAt(line, w + 4)) - DigitValue(CharAt(line, w + 6));
+}
+
+// The first digipeater of the header: after the first "," near the source
+// call, else after the first ">"; it ends at one of ",:*/>".
+std::string FirstDigipeater(const std::string& line, int s) {
+  int comma = Instr(line, ",", s);
+  int q = comma + 1;
+  if (comma == 0 || q > s + 11) q = Instr(line, ">", s + 1) + 1;
+  if (q <= 1) return {};
+  for (int end = q + 3; end <= q + 9; ++end) {
+    const char c = CharAt(line, end);
+    if (c == ',' || c == ':' || c == '*' || c == '/' || c == '>') return Fit(Mid(line, q, end - q), 9);
+  }
+  return {};
+}
+
+int FindDigipeaterRow(const Station& st, const std::string& call9) {
+  const StationTable& t = st.table;
+  for (int i = 1; i <= t.StationCount; ++i)
+    if (t.StationLine[static_cast<size_t>(i)].compare(0, 9, call9) == 0) return i;
+  return -1;
+}
+
+// Degrees as the position columns write them: 2 (or 3) digits of degrees,
+// minutes with two decimals, hemisphere letter.
+std::string Coordinate(double degrees, int degree_digits, char positive, char negative) {
+  const char hemisphere = degrees < 0 ? negative : positive;
+  double a = std::fabs(degrees);
+  long hundredths = std::lround(a * 6000);
+  const long whole = hundredths / 6000;
+  hundredths %= 6000;
+  return Digits(whole, degree_digits) + Digits(hundredths / 100, 2) + "." + Digits(hundredths % 100, 2) + hemisphere;
+}
+
+// Latitude text, "\", longitude text: columns 19-36 with the hundredths blanked.
+std::string VicinityPosition(double lat, double lon) {
+  std::string text = Coordinate(lat, 2, 'N', 'S') + "\\" + Coordinate(lon, 3, 'W', 'E');
+  SetMid(text, 6, "  ");
+  SetMid(text, 16, "  ");
+  return text;
+}
+
+}  // namespace
+
+bool PathTooLong(const std::string& line, int s, int payload_start, int limit) {
+  if (limit == 0) return false;
+  const int star = Instr(line, "*");
+  if (star > s + 8 + limit && star < payload_start) return true;
+  return WideHopsUsed(line) > limit / 10.0;
+}
+
+bool StopOnPath(Station& st) {
+  RxState& rx = st.rx;
+  const std::string& line = rx.Line;
+  rx.PathTooLong = 0;
+  if (PathTooLong(line, rx.SourceEnd, rx.PayloadStart, st.core.PathLengthLimit)) {
+    rx.PathTooLong = -1;
+    rx.DecodeMark = ">>>*";
+  }
+  if (Instr(line, "GATE", rx.SourceEnd) > 0) {
+    rx.HeardMark = 'g';
+    if (rx.HfGateFilter) {
+      rx.DecodeMark = "GFL*";
+      if (st.hooks.DrawAlertLine) st.hooks.DrawAlertLine(st, 12);
+      return true;
+    }
+  }
+  if (CharAt(line, rx.PayloadStart - 2) == '/' && CharAt(line, rx.PayloadStart - 1) == 'H') rx.HeardMark = 'h';
+  return rx.PathTooLong && CharAt(line, rx.PayloadStart + 1) != ':';
+}
+
+void OwnPacketHeard(Station& st) {
+  RxState& rx = st.rx;
+  if (!st.settings.SpaceMode) return;
+  const int star = Instr(rx.Line, "*", rx.SourceEnd + 2);
+  if (star == 0 || star >= rx.PayloadStart) return;
+  rx.DigipeatSuccess = -1;
+  rx.DigipeatTime = st.core.Now;
+  if (st.hooks.ShowNotice)
+    st.hooks.ShowNotice(st, " YOUR PACKET WAS DIGIPEATED!!  EVERYONE ELSE SHOULD SEE YOU TOO! ", 13);
+  if (st.hooks.SendCw) st.hooks.SendCw(st, "HI HI HI");
+  if (st.hooks.ScheduleAfterDigipeat) st.hooks.ScheduleAfterDigipeat(st);
+}
+
+bool VicinityPlace(Station& st, const std::string& line, int source_end, int payload_start) {
+  (void)payload_start;
+  const int slot = st.core.CurrentSlot;
+  if (st.rx.VicinityOff || slot < 1 || slot > st.table.StationCount) return false;
+  const std::string digi = FirstDigipeater(line, source_end);
+  if (digi.empty()) return false;
+  const int row = FindDigipeaterRow(st, digi);
+  if (row < 0) return false;
+  const std::string& digi_line = st.table.StationLine[static_cast<size_t>(row)];
+  double range = 6;
+  const int brace = Instr(digi_line, "{", 38);
+  if (brace > 0) range = Val(Mid(digi_line, brace + 1)) / 1600;
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double offset = (unit(st.core.Random) - 0.5) * range / 60;
+  const LinePosition at = ParseLinePosition(digi_line);
+  const double lat = at.lat + offset;
+  const double lon = at.lon + offset;
+  if (std::fabs(lat + lon) <= 10) return false;
+  std::string& row_line = st.table.StationLine[static_cast<size_t>(slot)];
+  row_line = Fit(Left(row_line, 18) + VicinityPosition(lat, lon) + ".vicinity", StationTable::kLineWidth);
+  return true;
+}
+
+}  // namespace tavro

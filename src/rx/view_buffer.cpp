@@ -1,0 +1,84 @@
+#include "rx/view_buffer.h"
+
+#include "core/screen_text.h"
+#include "core/station.h"
+#include "core/text.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr int kEchoColour = 15;
+
+bool HasControlCharacter(const std::string& text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 32) return true;
+  return false;
+}
+
+// Scrolls the text screen up one row and prints the text at column 2 of
+// the row above the status row.
+void ScrollViewRow(Station& st, const std::string& text) {
+  Screen* screen = st.platform.screen;
+  if (!screen) return;
+  const int keep = screen->Colour();
+  screen->Locate(screen->TextRows(), 1);
+  screen->Print("\n");
+  screen->SetColour(keep);
+  WriteAt(st, st.core.TextRows - 1, 2, text, kEchoColour);
+}
+
+// With the GPS sharing the TNC port, a line is echoed only while the TNC
+// side is switched in (DTR on).
+bool TncSideActive(const Station& st) { return !st.settings.HspMode || st.rx.TncDtrOn; }
+
+}  // namespace
+
+void FileRecentPacket(Station& st, const std::string& line) {
+  RxState& rx = st.rx;
+  if (line.size() <= 2) return;
+  if (rx.RecentIndex < 0 || rx.RecentIndex > 12) rx.RecentIndex = 0;
+  rx.RecentPackets[static_cast<size_t>(rx.RecentIndex)] = line;
+  rx.RecentIndex = rx.RecentIndex >= 12 ? 0 : rx.RecentIndex + 1;
+}
+
+void ShowRecentPackets(Station& st, int start) {
+  RxState& rx = st.rx;
+  std::string answer;
+  if (st.hooks.AskWithDefault) answer = st.hooks.AskWithDefault(st, "View PATHS or DATA", "");
+  rx.ViewShowsData = UCase(Left(Trim(answer), 1)) == "D" ? -1 : 0;
+  st.ui.DisplayMode = "VIEW";
+  if (st.platform.screen) st.platform.screen->Cls();
+  WriteAt(st, st.core.TextRows - 1, 1, " *** LAST 12 packets in VIEW BUFFER:", kEchoColour);
+  if (st.hooks.DrawAlertLine) st.hooks.DrawAlertLine(st, 12);
+  for (int k = 0; k < 13; ++k) {
+    const int slot = ((start % 13) + 13 + k) % 13;
+    ScrollViewRow(st, Left(rx.RecentPackets[static_cast<size_t>(slot)], 79));
+  }
+}
+
+void ShowOnStatusRow(Station& st, int col, const std::string& text) {
+  if (st.core.Dozing || st.ui.DisplayMode == "VIEW" || st.core.HookedSlot >= 0 || st.map.BordersMode) return;
+  const int row = st.core.TextRows;
+  if (col > 2) WriteAt(st, row, 1, Space(80), kEchoColour);
+  const bool junk = st.settings.JunkFilter && HasControlCharacter(text);
+  const std::string shown = junk ? "Embedded Ctrl-Chars.  Packet not displayed" : text;
+  WriteAt(st, row, col, Left(shown, 80 - col), kEchoColour);
+}
+
+void EchoLine(Station& st, const std::string& line) {
+  RxState& rx = st.rx;
+  if (st.ui.DisplayMode == "VIEW") {
+    const int colon = Instr(line, ":", 7);
+    if (rx.ViewShowsData && colon > 0) {
+      ScrollViewRow(st, Left(line, 9) + Mid(line, colon, 70));
+    } else {
+      ScrollViewRow(st, Left(line, 79));
+    }
+  } else {
+    rx.ViewShowsData = 0;
+  }
+  if (line.size() > 12 && TncSideActive(st)) ShowOnStatusRow(st, 6, line);
+}
+
+}  // namespace tavro

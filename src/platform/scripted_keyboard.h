@@ -33,7 +33,7 @@ class ScriptedKeyboard : public Keyboard {
   // pace_s: the least time between two scripted keys, so each key gets a
   // pass of the main loop of its own.
   ScriptedKeyboard(Keyboard& inner, const Clock& clock, std::vector<ScriptKey> keys,
-                   double pace_s = 0.05);
+                   double pace_s = 0);
   std::string Poll() override;
   bool Pending() const override;
   double SecondsUntilKey() const override;

@@ -17,13 +17,6 @@ struct UiOptions {
   std::string text_dump;   // --text-dump FILE
 };
 
-// When argv[i] is one of these options, takes it (and its value), advances
-// i past them and returns true; *error says what is wrong with a value.
-bool TakeUiOption(int argc, char** argv, int& i, UiOptions& options, std::string* error);
-
-// Help text lines for the options.
-std::string UiOptionsHelp();
-
 // The script of --keys / --keys-file in front of `inner`; null when there
 // is none or it cannot be read or understood (*error then says why).
 std::unique_ptr<ScriptedKeyboard> MakeScriptedKeyboard(const UiOptions& options, Keyboard& inner,

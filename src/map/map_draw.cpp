@@ -37,7 +37,7 @@ void PrepareScreen(Station& st) {
 // Step 4: the proximity-alarm box around the own position.
 void DrawRadarBox(Station& st) {
   const double r = st.settings.RadarRange;
-  if (r <= 0) return;
+  if (r <= 0 || st.table.StationLine.empty()) return;
   const LinePosition own = ParseLinePosition(st.table.StationLine[0]);
   const ScreenPoint p = ProjectPoint(st, own.lat, own.lon);
   const double h = r * st.map.MapScale * st.core.VerticalScale;

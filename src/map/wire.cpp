@@ -1,8 +1,11 @@
 #include "map/wire.h"
 
 #include "core/station.h"
+#include "core/text.h"
 #include "map/cursor.h"
+#include "map/map_list.h"
 #include "map/map_select.h"
+#include "map/zoom.h"
 #include "map/link_line.h"
 #include "map/plot_station.h"
 #include "map/plot_traffic.h"
@@ -13,6 +16,10 @@ namespace tavro {
 void WireMap(Station& st) {
   st.hooks.DrawMap = [](Station& s) { SelectMapForView(s); };
   st.hooks.MouseToKey = [](Station& s) { MouseToKey(s); };
+  st.hooks.LoadMapList = [](Station& s) { LoadMapList(s); };
+  st.hooks.CaptureCursorSprite = [](Station& s) { CaptureCursorSprite(s); };
+  st.hooks.CentreOnStation = [](Station& s) { CentreOnStation(s, s.core.CurrentSlot); };
+  st.map.callouts.InMapMode = [](Station& s) { return Left(s.ui.DisplayMode, 3) == " MP"; };
   // Station plotting. The commit step draws the stored row of CurrentSlot
   // with flags 2 (over the old symbol), then the new line from the scratch
   // row StationCapacity; LastPlotInView tells whether it was drawn.

@@ -11,6 +11,16 @@
 
 namespace tavro {
 
+namespace {
+
+// The position of a row; none for a row the table does not have.
+LinePosition RowPosition(const Station& st, int slot) {
+  if (slot < 0 || slot >= static_cast<int>(st.table.StationLine.size())) return {};
+  return ParseLinePosition(st.table.StationLine[slot]);
+}
+
+}  // namespace
+
 double ZoomFactorOfKey(const std::string& key) {
   if (key.size() != 2 || key[0] != '\0') return 0;
   switch (static_cast<unsigned char>(key[1])) {
@@ -68,7 +78,7 @@ int StepStation(Station& st, char key) {
     m.StepIndex = Wrap(m.StepIndex + dir, count);
     in_view = PlotInView(st, m.StepIndex);
   }
-  const LinePosition pos = ParseLinePosition(st.table.StationLine[m.StepIndex]);
+  const LinePosition pos = RowPosition(st, m.StepIndex);
   st.core.HookedSlot = m.StepIndex;
   SetCursor(st, pos.lat, pos.lon);
   if (!in_view)
@@ -80,7 +90,7 @@ void FitAllStations(Station& st) {
   double max_lat = -90, max_lon = -180, min_lat = 90, min_lon = 180;
   bool any = false;
   for (int i = 0; i <= st.table.StationCount; ++i) {
-    const LinePosition p = ParseLinePosition(st.table.StationLine[i]);
+    const LinePosition p = RowPosition(st, i);
     if (p.lat == 0 || p.lon == 0) continue;
     any = true;
     max_lat = std::max(max_lat, p.lat), min_lat = std::min(min_lat, p.lat);
@@ -97,12 +107,20 @@ void FitAllStations(Station& st) {
   if (!st.core.Dozing) SelectMapForView(st);
 }
 
+void CentreOnStation(Station& st, int slot) {
+  const LinePosition p = RowPosition(st, slot);
+  if (p.lat == 0 || p.lon == 0) return;
+  st.map.MapCenterLat = st.map.CursorLat = p.lat;
+  st.map.MapCenterLon = st.map.CursorLon = p.lon;
+  SelectMapForView(st);
+}
+
 int HookNearest(Station& st) {
   MapState& m = st.map;
   double best = 360;
   int nearest = 0;
   for (int i = st.table.StationCount; i >= 0; --i) {
-    const LinePosition p = ParseLinePosition(st.table.StationLine[i]);
+    const LinePosition p = RowPosition(st, i);
     const double d = std::fabs(p.lat - m.CursorLat) + std::fabs(p.lon - m.CursorLon);
     if (d < best) best = d, nearest = i;
   }
@@ -115,7 +133,7 @@ int HookNearest(Station& st) {
   if (m.callouts.ShowHooked) {
     m.callouts.ShowHooked(st, nearest);
   } else {
-    const LinePosition p = ParseLinePosition(st.table.StationLine[nearest]);
+    const LinePosition p = RowPosition(st, nearest);
     SetCursor(st, p.lat, p.lon);
   }
   return nearest;

@@ -21,6 +21,9 @@ bool ZoomKey(Station& st, const std::string& key);
 int StepStation(Station& st, char key);
 // F9: centre and range from the box holding every station; redraws.
 void FitAllStations(Station& st);
+// Centres the view and the cursor on a station and redraws; a row without
+// a position leaves the view alone.
+void CentreOnStation(Station& st, int slot);
 // Enter on the map: hooks the station nearest the cursor (or un-hooks it
 // when it is hooked already). Returns the nearest slot.
 int HookNearest(Station& st);

@@ -171,7 +171,6 @@ struct MapState {
 
   // Station plotting settings (saved with the configuration).
   int LabelFormat = 9;      // 0 calls, 1 winds, 3 speed/altitude, 8 barometer, 9 temperatures
-  int DeadReckoning = -1;   // DR
   double FadeMinutes = 80;  // 0: no fading
   int WarMode = 0;
   int PlotMode = 0;         // 0, -1 FixedPHG, 99 PHG, 98 Hops, 2 DF strength, 3 after DF

@@ -182,7 +182,7 @@ void PlotJob::ReadCourseAndSpeed() {
 }
 
 void PlotJob::DeadReckon() {
-  if (!st_.map.DeadReckoning || course_ == 0 || speed_ == 0 || In(sym_, "_Wm") || c_ == 8) return;
+  if (!st_.settings.DeadReckoning || course_ == 0 || speed_ == 0 || In(sym_, "_Wm") || c_ == 8) return;
   if (code_ == "\\l") return;  // an area's course and speed fields hold its shape
   const double d = speed_ * ReportAge(st_, Mid(line_, 11, 8));
   if (d <= 0 || d >= 2 * st_.map.MapRange) return;

@@ -141,7 +141,7 @@ TEST_F(PlotStationTest, DeadReckoningMovesMobilesAlongTheirCourse) {
   EXPECT_EQ(st.map.PrevSymbolX, 320);
   s.Cls();
   View(39, 76.5, 32);
-  st.map.DeadReckoning = 0;
+  st.settings.DeadReckoning = 0;
   Plot(slot);
   EXPECT_EQ(st.map.PrevSymbolX, 320);
 }
@@ -251,7 +251,7 @@ TEST_F(PlotStationTest, HopDisplayFillsByHopCount) {
 }
 
 TEST_F(PlotStationTest, ReplayDrawsInCyanAndErasesThePreviousVector) {
-  st.map.DeadReckoning = 0;  // the replay switches it off
+  st.settings.DeadReckoning = 0;  // the replay switches it off
   st.map.CallsOn = 0;
   int slot = Add(Centre("TRK", '@', "231159z", '/', '/', "090/020"));
   Plot(slot, "", 0, 1);

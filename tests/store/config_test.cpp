@@ -1,0 +1,195 @@
+#include "store/config.h"
+
+#include <gtest/gtest.h>
+
+#include "core/text.h"
+#include "support/fake_platform.h"
+#include "support/scripted_answers.h"
+
+namespace tavro {
+namespace {
+
+using test::TestStation;
+
+// Distinct values in every line, so a lost or shifted item shows.
+void FillDistinctSettings(Station& st) {
+  st.table.StationLine[0] = Fit("N0CALL-9  @231200z3859.00N/07629.00W-PHG5230/Home", 80);
+  st.table.StatusLines[0] = Fit("N0CALL-9  231200 >231200zOn the air", 80);
+  st.map.MapListExtension = "EUR";
+  st.tx.TncPortName = "COM2:";
+  st.settings.Port1Device = "TNC";
+  st.tx.TncType = 3;
+  st.tx.DualBandMode = 2;
+  st.settings.TncPresent = -1;
+  st.tx.TncBaud = 1200;
+  st.tx.HfAlias = "HFAL";
+  st.map.MapCenterLat = 38.5;
+  st.map.MapCenterLon = 77.25;
+  st.map.MapRange = 16;
+  st.tx.MaxPacketInterval = 1200;
+  st.tx.PathSetting = " VIA WIDE1-1,WIDE2-1";
+  st.settings.HfBand = -1;
+  st.settings.GpsOnDevicePort = -1;
+  st.tx.DevicePortName = "COM3:";
+  st.tx.GpsViaTnc = 99;
+  st.settings.HspMode = -1;
+  st.tx.DeviceBaud = 4800;
+  st.settings.WxStationKind = -4;
+  st.tx.RainGaugeUnit = 127;
+  st.settings.LogWxAll = -1;
+  st.settings.DfUnitKind = 98;
+  st.settings.DfSinglePortMode = 55;
+  st.settings.TimeZone = -8;
+  st.settings.ClockIsUtc = -1;
+  st.settings.CwSpeed = 13;
+  st.settings.WxAlarmLimits[5] = 999.5;
+  st.tx.VhfAlias = "RELAY";
+  st.core.AltTextRows = 25;
+  st.settings.LanPath = "\\\\SERVER\\SHARE";
+  st.settings.LanBackupMode = "M";
+  st.rx.HfGateFilter = -1;
+  st.settings.OwnerText = "xx\\Name:  Pat";
+  st.settings.BulletinGroups = "WX,NET";
+  st.settings.MsgGroups = "ALL, CQ";
+  st.core.PathLengthLimit = 30;
+  st.map.LabelColour = 5;
+  st.settings.DstFlag = -1;
+  st.settings.SpecialCalls = "A,B,C,D";
+  st.settings.TextSetting37 = "kept";
+  st.rx.MasterRelayTag = "RELAY";
+  st.rx.VicinityOff = -1;
+  st.map.SavedViews[3] = {39.5, 76.5, 8};
+  st.map.SavedViews[9] = {51.25, -0.5, 128};
+}
+
+TEST(ConfigFile, EveryLineSurvivesARoundTrip) {
+  TestStation a;
+  FillDistinctSettings(a.st);
+  std::string text = ConfigText(a.st);
+
+  TestStation b;
+  ReadConfigText(b.st, text);
+  EXPECT_EQ(ConfigText(b.st), text);
+  EXPECT_EQ(b.st.tx.PathSetting, " VIA WIDE1-1,WIDE2-1");
+  EXPECT_EQ(b.st.map.MapListExtension, "EUR");
+  EXPECT_DOUBLE_EQ(b.st.tx.MaxPacketInterval, 1200);
+  EXPECT_DOUBLE_EQ(b.st.settings.WxAlarmLimits[5], 999.5);
+  EXPECT_EQ(b.st.settings.LanPath, "\\\\SERVER\\SHARE");
+  EXPECT_DOUBLE_EQ(b.st.map.SavedViews[9].lon, -0.5);
+  EXPECT_EQ(b.st.rx.MasterRelayTag, "RELAY");
+  EXPECT_EQ(b.st.table.StationLine[0].size(), 80u);
+}
+
+TEST(ConfigFile, WritesTheLinesInTheirFixedForms) {
+  TestStation t;
+  FillDistinctSettings(t.st);
+  std::string text = ConfigText(t.st);
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 42u);
+  EXPECT_EQ(lines[0], "N0CALL-9  @231200z3859.00N/07629.00W-PHG5230/Home");
+  EXPECT_EQ(lines[2], "MAPLIST.EUR");
+  EXPECT_EQ(lines[3], "\"COM2:\",\"TNC\"");
+  EXPECT_EQ(lines[6], "38.5,77.25,16");
+  EXPECT_EQ(lines[7], "1200, Max seconds between pckts");
+  EXPECT_EQ(lines[17], "0,0");  // DGPS off and a reserved zero
+  EXPECT_EQ(lines[37], "\"RELAY\",-1,0,0,0");
+  EXPECT_EQ(lines[38], "39.5,76.5,8");
+}
+
+TEST(ConfigFile, AShortFileKeepsTheDefaultsItDoesNotReach) {
+  TestStation a;
+  FillDistinctSettings(a.st);
+  std::string text = ConfigText(a.st);
+  // Cut in the middle of line 12 ("GpsViaTnc, HspMode, DeviceBaud").
+  size_t line12 = 0;
+  for (int i = 0; i < 11; ++i) line12 = text.find("\r\n", line12) + 2;
+  TestStation b;
+  ReadConfigText(b.st, text.substr(0, line12 + 3));
+  EXPECT_EQ(b.st.tx.DevicePortName, "COM3:");  // line 11 was read
+  EXPECT_DOUBLE_EQ(b.st.tx.GpsViaTnc, 99);
+  EXPECT_EQ(b.st.settings.HspMode, 0);         // cut off: default kept
+  EXPECT_DOUBLE_EQ(b.st.tx.DeviceBaud, 4800);
+  EXPECT_DOUBLE_EQ(b.st.settings.TimeZone, -5);  // default kept
+  EXPECT_EQ(b.st.settings.MsgGroups, "ALL, CQ, QST, DOS");
+}
+
+TEST(ConfigFile, DamagedItemsNeverCrashAndReadAsNumbers) {
+  const char* damaged[] = {"", "\r\n\r\n", "x\r\ny\r\nMAPLIST\r\n\"COM1:,\"TNC\r\n\"\"\"\"",
+                           "\xff\xfe\x00garbage,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,"};
+  for (const char* text : damaged) {
+    TestStation t;
+    ReadConfigText(t.st, text);
+    EXPECT_EQ(t.st.table.StationLine[0].size(), 80u);
+  }
+}
+
+TEST(ConfigFile, LabelOfLine8IsSkippedAndAvailableReadsAsEmpty) {
+  TestStation a;
+  a.st.settings.TextSetting37 = "Available";
+  TestStation b;
+  ReadConfigText(b.st, ConfigText(a.st));
+  EXPECT_EQ(b.st.settings.TextSetting37, "");
+  EXPECT_DOUBLE_EQ(b.st.tx.MaxPacketInterval, 1800);
+  EXPECT_EQ(b.st.tx.PathSetting, " VIA WIDE,WIDE");
+}
+
+TEST(ConfigFile, CommandLineSwitch) {
+  struct Case {
+    const char* line;
+    const char* name;
+    int load_backup;
+  } cases[] = {
+      {"", "CFIG860.APZ", -1},        {"/N", "CFIG860.APZ", 0},     {"/n", "CFIG860.APZ", 0},
+      {"/WX", "CFIG860.WX", -1},      {"/GPS", "CFIG860.GPS", -1},  {"/MOBILE", "CFIG860.MOB", -1},
+      {"/../x", "CFIG860.APZ", -1},   {"/WX /N", "CFIG860.WX", -1},
+  };
+  for (const auto& c : cases) {
+    TestStation t;
+    t.st.store.CommandLine = c.line;
+    LoadDefaults(t.st);
+    EXPECT_EQ(t.st.store.CfigName, c.name) << c.line;
+    EXPECT_EQ(t.st.core.LoadBackup, c.load_backup) << c.line;
+  }
+}
+
+TEST(ConfigFile, SavingWithASlashExtensionWritesThatFile) {
+  TestStation t;
+  test::ScriptedAnswers answers;
+  answers.Install(t.st);
+  answers.answers = {"/MOB"};
+  SaveConfig(t.st);
+  EXPECT_EQ(t.st.store.CfigName, "CFIG860.MOB");
+  ASSERT_TRUE(t.fake.files.Exists("CFIG860.MOB"));
+  EXPECT_EQ(t.fake.files.Read("CFIG860.MOB"), ConfigText(t.st));
+}
+
+TEST(ConfigFile, FirstRunAsksAgainForAShortCallAndUpperCasesIt) {
+  TestStation t;
+  test::ScriptedAnswers answers;
+  answers.Install(t.st);
+  answers.answers = {"ab", "n0abc"};
+  FirstRunSetup(t.st);
+  EXPECT_EQ(Left(t.st.table.StationLine[0], 9), "N0ABC    ");
+  EXPECT_EQ(Mid(t.st.table.StationLine[0], 19, 26), "0000.00N/00000.00W/PHG5230");
+  EXPECT_EQ(answers.asked[0], "Radio CALLSIGN");
+  EXPECT_EQ(answers.asked[1], "Radio CALLSIGN");
+  EXPECT_DOUBLE_EQ(t.st.map.MapCenterLat, 38.98);
+  EXPECT_DOUBLE_EQ(t.st.map.MapCenterLon, 76.48);
+  EXPECT_EQ(Mid(t.st.table.StatusLines[0], 18, 1), ">");
+  EXPECT_EQ(RTrim(Mid(t.st.table.StatusLines[0], 26)), "NONE");
+}
+
+TEST(ConfigFile, MissingFileLeavesTheErrorCode) {
+  TestStation t;
+  LoadDefaults(t.st);
+  LoadConfig(t.st);
+  EXPECT_EQ(t.st.core.LastError, 53);
+}
+
+}  // namespace
+}  // namespace tavro

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "core/text.h"
+#include "support/fake_platform.h"
+#include "support/scripted_answers.h"
+#include "tx/port_setup.h"
+#include "tx/tnc_init.h"
+#include "tx/tnc_port.h"
+#include "tx/terminal_mode.h"
+#include "platform/input.h"
+
+namespace tavro {
+namespace {
+
+using test::TestStation;
+
+TEST(TncPause, CharacterTimesScaleWithTheTncSpeed) {
+  struct Case {
+    double baud, type, request, seconds;
+  } cases[] = {{1200, 0, 0.05, 0.4}, {2400, 0, 0.05, 0.2}, {9600, 0, 0.05, 0.1}, {300, 0, 0.1, 0.8},
+               {1200, 8, 0.05, 0.8}, {9600, 9, 0.05, 0.2}, {1200, 0, 1.1, 1.1},  {1200, 8, 0.4, 0.4}};
+  for (const auto& c : cases) {
+    TestStation t;
+    t.st.tx.TncBaud = c.baud;
+    t.st.tx.TncType = c.type;
+    double before = t.fake.clock.Monotonic();
+    TncPause(t.st, c.request);
+    EXPECT_NEAR(t.fake.clock.Monotonic() - before, c.seconds, 1e-9) << c.baud << " " << c.request;
+  }
+}
+
+TEST(PortSetup, ConflictRule) {
+  EXPECT_TRUE(PortsConflict(1, 3));
+  EXPECT_TRUE(PortsConflict(3, 1));
+  EXPECT_TRUE(PortsConflict(2, 4));
+  EXPECT_TRUE(PortsConflict(2, 2));
+  EXPECT_FALSE(PortsConflict(1, 4));
+  EXPECT_FALSE(PortsConflict(1, 2));
+}
+
+TEST(PortSetup, ConflictRestartsTheDialog) {
+  TestStation t;
+  test::ScriptedAnswers answers;
+  answers.Install(t.st);
+  std::string notice;
+  t.st.hooks.ShowNotice = [&](Station&, const std::string& text, int) {
+    if (!text.empty()) notice = text;
+  };
+  // Dual ports: TNC on COM1 with a GPS on COM3 (conflict), then COM4.
+  answers.answers = {"D", "1", "9600", "", "", "", "3", "G", "4800", "", "",
+                     "D", "1", "9600", "", "", "", "4", "G", "4800", "", ""};
+  PortSetupDialog(t.st);
+  EXPECT_EQ(notice, "*** PORT CONFLICT ***");
+  EXPECT_EQ(t.st.tx.TncPortName, "COM1:");
+  EXPECT_EQ(t.st.tx.DevicePortName, "COM4:");
+  EXPECT_EQ(t.st.settings.GpsOnDevicePort, -1);
+  EXPECT_DOUBLE_EQ(t.st.tx.DeviceTxRate, 180);
+  EXPECT_EQ(t.fake.speaker.tones.size(), 1u);
+  EXPECT_DOUBLE_EQ(t.fake.speaker.tones[0].first, 700);
+}
+
+TEST(PortSetup, TncTypeAnswers) {
+  struct Case {
+    const char* answer;
+    double type;
+    double gps_via_tnc;
+  } cases[] = {{"AEA", -1, 0}, {"K", 3, 0}, {"THD7", 4, -1}, {"7", 4, -1}, {"D", 9, 0}, {"P", 8, 0}, {"X", 0, 0}};
+  for (const auto& c : cases) {
+    TestStation t;
+    test::ScriptedAnswers answers;
+    answers.Install(t.st);
+    answers.answers = {"S", "1", "", "", c.answer, ""};
+    PortSetupDialog(t.st);
+    EXPECT_DOUBLE_EQ(t.st.tx.TncType, c.type) << c.answer;
+    EXPECT_DOUBLE_EQ(t.st.tx.GpsViaTnc, c.gps_via_tnc) << c.answer;
+    EXPECT_EQ(TncTypeWord(t.st.tx.TncType), c.type == 4 ? "THD7" : TncTypeWord(c.type));
+  }
+}
+
+TEST(PortSetup, HfBandEmptiesThePathAndWeatherStationAsksNoBaud) {
+  TestStation t;
+  test::ScriptedAnswers answers;
+  answers.Install(t.st);
+  answers.answers = {"D", "2", "1200", "H", "", "", "1", "W", ".2", "D", "Y", "20", "600"};
+  PortSetupDialog(t.st);
+  EXPECT_EQ(t.st.settings.HfBand, -1);
+  EXPECT_EQ(t.st.tx.PathSetting, "");
+  EXPECT_EQ(t.st.settings.WxStationKind, -4);
+  EXPECT_DOUBLE_EQ(t.st.tx.RainGaugeUnit, 127);
+  EXPECT_DOUBLE_EQ(t.st.tx.DeviceBaud, 2400);
+  EXPECT_DOUBLE_EQ(t.st.settings.DeviceRefreshRate, 20);
+  EXPECT_DOUBLE_EQ(t.st.tx.DeviceTxRate, 600);
+  for (const std::string& q : answers.asked) EXPECT_NE(q, "Device baudrate");
+}
+
+TEST(TncInit, SendsTheInitFileAndTheModeCommands) {
+  TestStation t;
+  t.st.table.StationLine[0] = Fit("N0CALL-9", 80);
+  t.st.tx.TncPortName = "COM1:";
+  t.fake.com[1].Open({});
+  t.fake.files.MakeDir("SYSTEM");
+  t.fake.files.Write("SYSTEM\\INITKAN.TNC", "* comment\r\nECHO OFF\r\nMON ON\r\n");
+  t.st.tx.TncType = 3;
+  t.st.tx.VhfAlias = "RELAY";
+  InitialiseTnc(t.st, 1);
+  EXPECT_EQ(t.fake.com[1].written,
+            "\x03\x03\x03" "ECHO OFF\rMON ON\r\rUN APZtst VIA WIDE,WIDE\rMYCALL N0CALL-9\rMYA RELAY\rconv\r");
+}
+
+TEST(TncInit, CommentOnlyFileAndModeVariants) {
+  struct Case {
+    double type, dual;
+    int hf, meteor;
+    const char* expected_tail;
+  } cases[] = {
+      {-1, 0, 0, 0, "HBAUD 1200\rVHF on\rMYA \rconv\r"},
+      {-1, 0, -1, 0, "HBAUD 300\rVHF off\rMAX 1\rAX25 off\rMYA ECHO\rconv\r"},
+      {0, 1, -1, 0, "~a\rMAX 1\rAX25 off\rMYA ECHO/\rconv\r"},
+      {0, 2, 0, -1, "|A\rFULL ON\rMYA ECHO/\rconv\r"},
+  };
+  for (const auto& c : cases) {
+    TestStation t;
+    t.st.table.StationLine[0] = Fit("N0CALL", 80);
+    t.fake.com[1].Open({});
+    t.fake.files.MakeDir("SYSTEM");
+    t.fake.files.Write("SYSTEM\\INIT" + TncTypeWord(c.type) + ".TNC", "*only\r\n*comments\r\n");
+    t.st.tx.TncType = c.type;
+    t.st.tx.DualBandMode = c.dual;
+    t.st.settings.HfBand = c.hf;
+    t.st.settings.MeteorScatterMode = c.meteor;
+    InitialiseTnc(t.st, 1);
+    const std::string& w = t.fake.com[1].written;
+    std::string head = std::string("\x03\x03\x03") + "\rUN APZtst VIA WIDE,WIDE\rMYCALL N0CALL\r";
+    EXPECT_EQ(w.substr(0, head.size()), head);
+    EXPECT_EQ(w.substr(head.size()), c.expected_tail) << c.type << " " << c.dual;
+  }
+}
+
+TEST(TncInit, UnprotoPrecedenceAndSilentModes) {
+  TestStation t;
+  EXPECT_EQ(BuildUnprotoCommand(t.st), "UN APZtst");
+  t.st.tx.SpecialMode = -1;
+  EXPECT_EQ(BuildUnprotoCommand(t.st), "UN SPCL");
+  t.st.tx.AltNetAddress = "ALTNET";
+  EXPECT_EQ(BuildUnprotoCommand(t.st), "UN ALTNET");
+  t.st.tx.GameMode = -1;
+  EXPECT_EQ(BuildUnprotoCommand(t.st), "UN GAME");
+
+  TestStation lan;
+  lan.fake.com[1].Open({});
+  lan.st.tx.ZipLanMode = -1;
+  InitialiseTnc(lan.st, 1);
+  EXPECT_EQ(lan.fake.com[1].written, "");
+  TestStation modem;
+  modem.fake.com[1].Open({});
+  modem.st.settings.ModemMode = -1;
+  InitialiseTnc(modem.st, 1);
+  EXPECT_EQ(modem.fake.com[1].written, "ATV1\r\n");
+}
+
+TEST(TncInit, RestoreSendsTheBeaconAndTheFile) {
+  TestStation t;
+  t.fake.com[1].Open({});
+  t.fake.files.MakeDir("SYSTEM");
+  t.fake.files.Write("SYSTEM\\RESTORE.TNC", "*mine\r\nECHO ON\r\n");
+  RestoreTnc(t.st);
+  EXPECT_EQ(t.fake.com[1].written, "\x03" "B E 30\rECHO ON\rAUTOLF ON\r\n");
+  EXPECT_FALSE(t.fake.com[1].IsOpen());
+  EXPECT_NE(t.fake.screen.TextRow(2).find("Current data is saved in  BACKUP.BK"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavro
+
+namespace tavro {
+namespace {
+
+TEST(TerminalMode, KeysGoToTheTncAndEscapeRestoresConverse) {
+  test::TestStation t;
+  t.st.settings.TncPresent = -1;
+  t.fake.com[1].Open({});
+  t.fake.com[1].Feed("cmd:");
+  t.fake.keyboard.Type("mh\r\x1b");
+  TerminalMode(t.st, "T", "Entering CMD: mode...");
+  EXPECT_EQ(t.fake.com[1].written,
+            "\x03" "FLOW on\rBK off\rEcho ON\r" "mh\r" "\x03" "Echo OFF\rFLOW off\rMCON off\rD\rCONV\r");
+  EXPECT_EQ(RTrim(t.fake.screen.TextRow(1)), "Entering CMD: mode...");
+}
+
+TEST(TerminalMode, AltXLeavesWithoutTheClosingCommandsAndIdleTimesOut) {
+  test::TestStation t;
+  t.st.settings.TncPresent = -1;
+  t.fake.com[1].Open({});
+  t.fake.keyboard.Press(ExtendedKey(45));
+  TerminalMode(t.st, "T", "");
+  EXPECT_EQ(t.fake.com[1].written, "");
+
+  test::TestStation idle;
+  idle.st.settings.TncPresent = -1;
+  idle.fake.com[1].Open({});
+  double before = idle.fake.clock.Monotonic();
+  TerminalMode(idle.st, "T", "");
+  EXPECT_GT(idle.fake.clock.Monotonic() - before, 240);
+  EXPECT_LT(idle.fake.clock.Monotonic() - before, 242);
+  EXPECT_NE(idle.fake.com[1].written.find("CONV\r"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavro

@@ -160,6 +160,35 @@ TEST_F(SdlWindowTest, EventsBecomeKeysMouseAndQuit) {
   EXPECT_TRUE(backend_->host().QuitRequested());
 }
 
+// The colour the window shows at a window point, read back from the
+// software renderer of the dummy driver.
+uint32_t WindowColour(int wx, int wy) {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+  SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
+  if (!renderer) return 0xFFFFFFFF;
+  Uint32 pixel = 0;
+  SDL_Rect r{wx, wy, 1, 1};
+  if (SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGB888, &pixel, 4) != 0) return 0xFFFFFFFF;
+  return pixel & 0xFFFFFF;
+}
+
+TEST_F(SdlWindowTest, ShowsTheVisiblePageScaledToFourThree) {
+  // 960 x 720: the page fills the window; the left half red, the right
+  // half green on the hidden page only.
+  screen_.FillBox(0, 0, 319, 349, 4);
+  screen_.SetPages(1, 0);
+  screen_.FillBox(320, 0, 639, 349, 2);
+  screen_.SetPages(0, 0);
+  backend_->host().Wait(0.03);
+  EXPECT_EQ(WindowColour(100, 360), 0xAA0000u);
+  EXPECT_EQ(WindowColour(860, 360), 0x000000u);
+  screen_.SetPages(0, 1);  // now show page 1
+  backend_->host().Wait(0.03);
+  EXPECT_EQ(WindowColour(100, 360), 0x000000u);
+  EXPECT_EQ(WindowColour(860, 360), 0x00AA00u);
+}
+
 }  // namespace
 }  // namespace tavro
 #endif

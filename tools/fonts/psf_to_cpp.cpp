@@ -6,7 +6,8 @@
 // Each glyph is HEIGHT bytes, one per row, bit 7 the leftmost pixel. A code
 // whose character the font lacks takes, in turn, the hand-drawn 8 x 8 glyph
 // below, or the fallback font's glyph stretched to HEIGHT rows; otherwise
-// the conversion fails and says which.
+// the conversion fails and says which. A few 8 x 8 glyphs that the font
+// draws as another character are replaced by hand-drawn ones.
 #include <zlib.h>
 
 #include <cstdint>
@@ -95,6 +96,12 @@ const HandGlyph kHand8[] = {
     {0xF0, {0x00, 0xFC, 0x00, 0xFC, 0x00, 0xFC, 0x00, 0x00}},  // identical to
 };
 
+// Glyphs drawn here in place of the 8 x 8 font's own, where that one is
+// plainly another character (its alpha is a copy of its sharp s).
+const HandGlyph kOverride8[] = {
+    {0xE0, {0x00, 0x00, 0x76, 0xDC, 0xC8, 0xDC, 0x76, 0x00}},  // alpha
+};
+
 struct Font {
   int height = 0;
   std::vector<std::vector<uint8_t>> glyphs;
@@ -158,8 +165,9 @@ int FindGlyph(const Font& font, const Cp437Entry& e) {
   return -1;
 }
 
-const HandGlyph* FindHand(int code) {
-  for (const HandGlyph& h : kHand8)
+template <size_t N>
+const HandGlyph* FindIn(const HandGlyph (&table)[N], int code) {
+  for (const HandGlyph& h : table)
     if (h.code == code) return &h;
   return nullptr;
 }
@@ -177,11 +185,14 @@ std::vector<uint8_t> Stretch(const std::vector<uint8_t>& glyph, int height) {
 bool BuildTable(const Font& font, const Table* fallback, Table& table, std::string& error) {
   for (int code = 0; code < 256; ++code) {
     int g = FindGlyph(font, kCp437[code]);
+    const HandGlyph* over = font.height == 8 ? FindIn(kOverride8, code) : nullptr;
     if (code == 0) {
       table.emplace_back(font.height, 0);
+    } else if (over) {
+      table.emplace_back(over->rows, over->rows + 8);
     } else if (g >= 0) {
       table.push_back(font.glyphs[g]);
-    } else if (const HandGlyph* h = font.height == 8 ? FindHand(code) : nullptr) {
+    } else if (const HandGlyph* h = font.height == 8 ? FindIn(kHand8, code) : nullptr) {
       table.emplace_back(h->rows, h->rows + 8);
     } else if (fallback) {
       table.push_back(Stretch((*fallback)[code], font.height));

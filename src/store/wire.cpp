@@ -1,9 +1,16 @@
 #include "store/wire.h"
 
 #include "core/station.h"
+#include "store/config.h"
 
 namespace tavro {
 
-void WireStore(Station&) {}
+void WireStore(Station& st) {
+  st.hooks.LoadDefaults = LoadDefaults;
+  st.hooks.LoadConfig = LoadConfig;
+  st.hooks.FirstRunSetup = FirstRunSetup;
+  // Still to come with the backup files: LoadBackup, WriteBackup,
+  // WriteHistory, AppendMonitorLog and the saving part of QuitSequence.
+}
 
 }  // namespace tavro

@@ -1,9 +1,19 @@
 #include "tx/wire.h"
 
 #include "core/station.h"
+#include "tx/port_setup.h"
+#include "tx/terminal_mode.h"
+#include "tx/tnc_init.h"
 
 namespace tavro {
 
-void WireTx(Station&) {}
+void WireTx(Station& st) {
+  st.hooks.OpenPorts = OpenPorts;
+  st.hooks.ConnectNotice = [](Station& s, const std::string& line) { TerminalMode(s, "T", line); };
+  // Quitting restores the TNC; the backup files will join this sequence.
+  st.hooks.QuitSequence = RestoreTnc;
+  // Still to come with own reports and scheduling: TransmitDue,
+  // TransmitStatus, TransmitObject, AckRepeat, SatelliteAuto.
+}
 
 }  // namespace tavro

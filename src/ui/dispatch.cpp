@@ -7,6 +7,7 @@
 #include "map/cursor.h"
 #include "map/map_select.h"
 #include "map/zoom.h"
+#include "store/config.h"
 #include "ui/list_pages.h"
 #include "ui/menu_actions.h"
 #include "ui/menus.h"
@@ -104,7 +105,7 @@ void ClearNewStationMarks(Station& st) {
 
 void SetupKey(Station& st) {
   std::string a = SetupMenu(st);
-  if (a == "SAVE") RunAction(st, "SaveConfig");
+  if (a == "SAVE") SaveConfig(st);
   if (a == "DOPOS") {
     OpenPageByKey(st, ShowPositionPage);
     ShowStatusLines(st);

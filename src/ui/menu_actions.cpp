@@ -59,23 +59,14 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"MyPosition", "Own position"},
       {"MyStatus", "Own status"},
       // OPERATIONS.
-      {"TerminalMode", "Terminal to a port"},
       {"FindCommand", "Find"},
       {"TrackReplay", "Track replay"},
       {"ShowAloha", "ALOHA circle"},
       // SETUP.
-      {"SaveConfig", "Save configuration"},
-      {"FirstRunSetup", "Configuration dialog"},
-      {"OpenPorts", "Open ports"},
       {"FORMATS *", "FORMATS"},
       {"GPS *", "GPS"},
       {"GPS MODES *", "GPS MODES"},
       {"MODES *", "MODES"},
-      {"SETUP OTHER V", "Vicinity switch"},
-      {"ReinitialiseTnc", "TNC re-initialisation"},
-      {"PortSetup", "Port set-up"},
-      {"RatesDialog", "Rates"},
-      {"TncSetup", "TNC set-up"},
       {"ChooseSymbol", "Choose symbol"},
   };
   return kActions;
@@ -113,15 +104,6 @@ bool RunAction(Station& st, const std::string& name) {
   }
   NotAvailable(st, name);
   return false;
-}
-
-bool CallHook(Station& st, const std::function<void(Station&)>& hook, const std::string& name) {
-  if (!hook) {
-    NotAvailable(st, name);
-    return false;
-  }
-  hook(st);
-  return true;
 }
 
 }  // namespace tavro

@@ -3,7 +3,6 @@
 // Until then the answer shows that it is not available.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,6 @@ const std::vector<WaitingAction>& WaitingActions();
 // Runs the action; false (with a notice) when nobody provides it.
 bool RunAction(Station& st, const std::string& name);
 bool HasAction(const Station& st, const std::string& name);
-// Runs a core hook, or shows under the action's name that it is missing.
-bool CallHook(Station& st, const std::function<void(Station&)>& hook, const std::string& name);
+
 
 }  // namespace tavro

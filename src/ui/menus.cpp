@@ -5,6 +5,7 @@
 #include "core/error_trap.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "tx/terminal_mode.h"
 #include "ui/list_pages.h"
 #include "ui/menu_actions.h"
 #include "ui/prompts.h"
@@ -168,7 +169,7 @@ void OperationsMenu(Station& st) {
       SetChar(st.table.StationLine[static_cast<size_t>(slot)], 10, ' ');
     st.core.AlarmSlot = -1;
   } else if (a == "C") {
-    RunAction(st, "TerminalMode");
+    TerminalCommand(st);
   } else if (a == "F") {
     RunAction(st, "FindCommand");
   } else if (a == "P" || a == "Q") {

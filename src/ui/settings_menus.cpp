@@ -4,6 +4,9 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "map/map_select.h"
+#include "store/config.h"
+#include "tx/port_setup.h"
+#include "tx/tnc_init.h"
 #include "ui/cw.h"
 #include "ui/list_pages.h"
 #include "ui/menu_actions.h"
@@ -16,6 +19,7 @@ namespace tavro {
 void BandsMenu(Station& st) {
   std::string a = Left(AskMenu(st, "BANDS:  2PORT,  HF,  VHF"), 1);
   std::string& path = st.tx.PathSetting;
+  const std::string before = path;
   if (a == "2") {
     Toggle(st.settings.DualPortSend);
   } else if (a == "H") {
@@ -25,7 +29,8 @@ void BandsMenu(Station& st) {
     st.settings.HfBand = 0;
     if (path.empty()) path = " VIA RELAY";
   }
-  if ((a == "H" || a == "V") && HasAction(st, "ReinitialiseTnc")) RunAction(st, "ReinitialiseTnc");
+  bool changed = path != before || st.tx.DualBandMode != 0 || st.tx.TncType == -1;
+  if ((a == "H" || a == "V") && changed) InitialiseTnc(st, 0);
 }
 
 void CwMenu(Station& st) {
@@ -85,31 +90,9 @@ std::string ControlsMenu(Station& st) {
 }
 
 void SetupOtherMenu(Station& st) {
-  Settings& s = st.settings;
   std::string a =
       Left(AskMenu(st, "OTHER: AGL, Beeps, DST, Game, Lock, MidniteSav, Redraw, SSavr, Vcnty, Zone"), 1);
-  if (a == "A") {
-    AskNumber(st, s.GroundElevation, "Avg gnd level above sea level (FT)");
-  } else if (a == "B") {
-    Toggle(s.BeepsOff);
-  } else if (a == "D") {
-    Toggle(s.DstFlag);
-  } else if (a == "G") {
-    Toggle(st.tx.GameMode);
-  } else if (a == "L") {
-    Toggle(s.OperatorLock);
-  } else if (a == "M") {
-    Toggle(s.MidnightSave);
-  } else if (a == "R") {
-    Toggle(s.RedrawEnabled);
-    AskNumber(st, s.RedrawPeriod, "Enter Re-draw period in seconds");
-  } else if (a == "S") {
-    Toggle(s.ScreenSaverEnabled);
-  } else if (a == "V") {
-    RunAction(st, "SETUP OTHER V");
-  } else if (a == "Z") {
-    AskNumber(st, s.TimeZone, "Enter new time zone (-5 = EST)");
-  }
+  if (!a.empty()) SetupOther(st, a);
 }
 
 namespace {
@@ -150,8 +133,8 @@ std::string SetupMenu(Station& st) {
   std::string a = Left(
       AskMenu(st, "SETUP:  Config, DF>, Formats>, GPS>, Modes>, Other>, Ports, Rates, SAVE, TNC"), 1);
   if (a == "C") {
-    CallHook(st, st.hooks.FirstRunSetup, "FirstRunSetup");
-    CallHook(st, st.hooks.OpenPorts, "OpenPorts");
+    FirstRunSetup(st);
+    OpenPorts(st);
   } else if (a == "D") {
     SetupDfMenu(st);
   } else if (a == "F") {
@@ -164,13 +147,14 @@ std::string SetupMenu(Station& st) {
   } else if (a == "O") {
     SetupOtherMenu(st);
   } else if (a == "P") {
-    if (RunAction(st, "PortSetup")) CallHook(st, st.hooks.OpenPorts, "OpenPorts");
+    PortSetupDialog(st);
+    OpenPorts(st);
   } else if (a == "R") {
-    RunAction(st, "RatesDialog");
+    RatesQuestions(st);
   } else if (a == "S") {
     return "SAVE";
   } else if (a == "T") {
-    RunAction(st, "TncSetup");
+    InitialiseTnc(st, 100);
   }
   if (!a.empty()) ShowStatusLines(st);
   return a;

@@ -223,3 +223,31 @@ TEST_F(UiTest, F7SwapsTextRows) {
 
 }  // namespace
 }  // namespace tavro::test
+
+namespace tavro::test {
+namespace {
+
+TEST_F(UiTest, DigitWithoutSavedViewSetsItsRangeAndCentresOnTheOwnStation) {
+  st.map.MapLock = 0;  // redraw the resident map; no catalogue needed
+  st.table.StationLine[0] = Fit("OWNCALL   @231200z3859.00N/07629.00W-", 80);
+  struct Case {
+    char digit;
+    double range;
+  };
+  for (Case c : {Case{'5', 49}, Case{'1', 169}, Case{'9', 1}}) {
+    keys.Type(std::string(1, c.digit));
+    DispatchKey(st);
+    EXPECT_EQ(st.map.MapRange, c.range) << c.digit;
+  }
+  EXPECT_NEAR(st.map.MapCenterLat, 38.9833, 1e-3);
+  EXPECT_NEAR(st.map.MapCenterLon, 76.4833, 1e-3);
+  st.map.SavedViews[3] = SavedView{40, 75, 16};
+  keys.Type("3");
+  DispatchKey(st);
+  EXPECT_EQ(st.map.MapRange, 16);
+  EXPECT_EQ(st.map.MapCenterLat, 40);
+  EXPECT_EQ(st.ui.DisplayMode, " MP");
+}
+
+}  // namespace
+}  // namespace tavro::test

@@ -238,13 +238,4 @@ uint32_t Screen::PaletteRgb(int colour) const {
   return kPalette[(colour & 15) == 0 ? background_ : colour & 15];
 }
 
-std::vector<uint32_t> Screen::VisibleRgb() const {
-  const auto& page = pages_[visual_];
-  std::vector<uint32_t> out(page.size());
-  uint32_t lut[16];
-  for (int i = 0; i < 16; ++i) lut[i] = PaletteRgb(i);
-  for (size_t i = 0; i < page.size(); ++i) out[i] = lut[page[i] & 15];
-  return out;
-}
-
 }  // namespace tavro

@@ -94,7 +94,9 @@ class Screen {
   void SetBackground(int colour);
   int Background() const { return background_; }
   // Prints at the cursor and advances it; "\n" goes to column 1 of the next
-  // row, scrolling the text rows when it passes the last one.
+  // row, scrolling the text rows when it passes the last one. Every other
+  // byte is a glyph. Filling the last cell of the screen scrolls only when
+  // more text follows, so the bottom row can be written to its end.
   void Print(std::string_view text);
   int CursorRow() const { return cursor_row_; }
   int CursorCol() const { return cursor_col_; }
@@ -111,8 +113,6 @@ class Screen {
   uint32_t PaletteRgb(int colour) const;
   // Writes the visible page as PNG; false when the file cannot be written.
   bool WritePng(const std::string& path) const;
-  // The visible page as 0xRRGGBB values, row by row.
-  std::vector<uint32_t> VisibleRgb() const;
 
  private:
   struct Cell {

@@ -78,8 +78,10 @@ std::string CourseSpeedText(RxState& rx) {
 }
 
 std::string MessageCodeText(const RxState& rx, const MicEDestination& d, int m) {
-  std::string text = d.custom ? "Custom  " + Str(m) : std::string(kMessageTexts.substr(static_cast<size_t>(m) * 10, 10));
-  return "/" + rx.MicEVariant + (d.custom ? "/C" : "/M") + NumText(m) + "/" + text;
+  // m is 0..7: its number text is one digit (with the sign blank in the custom text).
+  char digit = static_cast<char>('0' + m);
+  std::string text = d.custom ? std::string("Custom   ") + digit : std::string(kMessageTexts.substr(static_cast<size_t>(m) * 10, 10));
+  return "/" + rx.MicEVariant + (d.custom ? "/C" : "/M") + digit + "/" + text;
 }
 
 int HexDigit(char c) {

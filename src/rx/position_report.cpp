@@ -110,7 +110,8 @@ void BuildImage(Station& st) {
   image += ' ';
   image += rx.DataType;
   image += Mid(rx.Line, rx.PayloadStart + 2, StationTable::kLineWidth - 11);
-  st.core.PrevLine = Fit(image, StationTable::kLineWidth);
+  image.resize(StationTable::kLineWidth, ' ');
+  st.core.PrevLine = std::move(image);
   HandleWeatherSymbol(st);
   RequestCommit(st);
   bool mic_e_status = !rx.MicEVariant.empty() && !rx.MicEStatus.empty();

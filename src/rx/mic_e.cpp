@@ -144,13 +144,6 @@ std::string StatusAndAltitude(std::string status, char& type, std::string& altit
   return status.size() == 8 ? std::string() : status;
 }
 
-void RaiseEmergency(Station& st) {
-  int slot = st.core.CurrentSlot;
-  if (slot < 0 || slot >= static_cast<int>(st.table.StationLine.size())) return;
-  SetChar(st.table.StationLine[static_cast<size_t>(slot)], 10, 'A');
-  st.core.AlarmSlot = slot;
-}
-
 }  // namespace
 
 std::string_view MicEVariantOf(std::string_view payload) {
@@ -182,7 +175,9 @@ void DecodeMicE(Station& st, std::string_view dest6) {
   std::string course_speed = CourseSpeedText(rx);
   char symbol = CharAt(payload, 8);
   char table = has_table ? CharAt(payload, 9) : '/';
-  if (m == 7) RaiseEmergency(st);
+  // The sender's row is found only after this decoder has run: the
+  // position decoder flags it.
+  rx.MicEEmergency = m == 7 ? -1 : 0;
   std::string code_text = MessageCodeText(rx, dest, m);
   int status_at = ReadTelemetry(st, payload, has_table);
   char type = '/';

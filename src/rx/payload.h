@@ -60,8 +60,11 @@ void StoreBeacon(Station& st);
 // already there is not stored again), then Hooks::PlaceDxSpot.
 void StoreDxSpot(Station& st);
 
-// Traffic not for this station: text = line from text_pos + 10, stored in
-// the TrafficLines ring unless it is already there or an acknowledgement.
+// Traffic not for this station. text_pos is the ":" before the 9-character
+// addressee (or type tag); the line from text_pos + 10 is ":" + the text.
+// Stored in the TrafficLines ring unless it is there already or is an
+// acknowledgement; an "NWS-" style addressee ending WARN, WATCH, ADVIS,
+// DRILL, CANCL or TEST puts its severity code in column 12.
 void StoreTraffic(Station& st, std::string_view line, int text_pos, std::string_view source_call,
                   std::string_view type_tag);
 

@@ -122,6 +122,7 @@ void BuildImage(Station& st) {
 
 void DecodePosition(Station& st) {
   RxState& rx = st.rx;
+  if (!rx.MicEVariant.empty() && rx.MicEEmergency) SetAlarmStation(st);
   TakeLateBeaconPosition(rx);
   InsertTimeStamp(st);
   if (!IsPositionType(rx.DataType)) {

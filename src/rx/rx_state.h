@@ -24,6 +24,7 @@ struct RxState {
   std::string MicEVariant;     // "" when the packet is not Mic-E
   std::string MicETelemetry;   // "T#MIC,..." or ""
   std::string MicEStatus;      // tagged status text or ""
+  int MicEEmergency = 0;       // -1: message code 7, flagged once the row is found
   int AprsOnlyFilter = 0;      // FILTERS "Other/APRS"
   // Receive settings kept in the configuration file.
   int HfGateFilter = 0;        // FILTERS "HFgate"

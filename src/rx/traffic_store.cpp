@@ -34,12 +34,14 @@ void StoreTraffic(Station& st, std::string_view line, int text_pos, std::string_
   if (static_cast<int>(rx.TrafficLines.size()) <= kTrafficRows) {
     rx.TrafficLines.resize(kTrafficRows + 1, std::string(80, ' '));
   }
-  std::string compared = Fit(text, 68);
+  std::string compared = Fit(Mid(text, 2), 68);
   for (int i = 1; i <= kTrafficRows; ++i) {
     if (Mid(rx.TrafficLines[static_cast<size_t>(i)], 13, 68) == compared) return;
   }
   rx.TrafficIndex = rx.TrafficIndex >= kTrafficRows || rx.TrafficIndex < 1 ? 1 : rx.TrafficIndex + 1;
-  std::string row = Fit(TrafficHeader(source_call, type_tag) + SeverityCode(line, text_pos) + text, 80);
+  std::string row = Fit(TrafficHeader(source_call, type_tag) + text, 80);
+  char code = SeverityCode(line, text_pos);
+  if (code != ':') SetChar(row, 12, code);
   rx.TrafficLines[static_cast<size_t>(rx.TrafficIndex)] = row;
   if (st.hooks.ShowTrafficRow) st.hooks.ShowTrafficRow(st, row);
   if ((st.settings.PrintMode & 16) && st.platform.printer) st.platform.printer->PrintLine(RTrim(row));

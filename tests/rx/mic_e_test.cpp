@@ -61,11 +61,19 @@ TEST_F(MicE, RewrittenPacketIsStoredAsAPosition) {
 TEST_F(MicE, EmergencyFlagsTheStation) {
   Receive("N0CALL>123456:`(_fn\"Oj/");
   int slot = st.core.CurrentSlot;
+  st.core.CurrentSlot = -1;  // the sender's row is not looked up yet
   DecodeMicE(st, Destination6());
   EXPECT_EQ(Mid(st.rx.Line, st.rx.PayloadStart + 1),
             Rewritten("", "/211015z1234.56S/01207.74Ej251/020/Mic-E/M7/EMERGENCY!"));
+  st.core.CurrentSlot = slot;
+  DecodePosition(st);
   EXPECT_EQ(CharAt(Row(slot), 10), 'A');
   EXPECT_EQ(st.core.AlarmSlot, slot);
+
+  Receive("W1AW>APRSTU:`(_fn\"Oj/");  // message code 0
+  DecodeMicE(st, Destination6());
+  DecodePosition(st);
+  EXPECT_EQ(CharAt(Row(st.core.CurrentSlot), 10), ' ');
 }
 
 struct StatusCase {

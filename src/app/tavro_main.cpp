@@ -1,1 +1,22 @@
-int main() { return 0; }
+// tavro: the APRS station.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/run.h"
+
+int main(int argc, char** argv) {
+  tavro::AppOptions options;
+  std::string error;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!tavro::ParseOptions(args, options, &error)) {
+    std::fprintf(stderr, "tavro: %s\n%s", error.c_str(), tavro::UsageText().c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(tavro::UsageText().c_str(), stdout);
+    return 0;
+  }
+  return tavro::RunStation(options);
+}

@@ -23,7 +23,17 @@ constexpr int kSubscript = 9;
 constexpr double kBoxWaitSeconds = 10;
 constexpr double kWaitSlice = 0.1;
 
-void Mark(Station& st, const std::string& text) { WriteAt(st, kMarkRow, kMarkCol, text, 14); }
+// A mark in the status box of the top line; a long one runs on into the
+// next row as printed text does.
+void Mark(Station& st, const std::string& text) {
+  Screen* s = st.platform.screen;
+  if (!s) return;
+  const int keep = s->Colour();
+  s->Locate(kMarkRow, kMarkCol);
+  s->SetColour(14);
+  s->Print(text);
+  s->SetColour(keep);
+}
 
 void CloseChannels(Station& st, int which) {
   if (st.hooks.CloseFileChannels) st.hooks.CloseFileChannels(st, which);

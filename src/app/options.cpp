@@ -1,0 +1,101 @@
+#include "app/options.h"
+
+#include <cstdlib>
+
+namespace tavro {
+
+namespace {
+
+bool ParseSeconds(const std::string& text, double& out) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(v >= 0)) return false;
+  out = v;
+  return true;
+}
+
+OptionSpec ComOption(int n) {
+  return {"--com" + std::to_string(n), true, "URI of COM" + std::to_string(n) + " (device, tcp://, kiss-tcp://, aprs-is://, replay:)",
+          [n](AppOptions& o, const std::string& v) {
+            o.com[static_cast<size_t>(n)] = v;
+            return !v.empty();
+          }};
+}
+
+std::vector<OptionSpec> BuildTable() {
+  std::vector<OptionSpec> t = {
+      {"--workdir", true, "working directory (default ~/.local/share/tavro)",
+       [](AppOptions& o, const std::string& v) { o.workdir = v; return !v.empty(); }},
+      {"--headless", false, "run without a window", [](AppOptions& o, const std::string&) { o.headless = true; return true; }},
+      {"--run-for", true, "end the run after this many seconds",
+       [](AppOptions& o, const std::string& v) { return ParseSeconds(v, o.run_for_s); }},
+      {"--snapshot", true, "write the visible page to this PNG file at exit",
+       [](AppOptions& o, const std::string& v) { o.snapshot = v; return !v.empty(); }},
+      {"--keys", true, "type these keystrokes ({ENTER} {ESC} {F1} {ALT-X} {CTRL-X} {WAIT:S} ...)",
+       [](AppOptions& o, const std::string& v) { o.keys = v; return true; }},
+      {"--keys-file", true, "type the keystrokes of this file",
+       [](AppOptions& o, const std::string& v) { o.keys_file = v; return !v.empty(); }},
+      {"--text-dump", true, "write the text of the visible page to this file at exit",
+       [](AppOptions& o, const std::string& v) { o.text_dump = v; return !v.empty(); }},
+      {"--help", false, "show this help", [](AppOptions& o, const std::string&) { o.help = true; return true; }},
+  };
+  for (int n = 1; n <= 4; ++n) t.push_back(ComOption(n));
+  return t;
+}
+
+const OptionSpec* FindOption(const std::string& name) {
+  for (const OptionSpec& spec : OptionTable())
+    if (spec.name == name) return &spec;
+  return nullptr;
+}
+
+}  // namespace
+
+const std::vector<OptionSpec>& OptionTable() {
+  static const std::vector<OptionSpec> table = BuildTable();
+  return table;
+}
+
+bool ParseOptions(const std::vector<std::string>& args, AppOptions& options, std::string* error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::string value;
+    bool inline_value = false;
+    if (!name.empty() && name[0] == '/') {
+      options.command_line += (options.command_line.empty() ? "" : " ") + name;
+      continue;
+    }
+    if (const size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+      inline_value = true;
+    }
+    const OptionSpec* spec = FindOption(name);
+    if (!spec) {
+      if (error) *error = "unknown option " + args[i];
+      return false;
+    }
+    if (spec->takes_value && !inline_value) {
+      if (i + 1 >= args.size()) {
+        if (error) *error = name + " needs a value";
+        return false;
+      }
+      value = args[++i];
+    }
+    if (!spec->apply(options, value)) {
+      if (error) *error = "bad value for " + name + ": " + value;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string UsageText() {
+  std::string text = "usage: tavro [options] [/N] [/EXT]\n";
+  for (const OptionSpec& spec : OptionTable())
+    text += "  " + spec.name + (spec.takes_value ? " VALUE" : "") + "\n      " + spec.help + "\n";
+  text += "  /N    start without loading the backup\n  /EXT  use the configuration file CFIG860.EXT\n";
+  return text;
+}
+
+}  // namespace tavro

@@ -1,0 +1,170 @@
+#include "app/run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "app/wiring.h"
+#include "core/error_trap.h"
+#include "core/main_loop.h"
+#include "core/screen_text.h"
+#include "core/start_up.h"
+#include "core/station.h"
+#include "platform/backend.h"
+#include "platform/posix/file_printer.h"
+#include "platform/posix/posix_files.h"
+#include "platform/posix/real_clock.h"
+#include "store/ports_file.h"
+#include "platform/scripted_keyboard.h"
+#include "ui/text_dump.h"
+#include "ui/ui_options.h"
+
+namespace tavro {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Everything the station runs on, owned for the whole run.
+struct RealPlatform {
+  RealClock clock;
+  Screen screen;
+  std::unique_ptr<PosixFiles> files;
+  std::unique_ptr<FilePrinter> printer;
+  LatchedParallelPort parallel;
+  std::array<std::unique_ptr<SerialChannel>, 5> channels;
+  std::unique_ptr<DisplayBackend> backend;
+  std::unique_ptr<ScriptedKeyboard> script;
+  Platform platform;
+};
+
+void MakeChannels(RealPlatform& rp, const AppOptions& options) {
+  PortUris uris = LoadPortUris(*rp.files);
+  for (size_t n = 1; n <= 4; ++n) {
+    if (!options.com[n].empty()) uris[n] = options.com[n];
+    rp.channels[n] = MakeSerialChannel(uris[n], rp.clock);
+    rp.platform.com[n] = rp.channels[n].get();
+  }
+}
+
+void MakeBackend(RealPlatform& rp, const AppOptions& options) {
+  if (!options.headless) {
+    std::string why;
+    rp.backend = MakeSdlBackend(rp.screen, rp.clock, rp.platform.com, {}, &why);
+    if (!rp.backend) std::fprintf(stderr, "tavro: no window (%s); running headless\n", why.c_str());
+  }
+  if (!rp.backend) rp.backend = MakeHeadlessBackend(rp.screen, rp.clock, rp.platform.com);
+  Platform& p = rp.platform;
+  p.keyboard = &rp.backend->keyboard();
+  p.mouse = &rp.backend->mouse();
+  p.speaker = &rp.backend->speaker();
+  p.host = &rp.backend->host();
+}
+
+// --keys / --keys-file: the script types in front of the backend's keyboard.
+void MakeKeyScript(RealPlatform& rp, const AppOptions& options) {
+  UiOptions ui{options.keys, options.keys_file, options.text_dump};
+  std::string why;
+  rp.script = MakeScriptedKeyboard(ui, rp.backend->keyboard(), rp.clock, &why);
+  if (!why.empty()) throw std::runtime_error(why);
+  if (!rp.script) return;
+  rp.platform.keyboard = rp.script.get();
+  rp.backend->UseKeyboard(*rp.script);
+}
+
+void BuildPlatform(RealPlatform& rp, const AppOptions& options, const std::string& workdir) {
+  rp.files = std::make_unique<PosixFiles>(workdir);
+  rp.printer = std::make_unique<FilePrinter>(*rp.files, "PRINTER.TXT");
+  Platform& p = rp.platform;
+  p.clock = &rp.clock;
+  p.screen = &rp.screen;
+  p.files = rp.files.get();
+  p.printer = rp.printer.get();
+  p.parallel = &rp.parallel;
+  MakeChannels(rp, options);
+  MakeBackend(rp, options);
+  MakeKeyScript(rp, options);
+}
+
+// Until the status rows of the display are wired, the bottom row at least
+// says what is running.
+void ShowRunningRow(Station& st) {
+  if (st.hooks.ShowStatusRow) {
+    st.hooks.ShowStatusRow(st);
+    return;
+  }
+  Screen& screen = *st.platform.screen;
+  const int active = screen.ActivePage();
+  screen.SetPages(screen.VisualPage(), screen.VisualPage());
+  WriteAt(st, st.core.TextRows, 1, "TAVRO " + st.core.VersionCode, 15);
+  screen.SetPages(active, screen.VisualPage());
+}
+
+void RunLoop(Station& st, const AppOptions& options) {
+  const double start = st.platform.clock->Monotonic();
+  auto stop = [&] { return options.run_for_s >= 0 && st.platform.clock->Monotonic() - start >= options.run_for_s; };
+  try {
+    StartUp(st);
+    ShowRunningRow(st);
+    MainLoop(st, stop);
+  } catch (const QuitProgram&) {
+    // "Q" in the error box: the program ends at once, nothing saved.
+  }
+}
+
+}  // namespace
+
+std::string DefaultWorkdir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "tavro").string();
+  const char* home = std::getenv("HOME");
+  return (fs::path(home && *home ? home : ".") / ".local" / "share" / "tavro").string();
+}
+
+bool PrepareWorkdir(const std::string& dir, const std::string& data_dir, std::string* error) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec || !fs::is_directory(dir)) {
+    if (error) *error = "cannot create " + dir + (ec ? ": " + ec.message() : "");
+    return false;
+  }
+  if (!fs::is_empty(dir, ec) || !fs::is_directory(data_dir)) return true;
+  fs::copy(data_dir, dir, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
+  if (ec) {
+    if (error) *error = "cannot copy " + data_dir + " into " + dir + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+int RunStation(const AppOptions& options) {
+  const std::string workdir = options.workdir.empty() ? DefaultWorkdir() : options.workdir;
+  std::string error;
+  if (!PrepareWorkdir(workdir, TAVRO_DATA_DIR, &error)) {
+    std::fprintf(stderr, "tavro: %s\n", error.c_str());
+    return 1;
+  }
+  auto rp = std::make_unique<RealPlatform>();
+  try {
+    BuildPlatform(*rp, options, workdir);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tavro: %s\n", e.what());
+    return 1;
+  }
+  auto st = std::make_unique<Station>(rp->platform);
+  st->store.CommandLine = options.command_line;
+  WireStation(*st);
+  RunLoop(*st, options);
+  if (!options.text_dump.empty() && !WriteTextDump(rp->screen, options.text_dump)) {
+    std::fprintf(stderr, "tavro: cannot write %s\n", options.text_dump.c_str());
+    return 1;
+  }
+  if (!options.snapshot.empty() && !rp->screen.WritePng(options.snapshot)) {
+    std::fprintf(stderr, "tavro: cannot write %s\n", options.snapshot.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tavro

@@ -1,0 +1,190 @@
+#include "core/commit.h"
+
+#include <gtest/gtest.h>
+
+#include "core/station_table.h"
+#include "core/text.h"
+#include "support/fake_platform.h"
+
+namespace tavro {
+namespace {
+
+const char kStored[] = "K1ABC     @231200z3858.80N/07629.00W>old comment that is long";
+
+class CommitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ts.fake.screen.SetMode(9);
+    ts.fake.screen.SetTextRows(43);
+    ts.st.core.UtcStamp = "231200z";
+    AddStation(ts.st, "K1ABC");
+    Row() = Fit(kStored, 80);
+    ts.st.table.NewStationFlag = 0;
+  }
+  std::string& Row() { return ts.st.table.StationLine[1]; }
+  void Commit(const std::string& work) {
+    ts.st.core.CurrentSlot = 1;
+    ts.st.core.WorkLine = Fit(work, 80);
+    CommitUpdate(ts.st);
+  }
+  test::TestStation ts;
+};
+
+TEST_F(CommitTest, RejectsPercentOrAmpersandInsideThePositionColumns) {
+  const std::string rejected[] = {
+      "K1ABC     @231300z3858.%0N/07629.00W>new",
+      "K1ABC     @231300z3858.80N/07629.00&>new",
+      "K1ABC     %231300z3858.80N/07629.00W>new",
+  };
+  for (const std::string& w : rejected) {
+    ts.st.core.CommitRequest = -1;
+    Commit(w);
+    EXPECT_EQ(Row(), Fit(kStored, 80)) << w;
+    EXPECT_EQ(ts.st.core.CommitRequest, 0);
+  }
+  Commit("K1ABC     @231300z3858.80N/07629.00W>new & 100%");  // from column 37 on it is text
+  EXPECT_EQ(Mid(Row(), 12, 6), "231300");
+}
+
+TEST_F(CommitTest, NoSlotMeansNoCommit) {
+  ts.st.core.CurrentSlot = -1;
+  ts.st.core.CommitRequest = -1;
+  ts.st.core.WorkLine = Fit("K1ABC     @231300z3858.80N/07629.00W>new", 80);
+  CommitUpdate(ts.st);
+  EXPECT_EQ(ts.st.core.CommitRequest, -1);
+  EXPECT_EQ(Row(), Fit(kStored, 80));
+}
+
+TEST_F(CommitTest, ShortLineKeepsTheOldTailUnlessColumnTenIsPercent) {
+  SetChar(Row(), 10, 'T');
+  Commit("K1ABC     @231300z3858.80N/07629.00W>new");
+  EXPECT_EQ(RTrim(Row()), "K1ABC    T@231300z3858.80N/07629.00W>new comment that is long");
+
+  Row() = Fit(kStored, 80);
+  Commit("K1ABC    %@231300z3858.80N/07629.00W>new");
+  EXPECT_EQ(RTrim(Row()), "K1ABC     @231300z3858.80N/07629.00W>new");  // flag column stays blank
+}
+
+TEST_F(CommitTest, IgnoreUnplottedReportsAndKeepsTheOldRow) {
+  ts.st.settings.IgnoreUnplotted = -1;
+  ts.st.ui.DisplayMode = " MP";
+  std::vector<std::pair<int, int>> plots;
+  ts.st.hooks.PlotStationRow = [&](Station& s, int slot, int flags) {
+    plots.emplace_back(slot, flags);
+    return ParseLinePosition(s.table.StationLine[static_cast<size_t>(slot)]).lat < 40;
+  };
+  Commit("K1ABC     @231300z4158.80N/07629.00W>far away");
+  EXPECT_EQ(Row(), Fit(kStored, 80));
+  EXPECT_EQ(ts.fake.screen.TextAt(43, 2, 4), "Ignr");
+  EXPECT_EQ(plots, (std::vector<std::pair<int, int>>{{1, 2}, {306, 0}}));
+
+  Commit("K1ABC     @231300z3859.80N/07629.00W>near");
+  EXPECT_EQ(Mid(Row(), 38, 4), "near");
+}
+
+TEST_F(CommitTest, ChangeTestThresholds) {
+  struct Case {
+    std::string work;
+    int pos_filter, log_wx_all;
+    bool changed;
+  };
+  const std::string same = "K1ABC     @231300z3858.80N/07629.00W>old comment that is long";
+  const Case cases[] = {
+      {same, 0, 0, false},
+      {"K1ABC     @231300z3858.84N/07629.00W>old comment that is long", 0, 0, false},  // 0.00067 deg
+      {"K1ABC     @231300z3858.85N/07629.00W>old comment that is long", 0, 0, true},   // 0.00083 deg
+      {"K1ABC     @231300z3858.80N/07629.05W>old comment that is long", 0, 0, true},
+      {"K1ABC     @231300z3858.81N/07629.00W>old comment that is long", 1, 0, true},   // 0.00017 deg
+      {"K1ABC     @231300z3858.80N/07629.00W>old comment that is short", 0, 0, true},
+      {"K1ABC     @231300z3858.80N/07629.00W>XYZ comment that is long", 0, 0, false},  // before column 45
+      {"K1ABC     @231300z3858.80N/07629.00W_old comment that is wind", 0, 0, false},
+      {"K1ABC     @231300z3858.80N/07629.00W_old comment that is wind", 0, -1, true},
+      {"K1ABC     @231300z3858.80N/07629.00WWold comment that is long", 1, 0, true},  // counts by itself
+      {"K1ABC     @231300z3858.80N/07629.00WWold comment that is long", 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    Row() = Fit(kStored, 80);
+    ts.st.settings.PosFilter = c.pos_filter;
+    ts.st.settings.LogWxAll = c.log_wx_all;
+    ts.st.core.CurrentSlot = 1;
+    ts.st.core.WorkLine = Fit(c.work, 80);
+    ChangeTest(ts.st, ParseLinePosition(ts.st.core.WorkLine));
+    EXPECT_EQ(ts.st.core.PositionChanged != 0, c.changed) << c.work << " pf=" << c.pos_filter;
+  }
+}
+
+TEST_F(CommitTest, MovementAddsAHistoryLineAndPrintsWhenAsked) {
+  ts.st.settings.PrintMode = 64;
+  Commit("K1ABC     @231300z3858.80N/07629.00W>old comment that is long");
+  EXPECT_EQ(ts.st.core.HistoryCount, 0);
+  EXPECT_TRUE(ts.fake.printer.lines.empty());
+  Commit("K1ABC     @231300z3859.80N/07629.00W>moved");
+  EXPECT_EQ(ts.st.core.HistoryCount, 1);
+  EXPECT_EQ(ts.st.core.HistoryBuffer[1], Row());
+  EXPECT_EQ(ts.fake.printer.lines.size(), 1u);
+
+  int writes = 0;
+  ts.st.hooks.WriteHistory = [&](Station& s) {
+    ++writes;
+    s.core.HistoryCount = 0;
+  };
+  ts.st.core.HistoryCount = 159;
+  Commit("K1ABC     @231300z3900.80N/07629.00W>moved again");
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(ts.st.core.HistoryCount, 1);
+}
+
+TEST_F(CommitTest, HistoryNeverRunsPastItsBufferWithoutAWriter) {
+  ts.st.core.HistoryCount = 160;
+  Commit("K1ABC     @231300z3950.00N/07629.00W>far");
+  EXPECT_EQ(ts.st.core.HistoryCount, 160);
+  EXPECT_EQ(ts.st.core.HistoryBuffer[160], Row());
+}
+
+TEST_F(CommitTest, ProximityAlarmByMode) {
+  struct Case {
+    int mode;
+    int new_station;
+    char flag;
+    bool alarm;
+  };
+  const Case cases[] = {
+      {0, -1, ' ', true}, {0, 0, ' ', false}, {1, -1, ' ', false},
+      {1, -1, 'R', true}, {2, 0, ' ', true},
+  };
+  for (const Case& c : cases) {
+    Row() = Fit(kStored, 80);
+    SetChar(Row(), 10, c.flag);
+    ts.st.core.AlarmSlot = -1;
+    ts.st.core.OwnLat = 38.98;
+    ts.st.core.OwnLon = 76.48;
+    ts.st.settings.RadarRange = 0.1;
+    ts.st.settings.RadarMode = c.mode;
+    ts.st.table.NewStationFlag = c.new_station;
+    Commit("K1ABC     @231300z3858.80N/07629.00W>here");
+    EXPECT_EQ(ts.st.core.AlarmSlot == 1, c.alarm) << c.mode << c.flag;
+    EXPECT_EQ(CharAt(Row(), 10) == 'A', c.alarm);
+  }
+  Row() = Fit(kStored, 80);
+  ts.st.core.AlarmSlot = -1;
+  Commit("K1ABC     @231300z4558.80N/07629.00W>far");
+  EXPECT_EQ(ts.st.core.AlarmSlot, -1);
+}
+
+TEST_F(CommitTest, OwnSlotUpdatesTheOwnPositionAndWaypointsGoOut) {
+  ts.st.table.StationLine[0] = Fit("N0CALL    @231200z0000.00N/00000.00W/", 80);
+  ts.st.core.CurrentSlot = 0;
+  ts.st.core.WorkLine = Fit("N0CALL    @231300z3930.00N/07500.00W/", 80);
+  CommitUpdate(ts.st);
+  EXPECT_DOUBLE_EQ(ts.st.core.OwnLat, 39.5);
+  EXPECT_DOUBLE_EQ(ts.st.core.OwnLon, 75);
+
+  std::vector<int> sent;
+  ts.st.hooks.SendWaypoint = [&](Station& s) { sent.push_back(s.core.CurrentSlot); };
+  SetChar(Row(), 10, 'W');
+  Commit("K1ABC     @231300z3858.80N/07629.00W>wp");
+  EXPECT_EQ(sent, std::vector<int>{1});
+}
+
+}  // namespace
+}  // namespace tavro

@@ -1,0 +1,194 @@
+#include "core/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "core/station_table.h"
+#include "core/text.h"
+#include "support/fake_platform.h"
+
+namespace tavro {
+namespace {
+
+class MainLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ts.fake.screen.SetMode(9);
+    ts.fake.screen.SetTextRows(43);
+    ts.st.table.StationLine[0] = Fit("N0CALL    @231200z3858.80N/07629.00W-", 80);
+  }
+  // Runs the loop for seconds of fake time.
+  void RunFor(double seconds) {
+    const double end = ts.fake.clock.Monotonic() + seconds;
+    const int limit = ts.fake.host.idle_calls + 100000;
+    MainLoop(ts.st, [&] { return ts.fake.clock.Monotonic() >= end || ts.fake.host.idle_calls > limit; });
+  }
+  std::vector<double> RecordTicks() {
+    std::vector<double> ticks;
+    ts.st.hooks.TransmitDue = [this, &ticks](Station&) { ticks.push_back(ts.fake.clock.Monotonic()); };
+    return ticks;
+  }
+  test::TestStation ts;
+};
+
+TEST_F(MainLoopTest, TicksComeEveryFourAndAHalfToFiveAndAHalfSecondsWithoutSpinning) {
+  std::vector<double> ticks;
+  ts.st.hooks.TransmitDue = [&](Station&) { ticks.push_back(ts.fake.clock.Monotonic()); };
+  RunFor(600);
+  ASSERT_GT(ticks.size(), 100u);
+  double low = 99, high = 0;
+  for (size_t i = 1; i < ticks.size(); ++i) {
+    low = std::min(low, ticks[i] - ticks[i - 1]);
+    high = std::max(high, ticks[i] - ticks[i - 1]);
+  }
+  EXPECT_GE(low, 4.5);
+  EXPECT_LE(high, 5.5);
+  EXPECT_GT(high - low, 0.3);  // the period varies
+  // Each pass sleeps until something is due, at most a second at a time.
+  EXPECT_LT(ts.fake.host.idle_calls, 1000);
+  EXPECT_GE(ts.fake.host.idle_calls, 600);
+}
+
+TEST_F(MainLoopTest, HourlyTickShiftsTheCountersOnceAnHour) {
+  StationTable& t = ts.st.table;
+  for (int i = 0; i <= t.StationCapacity + 2; ++i) t.StationCounters[static_cast<size_t>(i)] = Space(23);
+  ts.fake.clock.SetLocal(2026, 12, 23, 12 * 3600 + 59 * 60 + 50);
+  t.StationCounters[0] = Chr(12 + 32) + Space(22);
+  AddStation(ts.st, "K1ABC");
+  t.StationCounters[1] = Chr(32 + 7) + Repeat(21, ' ') + "Z";
+  ts.st.core.PathLengthLimit = 30;
+  ts.st.core.IdCount = 4;
+  ts.st.core.NextTickTime = ts.fake.clock.Now();
+  RunFor(3);
+  EXPECT_EQ(Asc(t.StationCounters[0]), 12 + 32);  // still the same hour
+  RunFor(600);
+  EXPECT_EQ(t.StationCounters[0], Chr(13 + 32) + Chr(12 + 32) + Space(21));
+  EXPECT_EQ(t.StationCounters[1], " " + Chr(32 + 7) + Space(21));  // the 23rd hour dropped off
+  EXPECT_EQ(t.StationCounters[1].size(), 23u);
+  EXPECT_EQ(ts.st.core.PathLengthLimit, 31);
+  EXPECT_EQ(ts.st.core.IdCount, 0);
+  EXPECT_EQ(Left(ts.st.rx.TrafficLines[1], 12), "TIME * TICK:");
+  EXPECT_EQ(Mid(ts.st.rx.TrafficLines[1], 13, 10), "12-23-2026");
+}
+
+TEST_F(MainLoopTest, PresenceLetterIsLowerCaseWithinSixHundredSecondsOfAKey) {
+  struct Case {
+    double since_key;
+    char letter;
+  };
+  for (const Case& c : {Case{0, 'n'}, Case{599, 'n'}, Case{601, 'N'}, Case{5000, 'N'}}) {
+    ts.st.core.Now = ts.fake.clock.Now();
+    ts.st.core.LastKeyTime = ts.st.core.Now - c.since_key;
+    HousekeepingTick(ts.st);
+    EXPECT_EQ(CharAt(ts.st.table.StationLine[0], 26), c.letter) << c.since_key;
+  }
+  ts.st.core.LastKeyTime = ts.fake.clock.Now() - 700;
+  ts.fake.keyboard.Type("x");
+  RunFor(6);
+  EXPECT_EQ(CharAt(ts.st.table.StationLine[0], 26), 'n');
+}
+
+TEST_F(MainLoopTest, AutomaticResortSkipsTheFirstOfTheMonth) {
+  for (int day : {1, 2}) {
+    test::TestStation fresh;
+    Station& st = fresh.st;
+    fresh.fake.clock.SetLocal(2026, 12, day, 12 * 3600);
+    for (int i = 0; i < 20; ++i) {
+      AddStation(st, "S" + std::to_string(i));
+      SetMid(st.table.StationLine[static_cast<size_t>(st.table.StationCount)], 12, Digits(20 - i, 2) + "1200");
+    }
+    st.core.Now = fresh.fake.clock.Now();
+    st.core.LastKeyTime = st.core.Now - 10000;
+    st.core.AlarmSlot = 3;
+    HousekeepingTick(st);
+    const bool sorted = Left(st.table.StationLine[1], 3) == "S19";
+    EXPECT_EQ(sorted, day != 1) << day;
+    EXPECT_EQ(st.core.LastKeyTime == st.core.Now, day != 1) << day;
+    EXPECT_EQ(st.core.AlarmSlot, day == 1 ? 3 : -1);
+  }
+}
+
+TEST_F(MainLoopTest, TncLineIsReadOnlyWhenMoreThanFiveBytesWait) {
+  int polls = 0;
+  ts.st.hooks.PollTncPort = [&](Station& s) {
+    ++polls;
+    s.platform.com[1]->Read(1000);
+  };
+  ts.st.settings.TncPresent = -1;
+  ts.fake.com[1].Open({});
+  ts.fake.com[1].Feed("ABCDE");
+  MainLoopPass(ts.st);
+  EXPECT_EQ(polls, 0);
+  EXPECT_EQ(ts.fake.com[1].BytesWaiting(), 5);
+  ts.fake.com[1].Feed("\r");
+  MainLoopPass(ts.st);
+  EXPECT_EQ(polls, 1);
+
+  ts.st.settings.Port1Device = "GPS";  // the first port carries no TNC
+  ts.fake.com[1].Feed("1234567890");
+  MainLoopPass(ts.st);
+  EXPECT_EQ(polls, 1);
+}
+
+TEST_F(MainLoopTest, DeferredFixIsCommittedAfterTwoPointThreeSeconds) {
+  std::vector<int> refreshed;
+  ts.st.hooks.RefreshListRow = [&](Station& s) { refreshed.push_back(s.core.CurrentSlot); };
+  AddStation(ts.st, "K1ABC");
+  ts.st.core.TwoPages = 0;  // the commit itself refreshes no list row then
+  ts.st.core.Now = ts.fake.clock.Now();
+  ts.st.core.NextTickTime = ts.st.core.Now;
+  ts.st.core.DeferredSlot = 1;
+  ts.st.core.DeferredLine = Fit("K1ABC     @231200z3900.00N/07700.00W>gps", 80);
+  ts.st.core.DeferredSince = ts.st.core.Now;
+  ts.st.core.FixWaitingForVtg = -1;
+  ts.fake.clock.Advance(2.2);
+  MainLoopPass(ts.st);
+  EXPECT_EQ(ts.st.core.DeferredSlot, 1);
+  ts.fake.clock.Advance(0.2);
+  MainLoopPass(ts.st);
+  EXPECT_EQ(ts.st.core.DeferredSlot, -1);
+  EXPECT_EQ(ts.st.core.DeferredSince, 0);
+  EXPECT_EQ(ts.st.core.FixWaitingForVtg, 0);
+  EXPECT_EQ(Mid(ts.st.table.StationLine[1], 19, 8), "3900.00N");
+  EXPECT_EQ(refreshed, std::vector<int>{1});
+}
+
+TEST_F(MainLoopTest, FloodedDevicePortIsEmptiedWithoutReading) {
+  int reads = 0;
+  ts.st.hooks.ReadWeatherStation = [&](Station&) { ++reads; };
+  ts.st.settings.WxStationKind = 2;
+  ts.st.tx.DevicePortName = "COM2:";
+  ts.fake.com[2].Open({});
+  ts.fake.com[2].Feed(std::string(161, 'x'));
+  ts.st.core.DevicePollTime = ts.fake.clock.Now() - 100;
+  MainLoopPass(ts.st);
+  EXPECT_EQ(reads, 0);
+  EXPECT_EQ(ts.fake.com[2].BytesWaiting(), 0);
+  ts.fake.com[2].Feed(std::string(20, 'x'));
+  MainLoopPass(ts.st);
+  EXPECT_EQ(reads, 1);
+  EXPECT_DOUBLE_EQ(ts.st.core.DevicePollTime, ts.fake.clock.Now());
+}
+
+TEST_F(MainLoopTest, GpsReadWithoutAFixEndsAfterThreeSecondsAndWaitsForTheNextRefresh) {
+  std::vector<std::string> sentences;
+  ts.st.hooks.DecodeNmea = [&](Station&, const std::string& line, const std::string& own) {
+    sentences.push_back(line);
+    EXPECT_EQ(own, "N0CALL   ");
+    return false;
+  };
+  ts.st.settings.GpsOnDevicePort = -1;
+  ts.st.tx.DevicePortName = "COM2:";
+  ts.fake.com[2].Open({});
+  ts.st.core.GpsPollTime = ts.fake.clock.Now() - 100;
+  ts.st.core.NextTickTime = ts.fake.clock.Now();
+  const double start = ts.fake.clock.Monotonic();
+  MainLoopPass(ts.st);
+  EXPECT_NEAR(ts.fake.clock.Monotonic() - start, 3, 0.1);
+  const double polled = ts.st.core.GpsPollTime;
+  MainLoopPass(ts.st);
+  EXPECT_EQ(ts.st.core.GpsPollTime, polled);
+  EXPECT_TRUE(sentences.empty());
+}
+
+}  // namespace
+}  // namespace tavro

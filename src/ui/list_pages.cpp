@@ -6,6 +6,7 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "map/plot_rules.h"
 #include "ui/cw.h"
 #include "ui/screen_rows.h"
 #include "ui/status_line.h"
@@ -20,24 +21,10 @@ const char kStatusDashes[] =
 int FirstListRow() { return 6; }
 int LastListRow(const Station& st) { return st.core.TextRows - 3; }
 
-int StationColourOf(Station& st, int slot) {
-  return st.ui.StationColour ? st.ui.StationColour(st, slot) : 11;
-}
-
-void PrintStationRow(Station& st, int row, int slot) {
-  int colour = StationColourOf(st, slot);
-  std::string text = Left(st.table.StationLine[static_cast<size_t>(slot)], 80);
-  if (st.ui.ColouredPrint)
-    st.ui.ColouredPrint(st, row, text, colour);
-  else
-    PrintAt(st, row, 1, text, colour);
-}
-
 bool PassesJust(Station& st, int slot) {
-  if (st.ui.JustFilter == "DoA" && std::islower(static_cast<unsigned char>(
-                                       CharAt(st.table.StationLine[static_cast<size_t>(slot)], 26))))
-    return true;
-  return st.ui.PassesFilter ? st.ui.PassesFilter(st, slot) : true;
+  const std::string& line = st.table.StationLine[static_cast<size_t>(slot)];
+  if (st.ui.JustFilter == "DoA" && std::islower(static_cast<unsigned char>(CharAt(line, 26)))) return true;
+  return PassesFilter(st, slot, ParseLinePosition(line).symbol_code, st.ui.JustFilter);
 }
 
 void PositionHeading(Station& st, const std::string& code, int inner) {
@@ -56,14 +43,10 @@ int PositionInnerColour(const Station& st) {
   return st.settings.PosFilter ? 4 : 3;
 }
 
-int HistoryCount(Station& st) {
-  return st.map.callouts.HistoryCount ? st.map.callouts.HistoryCount(st) : 0;
-}
-
 void ShowTrackMemory(Station& st) {
   Screen& s = *st.platform.screen;
   int row = st.core.TextRows - 1;
-  PrintAt(st, row, 65, " Track Mem" + Str(std::floor(HistoryCount(st) / 1.6)) + "% ", 11);
+  PrintAt(st, row, 65, " Track Mem" + Str(std::floor(st.core.HistoryCount / 1.6)) + "% ", 11);
   s.Box(0, RowTop(st, row), Screen::kWidth - 1, RowBottom(st, row), 11);
   ShowFramedRow(st, st.core.TextRows - 2,
                 " =@/! Posits, *+ OBJ's, -_ Killed, I Igate, R Radar, S Spcl, A Alarm,  T Track ", 11);
@@ -119,6 +102,11 @@ void WriteSelectedRows(Station& st, const std::string& target, const std::string
 }  // namespace
 
 int PageRows(const Station& st) { return st.core.TextRows - 9; }
+
+void PrintStationRow(Station& st, int row, int slot) {
+  const std::string& line = st.table.StationLine[static_cast<size_t>(slot)];
+  PrintAt(st, row, 1, Left(line, 80), StationColour(line));
+}
 
 void OpenPage(Station& st, const std::string& code, int outer, int inner, const std::string& title) {
   Screen& s = *st.platform.screen;

@@ -10,6 +10,8 @@ namespace tavro {
 struct Station;
 
 int PageRows(const Station& st);
+// A station row in its station colour, at a screen row.
+void PrintStationRow(Station& st, int row, int slot);
 
 void OpenPage(Station& st, const std::string& code, int outer, int inner, const std::string& title);
 // Normalises start (past the count: 0; negative: the last page), prints the

@@ -114,12 +114,7 @@ void RedrawCommandRow(Station& st, int entry) {
     DrawRowCursor(st);
     return;
   }
-  int colour = st.ui.StationColour ? st.ui.StationColour(st, entry) : 11;
-  std::string text = Left(Row(st, entry), 80);
-  if (st.ui.ColouredPrint)
-    st.ui.ColouredPrint(st, st.ui.CursorScreenRow, text, colour);
-  else
-    PrintAt(st, st.ui.CursorScreenRow, 1, text, colour);
+  PrintStationRow(st, st.ui.CursorScreenRow, entry);
 }
 
 void ShowStatusOf(Station& st, int slot, int row) {

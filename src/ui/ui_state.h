@@ -51,11 +51,6 @@ struct UiState {
   // Morse and tones.
   int CwBusy = 0;
 
-  // Rules of the plotting subsystem that the pages borrow; when empty a
-  // row prints in colour 11, plainly, and every row passes the filter.
-  std::function<int(Station&, int slot)> StationColour;
-  std::function<void(Station&, int row, const std::string& text, int colour)> ColouredPrint;
-  std::function<bool(Station&, int slot)> PassesFilter;
   // Rows the message window takes above the status lines (received +
   // outgoing lines); empty: none.
   std::function<int(Station&)> MessageWindowRows;

@@ -146,14 +146,16 @@ TEST_F(UiTest, StatusAndLogPages) {
 
 TEST_F(UiTest, SelectedStationsPageWalksTheFilter) {
   AddStations(3);
-  st.ui.PassesFilter = [](Station& s, int slot) { return CharAt(s.table.StationLine[slot], 5) != '2'; };
+  SetChar(st.table.StationLine[1], 37, '_');  // weather stations
+  SetChar(st.table.StationLine[3], 37, '_');
   st.ui.DisplayMode = "POS";
   keys.Type("JW");
   DispatchKey(st);
   EXPECT_EQ(st.ui.DisplayMode, "POS-J");
   EXPECT_EQ(st.ui.JustFilter, "DoW");
-  EXPECT_EQ(Left(Row(7), 5), "CALL1");
-  EXPECT_EQ(Left(Row(8), 5), "CALL3");
+  EXPECT_EQ(Left(Row(6), 5), "CALL1");
+  EXPECT_EQ(Left(Row(7), 5), "CALL3");
+  EXPECT_EQ(Left(Row(8), 5), "     ");
   const std::string title = " JUST SELECTED STATIONS through page 1.  Hit JUST command again for more...";
   EXPECT_EQ(Mid(Row(2), 3, static_cast<int>(title.size())), title);
 }

@@ -55,6 +55,8 @@ TEST_F(AprsIsTest, LogsInWithTheCallAndFilterAndCarriesLinesBothWays) {
   EXPECT_EQ(ReadUntil(*link, "hello\r\n"), "W1AW>APRS,TCPIP*,qAC,T2TEST:>hello\r\n");
   test::SendTo(peer, "\n");  // the second line is complete only now
   EXPECT_EQ(ReadUntil(*link, "-\r\n"), "K1ABC>APRS,WIDE2-1,qAR,W1AW:!3859.11N/07629.20W-\r\n");
+  test::SendTo(peer, "W1AW>APRS:>" + std::string(600, 'x') + "\r\nW1AW>APRS:>short\r\n");
+  EXPECT_EQ(ReadUntil(*link, "short\r\n"), "W1AW>APRS:>short\r\n");  // an overlong line is dropped whole
 
   link->Write("!3859.11N/07629.20W-TAVRO\r");
   EXPECT_EQ(test::ReceiveFrom(peer, 1000, 2000, "\r\n"), "N0CALL-5>APZTST,WIDE1-1:!3859.11N/07629.20W-TAVRO\r\n");

@@ -55,6 +55,7 @@ void AprsIsLink::CloseLink() {
 void AprsIsLink::TryConnect() {
   login_call_ = AddressText(emulator_.mycall());
   partial_.clear();
+  overlong_ = false;
   unverified_ = false;
   try {
     transport_->Open({});
@@ -102,10 +103,14 @@ void AprsIsLink::Pump() {
 void AprsIsLink::TakeBytes(const std::string& bytes) {
   for (char c : bytes) {
     if (c == '\n' || c == '\r') {
-      if (!partial_.empty()) TakeLine(partial_);
+      // A line cut short would decode as something it is not: drop it.
+      if (!partial_.empty() && !overlong_) TakeLine(partial_);
       partial_.clear();
+      overlong_ = false;
     } else if (partial_.size() < kMaxLine) {
       partial_ += c;
+    } else {
+      overlong_ = true;
     }
   }
 }

@@ -61,6 +61,7 @@ class AprsIsLink : public EmulatedTnc {
   bool unverified_ = false;
   std::string login_call_;
   std::string partial_;
+  bool overlong_ = false;
   double last_heard_s_ = 0;
   std::string last_error_;
 };

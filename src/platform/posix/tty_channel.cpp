@@ -77,6 +77,7 @@ void TtyChannel::Open(const SerialSettings& settings) {
     throw PlatformError(errc::kDeviceIo, device_ + ": " + std::strerror(err));
   }
   tcflush(fd, TCIOFLUSH);
+  ioctl(fd, TIOCEXCL);  // one program per port, as on the PC
   Adopt(fd);
 }
 

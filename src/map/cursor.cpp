@@ -161,9 +161,7 @@ double CentreToCursor(Station& st, bool with_rings) {
   if (with_rings) DrawRangeRings(st);
   const DistanceBearing db = GreatCircle(m.MapCenterLat, m.MapCenterLon, m.CursorLat, m.CursorLon);
   MapPrompt(st, DistanceReadout(db, m.Metric != 0), 9);
-  Screen& s = *st.platform.screen;
-  if (m.CursorX >= 0 && m.CursorX < Screen::kWidth && m.CursorY >= 0 && m.CursorY < s.Height())
-    DrawRememberedLine(st, m.CursorLine, m.CursorX, m.CursorY, 7, 0x00FF);
+  if (m.CursorDrawn) DrawRememberedLine(st, m.CursorLine, m.CursorX, m.CursorY, 7, 0x00FF);
   const GeoPoint end = PointAlongBearing(st, m.MapCenterLat, m.MapCenterLon, db.bearing, m.MapRange / 4);
   const ScreenPoint p = ProjectPoint(st, end.lat, end.lon);
   DrawRememberedLine(st, m.BearingLine, static_cast<int>(p.x), static_cast<int>(p.y), 14, 0xFFFF);

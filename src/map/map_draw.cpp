@@ -191,9 +191,9 @@ void DrawMapScreen(Station& st) {
   MapState& m = st.map;
   PrepareScreen(st);
   if (m.MapLock >= 0 && m.MapLock <= 2) m.CurrentMapSlot = m.MapLock;
+  UpdateViewScale(st);  // before the rings of a map-less screen, which use it
   if (!m.MapsOn) CentreToCursor(st, true);
   DrawRadarBox(st);
-  UpdateViewScale(st);
   ShowMapName(st);
   if (VectorsWanted(st)) {
     DrawDefaultCircle(st);

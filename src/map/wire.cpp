@@ -22,11 +22,15 @@ void WireMap(Station& st) {
   st.map.callouts.InMapMode = [](Station& s) { return Left(s.ui.DisplayMode, 3) == " MP"; };
   // Station plotting. The commit step draws the stored row of CurrentSlot
   // with flags 2 (over the old symbol), then the new line from the scratch
-  // row StationCapacity; LastPlotInView tells whether it was drawn.
+  // row StationCapacity.
+  st.hooks.PlotStationRow = [](Station& s, int slot, int flags) {
+    return PlotStation(s, 0, slot, s.map.DisplayFilter, 0, flags);
+  };
   st.hooks.PlotStation = [](Station& s, int flags) {
     int slot = flags == 2 ? s.core.CurrentSlot : s.table.StationCapacity;
     PlotStation(s, 0, slot, s.map.DisplayFilter, 0, flags);
   };
+  st.hooks.DrawLinkLine = [](Station& s) { DrawLinkLine(s, s.core.LinkSlotA, s.core.LinkSlotB); };
   st.map.callouts.PlotAllStations = [](Station& s) { PlotAllStations(s); };
   st.map.callouts.PlotStationInView = [](Station& s, int slot) { return PlotStation(s, 0, slot, "", 0, 0); };
   st.map.callouts.DrawSymbol = [](Station& s, const std::string& code, int x, int y, int colour) {

@@ -4,7 +4,9 @@
 
 #include <set>
 
+#include "core/commit.h"
 #include "map/plot_rules.h"
+#include "map/wire.h"
 #include "plot_test_support.h"
 
 namespace tavro {
@@ -306,6 +308,36 @@ TEST(HopTest, CountsDigipeatedHopsAndWhatTheWideElementsAdd) {
   EXPECT_EQ(HopColour(1), 14);
   EXPECT_EQ(HopColour(4), 9);
   EXPECT_EQ(HopColour(7), 8);
+}
+
+}  // namespace
+}  // namespace tavro
+
+namespace tavro {
+namespace {
+
+TEST(PlotCommitTest, AnUpdateRedrawsOnlyItsStation) {
+  test::PlotFixture f;
+  WireMap(f.st);
+  f.st.ui.DisplayMode = " MP";
+  f.st.map.CallsOn = 0;
+  int other = f.Add(test::PlotFixture::Row("OTHER", '@', "231200z", "3902.00N", '/', "07630.00W", '-'));
+  int slot = f.Add(test::PlotFixture::Centre("MOVER", '@', "231200z", '/', '/'));
+  PlotAllStations(f.st);
+  const int other_y = static_cast<int>(std::lround(Yval(f.st, 39 + 2.0 / 60)));
+  const int other_pixels = test::PixelsOf(f.s, 15).count;
+  ASSERT_GT(other_pixels, 0);
+  EXPECT_EQ(f.s.Point(320, 175), 15);
+  // The mover goes 4 minutes of longitude east.
+  f.st.core.CurrentSlot = slot;
+  f.st.core.WorkLine = test::PlotFixture::Row("MOVER", '@', "231200z", "3900.00N", '/', "07626.00W", '/');
+  CommitUpdate(f.st);
+  EXPECT_EQ(f.s.Point(320, 175), 1);  // the old dot drawn over in colour 1
+  const int new_x = static_cast<int>(std::lround(Xval(f.st, 76.5 - 4.0 / 60)));
+  EXPECT_EQ(f.s.Point(new_x, 175), 15);
+  EXPECT_EQ(f.s.Point(320, other_y), 15);  // the other station is untouched
+  EXPECT_EQ(Mid(f.st.table.StationLine[slot], 28, 9), "07626.00W");
+  (void)other;
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
 
 #include "platform/links/ax25.h"
 #include "platform/links/kiss.h"
@@ -144,6 +146,29 @@ TEST(KissLink, WaitsLongerEachTimeThePeerIsAbsent) {
     clock.Advance(wait);
   }
   EXPECT_EQ(link->GetModemStatus().dsr, false);
+}
+
+TEST(KissLink, OnASerialLineAtItsOwnSpeed) {
+  int master = -1, slave = -1;
+  char name[128];
+  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+  test::FakeClock clock;
+  auto link = MakeSerialChannel("kiss:" + std::string(name) + "?baud=19200", clock);
+  SerialSettings program;
+  program.baud = 1200;  // what the program asks for the TNC port
+  link->Open(program);
+  EXPECT_TRUE(link->GetModemStatus().dsr);
+  termios tio{};
+  tcgetattr(slave, &tio);
+  EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B19200));
+  std::string frame = KissEncode(EncodeUiFrame(Frame("N0CALL", "APRS", {{"WIDE2", true}}, ">serial")));
+  ASSERT_EQ(write(master, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+  EXPECT_EQ(ReadUntil(*link, "\r\n"), "N0CALL>APRS,WIDE2*:>serial\r\n");
+  link->Write("\x03MY N0CALL\rK\rup\r");
+  std::string bytes = test::ReceiveFrom(master, 1000, 2000, "up\xC0");
+  EXPECT_NE(bytes.find("up\xC0"), std::string::npos);
+  close(master);
+  close(slave);
 }
 
 }  // namespace

@@ -118,7 +118,9 @@ TEST_F(BeaconStore, SpaceModeListsTheWholeLine) {
 TEST_F(BeaconStore, AnnouncementsAndTelemetryPage) {
   std::vector<std::string> sent;
   int telemetry = 0;
-  st.hooks.SendCw = [&](Station&, const std::string& text) { sent.push_back(text); };
+  st.hooks.SendCw = [&](Station&, const std::string& text) {
+    if (Left(text, 3) == "de ") sent.push_back(text);  // not the new-station cue
+  };
   st.hooks.RefreshTelemetryPage = [&](Station&) { ++telemetry; };
   st.settings.CwAnnounce = -1;
   Beacon("N0CALL>APRS:T#005,199,000,255,073,123,01101001");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,47 @@ TEST(Ax25, EncodesWhatDecodes) {
   UiFrame back;
   ASSERT_TRUE(DecodeUiFrame(bytes, &back));
   EXPECT_EQ(MonitorLine(back), "N0CALL-7>APZTST,WIDE1-1,WIDE2-2:!4903.50N/07201.75W-");
+}
+
+TEST(KissAndAx25, SerialNoiseIsHarmless) {
+  std::mt19937 random(1234);
+  std::uniform_int_distribution<int> byte(0, 255);
+  KissDecoder d;
+  KissFrame f;
+  int frames = 0;
+  for (int i = 0; i < 300000; ++i) {
+    // Plenty of FENDs and escapes so that frames of every length appear.
+    int b = byte(random);
+    uint8_t value = b < 12 ? kFend : b < 20 ? kFesc : static_cast<uint8_t>(byte(random));
+    if (!KissFeed(d, value, &f)) continue;
+    ++frames;
+    EXPECT_LE(f.data.size(), kMaxKissFrame);
+    UiFrame ui;
+    if (DecodeUiFrame(f.data, &ui)) {
+      std::string line = MonitorLine(ui);
+      EXPECT_NE(line.find('>'), std::string::npos);
+      EXPECT_LE(ui.digis.size(), static_cast<size_t>(kMaxDigis));
+    }
+  }
+  EXPECT_GT(frames, 1000);
+
+  // Damaged copies of a good frame reach every branch of the decoder.
+  const std::string good = Field("APRS", 0, false, false) + Field("N0CALL", 9, false, false) +
+                           Field("WIDE1", 1, true, false) + Field("WIDE2", 1, false, true) + kUiPid + "payload";
+  int decoded = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string bad = good.substr(0, static_cast<size_t>(byte(random)) % (good.size() + 1));
+    for (int flips = byte(random) % 3; flips > 0 && !bad.empty(); --flips) {
+      bad[static_cast<size_t>(byte(random)) % bad.size()] = static_cast<char>(byte(random));
+    }
+    UiFrame ui;
+    if (DecodeUiFrame(bad, &ui)) {
+      ++decoded;
+      EXPECT_FALSE(ui.source.call.empty());
+      EXPECT_LE(ui.source.call.size(), 6u);
+    }
+  }
+  EXPECT_GT(decoded, 0);
 }
 
 }  // namespace

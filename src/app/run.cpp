@@ -102,15 +102,27 @@ void ShowRunningRow(Station& st) {
   screen.SetPages(active, screen.VisualPage());
 }
 
-void RunLoop(Station& st, const AppOptions& options) {
+// False when the program was ended from the error box.
+bool RunLoop(Station& st, const AppOptions& options) {
   const double start = st.platform.clock->Monotonic();
   auto stop = [&] { return options.run_for_s >= 0 && st.platform.clock->Monotonic() - start >= options.run_for_s; };
   try {
     StartUp(st);
     ShowRunningRow(st);
     MainLoop(st, stop);
+    return true;
   } catch (const QuitProgram&) {
-    // "Q" in the error box: the program ends at once, nothing saved.
+    return false;  // "Q" in the error box: the program ends at once, nothing saved
+  }
+}
+
+// The end of a run asked for by a signal, the window or --run-for.
+void QuitStation(Station& st) {
+  if (!st.hooks.QuitSequence) return;
+  try {
+    RunTrapped(st, [&] { st.hooks.QuitSequence(st); });
+  } catch (const RestartMainLoop&) {
+  } catch (const QuitProgram&) {
   }
 }
 
@@ -155,16 +167,19 @@ int RunStation(const AppOptions& options) {
   auto st = std::make_unique<Station>(rp->platform);
   st->store.CommandLine = options.command_line;
   WireStation(*st);
-  RunLoop(*st, options);
+  const bool ended_normally = RunLoop(*st, options);
+  // The pictures show the running station, before the quit sequence draws.
+  int status = 0;
   if (!options.text_dump.empty() && !WriteTextDump(rp->screen, options.text_dump)) {
     std::fprintf(stderr, "tavro: cannot write %s\n", options.text_dump.c_str());
-    return 1;
+    status = 1;
   }
   if (!options.snapshot.empty() && !rp->screen.WritePng(options.snapshot)) {
     std::fprintf(stderr, "tavro: cannot write %s\n", options.snapshot.c_str());
-    return 1;
+    status = 1;
   }
-  return 0;
+  if (ended_normally) QuitStation(*st);
+  return status;
 }
 
 }  // namespace tavro

@@ -227,10 +227,7 @@ void MainLoop(Station& st, const std::function<bool()>& stop) {
   for (;;) {
     try {
       for (;;) {
-        if (host.QuitRequested() || (stop && stop())) {
-          if (st.hooks.QuitSequence) st.hooks.QuitSequence(st);
-          return;
-        }
+        if (host.QuitRequested() || (stop && stop())) return;
         MainLoopPass(st);
         ReadNow(st);
         host.Idle(IdleLimit(st));

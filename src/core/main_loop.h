@@ -9,7 +9,8 @@ struct Station;
 
 // Runs passes until the host asks to quit (or stop() says so), restarting
 // at the top after the error trap's restart. A quit from the error box
-// (QuitProgram) leaves it as an exception.
+// (QuitProgram) leaves it as an exception. The caller runs the quit
+// sequence (Hooks::QuitSequence) afterwards.
 void MainLoop(Station& st, const std::function<bool()>& stop = {});
 // One pass, without the idle wait at its end.
 void MainLoopPass(Station& st);

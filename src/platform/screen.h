@@ -147,8 +147,13 @@ class Screen {
   // a point; blank moves do not draw, back moves leave the pen in place.
   void DrawMove(double dx, double dy, bool blank, bool back);
   void DrawTo(long x, long y, bool blank, bool back);
-  // Nearest whole number, halves away from zero.
-  static long Round(double v) { return static_cast<long>(v < 0 ? v - 0.5 : v + 0.5); }
+  // Nearest whole number, halves away from zero; a huge or undefined value
+  // becomes a point far off the page.
+  static long Round(double v) {
+    constexpr double kFar = 1 << 28;
+    if (!(v > -kFar && v < kFar)) return v < 0 ? -static_cast<long>(kFar) : static_cast<long>(kFar);
+    return static_cast<long>(v < 0 ? v - 0.5 : v + 0.5);
+  }
 
   int mode_ = 9;
   int height_ = 350;

@@ -90,8 +90,8 @@ bool StepOf(char letter, int& ux, int& uy) {
 void Screen::DrawTo(long x, long y, bool blank, bool back) {
   if (!blank) ClippedLine(last_x_, last_y_, x, y, Ink(draw_colour_), 0xFFFF);
   if (!back) {
-    last_x_ = static_cast<int>(x);
-    last_y_ = static_cast<int>(y);
+    last_x_ = static_cast<int>(Round(static_cast<double>(x)));
+    last_y_ = static_cast<int>(Round(static_cast<double>(y)));
   }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "platform/screen.h"
 
 namespace tavro {
@@ -100,6 +103,11 @@ TEST(ScreenDraw, JunkIsHarmless) {
   EXPECT_EQ(s.Point(0, 5), 15);
   s.Draw("M+");
   s.Draw("");
+  s.Draw("BM10,10 R" + std::string(400, '9') + " L" + std::string(400, '9'));  // far off and back
+  s.Circle(std::nan(""), 10, 5, 3);
+  s.Circle(10, 10, std::nan(""), 3);
+  s.Circle(1e300, -1e300, 1e300, 3);
+  EXPECT_EQ(s.Point(10, 10), 15);  // only the first run drew, from its start
 }
 
 }  // namespace

@@ -16,13 +16,27 @@ namespace tavro {
 FdChannel::~FdChannel() { FdChannel::Close(); }
 
 void FdChannel::Close() {
+  FinishSending();
+  Drop();
+}
+
+void FdChannel::Drop() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   out_.clear();
 }
 
+void FdChannel::FinishSending() {
+  // The last commands (a TNC's restore file at quit) should not be lost,
+  // but a stuck peer must not hold the program: a second at most.
+  for (int tries = 0; fd_ >= 0 && !out_.empty() && tries < 20; ++tries) {
+    pollfd p{fd_, POLLOUT, 0};
+    if (poll(&p, 1, 50) > 0 && Ready()) Flush();
+  }
+}
+
 void FdChannel::Adopt(int fd) {
-  Close();
+  Drop();
   fd_ = fd;
   in_.clear();
   last_error_.clear();
@@ -30,7 +44,7 @@ void FdChannel::Adopt(int fd) {
 
 void FdChannel::Lost(const std::string& why) {
   last_error_ = why;
-  Close();
+  Drop();
 }
 
 void FdChannel::Pump() {

@@ -14,6 +14,7 @@ namespace tavro {
 class FdChannel : public SerialChannel {
  public:
   ~FdChannel() override;
+  // Sends what is still buffered (for a second at most), then closes.
   void Close() override;
   bool IsOpen() const override { return fd_ >= 0; }
   int BytesWaiting() override;
@@ -46,6 +47,8 @@ class FdChannel : public SerialChannel {
  private:
   void Flush();
   void Drain();
+  void FinishSending();
+  void Drop();
 
   std::string in_;
   std::string out_;

@@ -9,7 +9,10 @@
 #include "map/link_line.h"
 #include "map/plot_station.h"
 #include "map/plot_traffic.h"
+#include "map/symbol_chart.h"
 #include "map/symbol_draw.h"
+#include "map/symbol_names.h"
+#include "map/symbols.h"
 
 namespace tavro {
 
@@ -20,6 +23,7 @@ void WireMap(Station& st) {
   st.hooks.CaptureCursorSprite = [](Station& s) { CaptureCursorSprite(s); };
   st.hooks.CentreOnStation = [](Station& s) { CentreOnStation(s, s.core.CurrentSlot); };
   st.map.callouts.InMapMode = [](Station& s) { return Left(s.ui.DisplayMode, 3) == " MP"; };
+  st.map.callouts.HistoryCount = [](Station& s) { return s.core.HistoryCount; };
   // Station plotting. The commit step draws the stored row of CurrentSlot
   // with flags 2 (over the old symbol), then the new line from the scratch
   // row StationCapacity.
@@ -38,6 +42,13 @@ void WireMap(Station& st) {
   };
   st.map.callouts.DrawLinkLine = [](Station& s) { DrawLinkLine(s, s.core.LinkSlotA, s.core.LinkSlotB); };
   st.map.callouts.PlotTraffic = [](Station& s) { PlotTraffic(s); };
+  // Symbols: the glyph file at start-up, the chooser (it leaves its choice
+  // in the display filter, as the JUST menu reads it) and the chart.
+  st.hooks.LoadSymbolNames = [](Station& s) { LoadOverlayGlyphs(s); };
+  st.ui.Actions["ChooseSymbol"] = [](Station& s) {
+    if (std::optional<std::string> code = ChooseSymbol(s)) s.map.DisplayFilter = *code;
+  };
+  st.ui.Actions["SymbolChart"] = [](Station& s) { ShowSymbolChart(s); };
 }
 
 }  // namespace tavro

@@ -111,21 +111,25 @@ Image Screen::Get(int x1, int y1, int x2, int y2) const {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   Image img;
-  img.width = std::min(x2 - x1 + 1, kWidth);
-  img.height = std::min(y2 - y1 + 1, height_);
+  img.width = static_cast<int>(std::min<long>(static_cast<long>(x2) - x1 + 1, kWidth));
+  img.height = static_cast<int>(std::min<long>(static_cast<long>(y2) - y1 + 1, height_));
   img.pixels.reserve(static_cast<size_t>(img.width) * img.height);
-  for (int y = y1; y < y1 + img.height; ++y)
-    for (int x = x1; x < x1 + img.width; ++x) img.pixels.push_back(static_cast<uint8_t>(std::max(Point(x, y), 0)));
+  for (long j = 0; j < img.height; ++j)
+    for (long i = 0; i < img.width; ++i) img.pixels.push_back(PixelOrBlack(x1 + i, y1 + j));
   return img;
 }
 
 void Screen::PutXor(int x, int y, const Image& image) {
-  if (image.pixels.size() < static_cast<size_t>(image.width) * image.height) return;
-  for (int j = 0; j < image.height; ++j) {
-    for (int i = 0; i < image.width; ++i) {
-      if (!OnPage(x + i, y + j)) continue;
-      uint8_t& px = Row(y + j)[x + i];
-      px = static_cast<uint8_t>((px ^ image.pixels[static_cast<size_t>(j) * image.width + i]) & (mode_ == 2 ? 1 : 15));
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() < static_cast<size_t>(image.width) * image.height)
+    return;
+  const uint8_t mask = mode_ == 2 ? 1 : 15;
+  for (long j = 0; j < image.height; ++j) {
+    for (long i = 0; i < image.width; ++i) {
+      const long px = x + i, py = y + j;
+      if (px < 0 || py < 0 || px >= kWidth || py >= height_) continue;
+      uint8_t& p = Row(static_cast<int>(py))[px];
+      p = static_cast<uint8_t>((p ^ image.pixels[static_cast<size_t>(j) * image.width + i]) & mask);
     }
   }
   Touch();

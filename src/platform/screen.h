@@ -125,6 +125,9 @@ class Screen {
   // The stored value of a colour in the current mode.
   uint8_t Ink(int colour) const { return static_cast<uint8_t>(mode_ == 2 ? colour != 0 : colour & 15); }
   bool OnPage(int x, int y) const { return x >= 0 && y >= 0 && x < kWidth && y < height_; }
+  uint8_t PixelOrBlack(long x, long y) const {
+    return x >= 0 && y >= 0 && x < kWidth && y < height_ ? pages_[active_][static_cast<size_t>(y) * kWidth + x] : 0;
+  }
   // Sets a pixel (already an ink) when on the page; no version bump.
   void Plot(int x, int y, uint8_t ink) {
     if (OnPage(x, y)) Row(y)[x] = ink;

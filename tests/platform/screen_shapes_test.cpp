@@ -181,7 +181,15 @@ TEST(ScreenImage, PutXorTwiceRestoresThePage) {
 
   s.PutXor(636, 346, cursor);  // clipped at the corner
   s.PutXor(636, 346, cursor);
+  s.PutXor(2147483646, -2147483647, cursor);
   EXPECT_EQ(s.PagePixels(0), before);
+
+  s.PSet(0, 0, 6);
+  Image corner = s.Get(2, 2, -2, -2);  // corners in any order; off the page reads 0
+  ASSERT_EQ(corner.width, 5);
+  ASSERT_EQ(corner.pixels.size(), 25u);
+  EXPECT_EQ(corner.pixels[2 * 5 + 2], 6);
+  EXPECT_EQ(corner.pixels[0], 0);
 }
 
 }  // namespace

@@ -150,6 +150,13 @@ TEST_F(SdlWindowTest, EventsBecomeKeysMouseAndQuit) {
   backend_->mouse().SetPosition(320, 175);
   EXPECT_EQ(backend_->mouse().Read().x, 320);
 
+  // A key pressed while the program is busy (not waiting) is seen too.
+  SDL_Delay(15);
+  key.key.keysym.sym = SDLK_ESCAPE;
+  Push(key);
+  EXPECT_TRUE(backend_->keyboard().Pending());
+  EXPECT_EQ(backend_->keyboard().Poll(), "\x1b");
+
   screen_.PSet(1, 1, 4);
   backend_->Present();
   EXPECT_FALSE(backend_->host().QuitRequested());

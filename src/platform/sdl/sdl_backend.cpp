@@ -21,6 +21,7 @@ namespace {
 
 constexpr double kSlice_s = 0.02;          // longest wait for events between channel checks
 constexpr double kPresentEvery_s = 0.015;  // at most one upload per display frame
+constexpr double kPumpEvery_s = 0.01;      // event checks from key and mouse polls
 constexpr size_t kKeyBuffer = 64;
 
 double SteadySeconds() {
@@ -39,41 +40,38 @@ bool RealDisplay() {
   return asked && name == asked;
 }
 
+class SdlBackend;
+
+// Keys are fetched from the window when asked for, so a long drawing that
+// looks for a key press sees one without going idle.
 class SdlKeyboard : public Keyboard {
  public:
-  std::string Poll() override {
-    if (keys_.empty()) return {};
-    std::string k = std::move(keys_.front());
-    keys_.pop_front();
-    return k;
-  }
-  bool Pending() const override { return !keys_.empty(); }
+  explicit SdlKeyboard(SdlBackend& owner) : owner_(owner) {}
+  std::string Poll() override;
+  bool Pending() const override;
   void Push(std::string key) {
     if (!key.empty() && keys_.size() < kKeyBuffer) keys_.push_back(std::move(key));
   }
 
  private:
+  SdlBackend& owner_;
   std::deque<std::string> keys_;
 };
-
-class SdlBackend;
 
 class SdlMouse : public Mouse {
  public:
   explicit SdlMouse(SdlBackend& owner) : owner_(owner) {}
   // Like the PC driver's reset: the pointer is taken to be in the centre.
   bool Reset() override;
-  MouseState Read() override {
-    changed_ = false;
-    return state_;
-  }
+  MouseState Read() override;
   void SetPosition(int x, int y) override;
-  bool Pending() const override { return changed_; }
+  bool Pending() const override;
   void Moved(int x, int y) {
     if (x == state_.x && y == state_.y) return;
     state_.x = x, state_.y = y;
     changed_ = true;
   }
+  bool ChangedSinceRead() const { return changed_; }
   void Buttons(int buttons) {
     if (buttons == state_.buttons) return;
     state_.buttons = buttons;
@@ -116,7 +114,13 @@ class SdlSpeaker : public Speaker {
 class SdlBackend : public DisplayBackend {
  public:
   SdlBackend(Screen& screen, const std::array<SerialChannel*, 5>& com)
-      : screen_(screen), com_(com), mouse_(*this), host_(*this), speaker_(host_), watched_(&keyboard_) {}
+      : screen_(screen),
+        com_(com),
+        keyboard_(*this),
+        mouse_(*this),
+        host_(*this),
+        speaker_(host_),
+        watched_(&keyboard_) {}
   ~SdlBackend() override;
   bool Open(const WindowOptions& options, std::string& error);
 
@@ -130,8 +134,10 @@ class SdlBackend : public DisplayBackend {
 
   // One slice of waiting: events for up to wait_s, then the picture.
   void Pump(double wait_s);
+  // Takes the waiting events now, at most every few milliseconds.
+  void PumpSoon();
   bool Quit() const { return quit_; }
-  bool InputPending() const { return watched_->Pending() || mouse_.Pending(); }
+  bool InputPending() const { return watched_->Pending() || mouse_.ChangedSinceRead(); }
   const std::array<SerialChannel*, 5>& Channels() const { return com_; }
   void WarpTo(int x, int y);
   int ScreenHeight() const { return screen_.Height(); }
@@ -156,10 +162,35 @@ class SdlBackend : public DisplayBackend {
   ViewRect view_;
   uint64_t shown_version_ = ~uint64_t{0};
   double shown_at_ = 0;
+  double pumped_at_ = 0;
   bool quit_ = false;
   bool video_ = false;
   int mouse_buttons_ = 0;
 };
+
+std::string SdlKeyboard::Poll() {
+  if (keys_.empty()) owner_.PumpSoon();
+  if (keys_.empty()) return {};
+  std::string k = std::move(keys_.front());
+  keys_.pop_front();
+  return k;
+}
+
+bool SdlKeyboard::Pending() const {
+  if (keys_.empty()) owner_.PumpSoon();
+  return !keys_.empty();
+}
+
+MouseState SdlMouse::Read() {
+  owner_.PumpSoon();
+  changed_ = false;
+  return state_;
+}
+
+bool SdlMouse::Pending() const {
+  if (!changed_) owner_.PumpSoon();
+  return changed_;
+}
 
 bool SdlMouse::Reset() {
   state_ = MouseState{Screen::kWidth / 2, owner_.ScreenHeight() / 2, 0};
@@ -222,6 +253,15 @@ void SdlBackend::Pump(double wait_s) {
     Handle(ev);
     while (SDL_PollEvent(&ev)) Handle(ev);
   }
+  Show(false);
+}
+
+void SdlBackend::PumpSoon() {
+  const double now = SteadySeconds();
+  if (now - pumped_at_ < kPumpEvery_s) return;
+  pumped_at_ = now;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) Handle(ev);
   Show(false);
 }
 

@@ -199,11 +199,15 @@ void MouseToKey(Station& st) {
   if (!st.platform.mouse) return;
   MapState& m = st.map;
   const MouseState ms = st.platform.mouse->Read();
+  // The first reading only notes where the pointer rests.
+  const bool first = m.MouseLastX < 0;
   if (ms.x != m.MouseLastX || ms.y != m.MouseLastY) {
     m.MouseLastX = ms.x;
     m.MouseLastY = ms.y;
-    const GeoPoint g = ScreenToMap(st, ms.x, ms.y);
-    SetCursor(st, g.lat, g.lon);
+    if (!first) {
+      const GeoPoint g = ScreenToMap(st, ms.x, ms.y);
+      SetCursor(st, g.lat, g.lon);
+    }
   }
   const int pressed = ms.buttons & ~m.MouseLastButtons;
   m.MouseLastButtons = ms.buttons;

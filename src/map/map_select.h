@@ -28,7 +28,7 @@ RedrawAction MapsMenu(Station& st, const std::string& key);
 RedrawAction ShowMenu(Station& st, const std::string& answer);
 RedrawAction PlotsMenu(Station& st, const std::string& answer);
 // MAP-CONFIG for an answer; `reply` is the answer to its question (colour
-// numbers "fg,bg", the list extension, or the save digit).
+// numbers "background,foreground", the list extension, or the save digit).
 RedrawAction MapConfigMenu(Station& st, const std::string& answer, const std::string& reply);
 // Carries out an action (zoom keys through Zoom).
 void CarryOutRedrawAction(Station& st, const RedrawAction& action);

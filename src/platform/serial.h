@@ -42,6 +42,8 @@ class SerialChannel {
   virtual double SecondsUntilData() const { return -1; }
   // A short description for the status row ("tcp://host:port").
   virtual std::string Describe() const = 0;
+  // False for a port the operator has not set up at all.
+  virtual bool IsConfigured() const { return true; }
 };
 
 // A channel for a port URI: a device path, tcp://host:port, replay:FILE...

@@ -65,7 +65,11 @@ std::unique_ptr<SerialChannel> MakeSerialChannel(const std::string& uri, const C
   if (StartsWith(uri, "kiss-tcp://")) return MakeKissTcp(uri, clock);
   if (StartsWith(uri, "kiss:")) return MakeKissSerial(uri, clock);
   if (StartsWith(uri, "aprs-is://")) return MakeAprsIs(uri, clock);
-  if (uri.empty()) return Unavailable("port", "not configured");
+  if (uri.empty()) {
+    auto unset = std::make_unique<UnavailableChannel>("port", "not configured");
+    unset->MarkUnset();
+    return unset;
+  }
   return Unavailable(uri, "unknown port form (use /dev/..., tcp://, kiss-tcp://, kiss:, aprs-is:// or replay:)");
 }
 

@@ -157,8 +157,14 @@ SerialSettings SettingsAt(double baud) {
   return s;  // no parity, 8 data bits, 1 stop bit, no handshake
 }
 
-void OpenChannel(Station& st, SerialChannel* channel, double baud) {
+void OpenChannel(Station& st, const std::string& name, SerialChannel* channel, double baud) {
   if (!channel) return;
+  if (!channel->IsConfigured()) {
+    // Nothing to open: say how to name the port instead of a device error.
+    std::string option = "--com" + NumText(PortNumber(name));
+    ShowSetupNotice(st, name + " is not set up: start tavro with " + option + " URI", 12);
+    return;
+  }
   RunTrapped(st, [&] { channel->Open(SettingsAt(baud)); });
 }
 
@@ -179,10 +185,10 @@ void OpenPorts(Station& st) {
     // Base + 4 of the port's UART, for the modem lines.
     static const int kControl[] = {0, 0x3FC, 0x2FC, 0x3EC, 0x2EC};
     st.settings.TncControlPort = kControl[port];
-    OpenChannel(st, TncChannel(st), st.tx.TncBaud);
+    OpenChannel(st, st.tx.TncPortName, TncChannel(st), st.tx.TncBaud);
     InitialiseTnc(st, 1);
   }
-  if (AnyDevice(st)) OpenChannel(st, DeviceChannel(st), st.tx.DeviceBaud);
+  if (AnyDevice(st)) OpenChannel(st, st.tx.DevicePortName, DeviceChannel(st), st.tx.DeviceBaud);
 }
 
 }  // namespace tavro

@@ -21,10 +21,14 @@ class UnavailableChannel : public SerialChannel {
   void SetModemControl(bool, bool) override {}
   ModemStatus GetModemStatus() override { return {}; }
   std::string Describe() const override { return name_ + " (" + reason_ + ")"; }
+  bool IsConfigured() const override { return !unset_; }
+  // A port with no URI at all.
+  void MarkUnset() { unset_ = true; }
 
  private:
   std::string name_;
   std::string reason_;
+  bool unset_ = false;
 };
 
 }  // namespace tavro

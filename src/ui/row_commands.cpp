@@ -117,15 +117,25 @@ void RedrawCommandRow(Station& st, int entry) {
   PrintStationRow(st, st.ui.CursorScreenRow, entry);
 }
 
+// " Bcn: " + its status text and " Heard: " + how it was heard, after the call.
 void ShowStatusOf(Station& st, int slot, int row) {
   FindStatus(st, Left(Row(st, slot), 9));
   int s = st.table.StatusSlot;
   std::string bcn = (s >= 0 && s < static_cast<int>(st.table.StatusLines.size()))
-                        ? Mid(st.table.StatusLines[static_cast<size_t>(s)], 18, 44)
+                        ? RTrim(Mid(st.table.StatusLines[static_cast<size_t>(s)], 18))
                         : std::string();
-  PrintAt(st, row, 19, Fit(" Bcn: " + RTrim(bcn), 50), 15);
-  std::string heard = RTrim(Left(st.table.StationPath[static_cast<size_t>(slot)], 30));
-  PrintAt(st, row - 1, 1, Fit(" Heard: " + heard, 40), 15);
+  std::string heard = RTrim(Mid(st.table.StationPath[static_cast<size_t>(slot)], 2));
+  PrintAt(st, row, 18, Fit(" Bcn: " + Fit(bcn, 30) + " Heard: " + heard, 63), 15);
+}
+
+// The cursor moves to the station; it is drawn only when the map shows.
+void CursorTo(Station& st, double lat, double lon) {
+  if (MapShown(st)) {
+    SetCursor(st, lat, lon);
+    return;
+  }
+  st.map.CursorLat = lat;
+  st.map.CursorLon = lon;
 }
 
 }  // namespace
@@ -135,7 +145,7 @@ void ShowHooked(Station& st, int slot) {
   const std::string& row = Row(st, slot);
   LinePosition p = ParseLinePosition(row);
   bool has = p.lat != 0 || p.lon != 0;
-  SetCursor(st, has ? p.lat : st.map.MapCenterLat, has ? p.lon : st.map.MapCenterLon);
+  CursorTo(st, has ? p.lat : st.map.MapCenterLat, has ? p.lon : st.map.MapCenterLon);
   bool hooked = slot == st.core.HookedSlot;
   char sym = CharAt(row, 37);
   int colour = !hooked ? 10 : ((sym == '_' || sym == 'W') ? 9 : 14);

@@ -68,19 +68,21 @@ std::string LongitudeText(const MicEDestination& d, std::string_view payload) {
 // above 107 is brought down by 80 in the line itself.
 std::string CourseSpeedText(RxState& rx) {
   int sp_col = rx.PayloadStart + 5;
-  if (Code(CharAt(rx.Line, sp_col)) > 107) SetChar(rx.Line, sp_col, static_cast<char>(Code(CharAt(rx.Line, sp_col)) - 80));
+  int sp = Code(CharAt(rx.Line, sp_col));
+  if (sp > 107) SetChar(rx.Line, sp_col, static_cast<char>(sp - 80));
   std::string a = Digits(Code(CharAt(rx.Line, rx.PayloadStart + 6)) - 28, 2);
   std::string c = Digits(Code(CharAt(rx.Line, rx.PayloadStart + 7)) - 28, 2);
   std::string s = Digits(Code(CharAt(rx.Line, sp_col)) - 28, 2);
   std::string course = Right(a, 1) + c;
-  if (course[0] >= '4') course[0] = static_cast<char>(course[0] - 4);
+  char hundreds = CharAt(course, 1);
+  if (hundreds >= '4') SetChar(course, 1, static_cast<char>(hundreds - 4));
   return course + "/" + s + Left(a, 1);
 }
 
 std::string MessageCodeText(const RxState& rx, const MicEDestination& d, int m) {
   // m is 0..7: its number text is one digit (with the sign blank in the custom text).
   char digit = static_cast<char>('0' + m);
-  std::string text = d.custom ? std::string("Custom   ") + digit : std::string(kMessageTexts.substr(static_cast<size_t>(m) * 10, 10));
+  std::string text = d.custom ? std::string("Custom   ") + digit : Mid(kMessageTexts, m * 10 + 1, 10);
   return "/" + rx.MicEVariant + (d.custom ? "/C" : "/M") + digit + "/" + text;
 }
 

@@ -34,7 +34,7 @@ struct Settings {
   double TimeZone = -5;
   int DstFlag = 0;
   double RadarRange = 0;
-  int RadarMode = 0;
+  int RadarMode = 0;  // 0 new stations only, 1 radar-flagged ("R") only, 2 all
   int GpsOutAll = 0;
   int HfBand = 0;
   int TransmitEnabled = 0;

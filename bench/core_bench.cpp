@@ -1,0 +1,66 @@
+// The station table at its fullest: finding a call, adding a station (which
+// then drops the oldest) and committing an update.
+#include <benchmark/benchmark.h>
+
+#include "core/commit.h"
+#include "core/station_table.h"
+#include "core/text.h"
+#include "support/fake_platform.h"
+
+namespace tavro {
+namespace {
+
+void FillTable(Station& st) {
+  st.core.UtcStamp = "231200z";
+  st.table.StationLine[0] = Fit("N0CALL    @231200z3858.80N/07629.00W-", 80);
+  for (int i = 1; i <= 305; ++i) {
+    AddStation(st, "K" + std::to_string(1000 + i));
+    SetMid(st.table.StationLine[static_cast<size_t>(i)], 19, "3858.80N/07629.00W>comment");
+  }
+}
+
+void BM_FindStationFullTable(benchmark::State& state) {
+  test::TestStation ts;
+  FillTable(ts.st);
+  const std::string calls[] = {"K1001", "K1153", "K1305", "NOSUCH"};  // first, middle, last, absent
+  size_t n = 0;
+  for (auto _ : state) {
+    FindStation(ts.st, calls[n++ % 4]);
+    benchmark::DoNotOptimize(ts.st.core.CurrentSlot);
+  }
+}
+BENCHMARK(BM_FindStationFullTable);
+
+void BM_AddStationFullTable(benchmark::State& state) {
+  test::TestStation ts;
+  FillTable(ts.st);
+  int n = 0;
+  for (auto _ : state) {
+    AddStation(ts.st, "W" + std::to_string(n++ % 100000));
+    benchmark::DoNotOptimize(ts.st.table.StationCount);
+  }
+}
+BENCHMARK(BM_AddStationFullTable);
+
+void BM_CommitUpdateFullTable(benchmark::State& state) {
+  test::TestStation ts;
+  FillTable(ts.st);
+  ts.st.ui.DisplayMode = "OTHR";
+  ts.st.core.TwoPages = 0;
+  const std::string lines[] = {
+      Fit("K1153     @231201z3858.80N/07629.00W>comment", 80),
+      Fit("K1153     @231202z3859.80N/07628.00W>moved on", 80),
+  };
+  size_t n = 0;
+  for (auto _ : state) {
+    ts.st.core.CurrentSlot = 153;
+    ts.st.core.WorkLine = lines[n++ % 2];
+    ts.st.core.HistoryCount = 0;
+    CommitUpdate(ts.st);
+    benchmark::DoNotOptimize(ts.st.table.StationLine[153]);
+  }
+}
+BENCHMARK(BM_CommitUpdateFullTable);
+
+}  // namespace
+}  // namespace tavro

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 #include "core/commit.h"
@@ -338,6 +339,41 @@ TEST(PlotCommitTest, AnUpdateRedrawsOnlyItsStation) {
   EXPECT_EQ(f.s.Point(320, other_y), 15);  // the other station is untouched
   EXPECT_EQ(Mid(f.st.table.StationLine[slot], 28, 9), "07626.00W");
   (void)other;
+}
+
+}  // namespace
+}  // namespace tavro
+
+namespace tavro {
+namespace {
+
+TEST(PlotRobustnessTest, DamagedRowsNeverBreakThePlotterNorChangeTheTable) {
+  test::PlotFixture f;
+  std::mt19937 rnd(5);
+  std::uniform_int_distribution<int> byte(0, 255), col(1, 80);
+  const std::string base = test::PlotFixture::Centre("N3ABC", '@', "231150z", '/', '>', "090/030/A=001234 {SIGN}");
+  struct Mode {
+    int plot_mode, war, perspective, format;
+    const char* filter;
+  };
+  const Mode modes[] = {{0, 0, 0, 9, ""}, {98, 0, 0, 1, "DoW"}, {2, -1, 0, 3, "DoA"}, {99, -1, -1, 8, "obj"}, {3, 0, -1, 0, "DoH"}};
+  for (const Mode& m : modes) {
+    f.st.map.PlotMode = m.plot_mode;
+    f.st.map.WarMode = m.war;
+    f.st.map.PerspectiveView = m.perspective;
+    f.st.map.LabelFormat = m.format;
+    for (int i = 0; i < 300; ++i) {
+      std::string line = base;
+      for (int k = 0; k < 6; ++k) line[col(rnd) - 1] = static_cast<char>(byte(rnd));
+      if (i % 7 == 0) line.resize(static_cast<size_t>(col(rnd)));
+      f.st.table.StationLine[1] = line;
+      f.st.table.StationPath[1] = line.substr(0, std::min<size_t>(line.size(), 50));
+      PlotStation(f.st, i % 2, 1, m.filter, i % 12, i % 3);
+      // Plotting reads the table and never writes it.
+      ASSERT_EQ(f.st.table.StationLine[1], line);
+    }
+  }
+  EXPECT_EQ(f.st.table.StationCount, 0);
 }
 
 }  // namespace

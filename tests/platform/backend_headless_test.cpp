@@ -64,7 +64,9 @@ class OneKey : public Keyboard {
  public:
   std::string Poll() override { return std::exchange(key, ""); }
   bool Pending() const override { return !key.empty(); }
+  double SecondsUntilKey() const override { return due; }
   std::string key = "x";
+  double due = -1;
 };
 
 
@@ -117,6 +119,9 @@ TEST_F(HeadlessFixture, APendingKeyOfAWrappingKeyboardEndsIdleAtOnce) {
   OneKey scripted;
   backend->UseKeyboard(scripted);
   EXPECT_LT(IdleTime(5), 1.0);
+  scripted.key.clear();
+  scripted.due = 0.02;  // a key falls due soon
+  EXPECT_LT(IdleTime(5), 2.5);
   EXPECT_EQ(backend->keyboard().Poll(), "");
   EXPECT_FALSE(backend->mouse().Reset());
 }

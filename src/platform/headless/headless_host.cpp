@@ -108,6 +108,8 @@ HeadlessHost::HeadlessHost(const std::array<SerialChannel*, 5>& com, Keyboard& k
 void HeadlessHost::Idle(double limit_s) {
   if (QuitRequested() || keyboard_->Pending() || mouse_->Pending()) return;
   IdlePlan plan = PlanIdle(com_, limit_s);
+  const double key_due = keyboard_->SecondsUntilKey();
+  if (key_due > 0 && key_due < plan.timeout_s) plan.timeout_s = key_due;
   PollReadable(plan.fds.data(), plan.count, signals_.Fd(), plan.timeout_s);
 }
 

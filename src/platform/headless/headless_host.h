@@ -31,7 +31,8 @@ struct IdlePlan {
 };
 
 // Open channels with a descriptor are watched; the wait ends no later than
-// the smallest positive SecondsUntilData() or the limit.
+// the smallest positive SecondsUntilData() or the limit (and the idle
+// waits also no later than a scheduled key).
 IdlePlan PlanIdle(const std::array<SerialChannel*, 5>& com, double limit_s);
 
 // Polls fds (and extra_fd when >= 0) for up to timeout_s; true when one of

@@ -137,6 +137,7 @@ class SdlBackend : public DisplayBackend {
   // Takes the waiting events now, at most every few milliseconds.
   void PumpSoon();
   bool Quit() const { return quit_; }
+  const Keyboard& WatchedKeyboard() const { return *watched_; }
   bool InputPending() const { return watched_->Pending() || mouse_.ChangedSinceRead(); }
   const std::array<SerialChannel*, 5>& Channels() const { return com_; }
   void WarpTo(int x, int y);
@@ -356,6 +357,8 @@ bool ChannelReadable(const std::array<SerialChannel*, 5>& com, double limit_s, d
 void SdlHost::Idle(double limit_s) {
   double timeout_s = 0;
   if (ChannelReadable(owner_.Channels(), limit_s, timeout_s)) return;
+  const double key_due = owner_.WatchedKeyboard().SecondsUntilKey();
+  if (key_due > 0 && key_due < timeout_s) timeout_s = key_due;
   const double deadline = SteadySeconds() + timeout_s;
   owner_.Present();
   for (;;) {

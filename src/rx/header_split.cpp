@@ -66,7 +66,9 @@ bool SplitHeader(Station& st) {
     int call_length = s;
     const int r = Instr(line, "*");
     if (r == s) --call_length;
-    if (r <= s && !EndsInUsedHopCount(line, rx.PayloadStart)) rx.HeardMark = '*';
+    // A port tag of a dual-port TNC stays the mark of a direct packet.
+    const bool port_tagged = rx.HeardMark == '1' || rx.HeardMark == '2';
+    if (r <= s && !EndsInUsedHopCount(line, rx.PayloadStart) && !port_tagged) rx.HeardMark = '*';
     rx.SourceCall = Fit(Left(line, call_length), 9);
     if (!UnwrapRelay(rx)) return true;
   }

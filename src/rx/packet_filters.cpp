@@ -165,11 +165,13 @@ void AcceptDestination(Station& st) {
   if (dest == "DGPS") HandleDgps(st);
   if (AcceptedPrefix(rx.DestCall)) rx.AprsAccept = 1;
   rx.CqPathPos = dest == "CQ" ? Instr(rx.Line, "*,", rx.SourceEnd) : 0;
-  FilterPrivateNet(st, dest);
   const std::string_view payload = Payload(rx);
   if (StartsWith(payload, "DX") || !rx.AprsOnlyFilter || st.settings.SpaceMode || st.settings.MeteorScatterMode ||
       StartsWith(payload, "]"))
     rx.AprsAccept = 1;
+  // The private net has the last word: otherwise the other accept rules
+  // would let every packet through again.
+  FilterPrivateNet(st, dest);
 }
 
 bool IsDuplicate(Station& st) {

@@ -1,0 +1,274 @@
+// Whole lines through the decoder and the commit: marks, heard marks,
+// station rows and paths.
+#include <functional>
+#include <optional>
+
+#include "receive_fixture.h"
+#include "rx/rx_state.h"
+
+namespace tavro::test {
+namespace {
+
+struct LineCase {
+  const char* name;
+  std::string line;
+  std::string mark;
+  char heard;
+  // The committed row of the decoded station; "" when no row may be touched.
+  std::optional<std::string> row;
+  std::function<void(Station&)> setup = {};
+};
+
+class DecodeLineTest : public ReceiveTest, public ::testing::WithParamInterface<LineCase> {};
+
+const std::string kNewRow = "N0CALL    @211015z0000.00N/00000.00W/";
+
+const LineCase kCases[] = {
+    {"PortTagKeepsPortDigit", "p2 N0CALL>APRS:>hello", "New:", '2', kNewRow},
+    {"UnusedHopsHeardDirect", "N0CALL>APRS,WIDE2-2:>x yz", "New:", '*', kNewRow},
+    {"DecrementedHopsNotDirect", "N0CALL>APRS,WIDE2-1:>x yz", "New:", ' ', kNewRow},
+    {"JunkBeforeCallStripped", "\x01#abN0CALL>APRS:>x yz", "New:", '*', kNewRow},
+    {"TwoCharacterCall", "AB>APRS:hello", "No>:", ' ', ""},
+    {"ElevenCharacterCall", "ABCDEFGHIJK>APRS:>hello", "No>:", ' ', ""},
+    {"TenCharacterCallCut", "ABCDEFGHIJ>APRS:>hello", "New:", '*', "ABCDEFGHI @211015z0000.00N/00000.00W/"},
+    {"NoColonAfterHeader", "N0CALL>APRS,WIDE1-1", "Hdr?", '*', ""},
+    {"TwoCharacterPayload", "N0CALL>APRS:>a", "Hdr?", '*', ""},
+    {"ShortPayloadInSpaceMode", "N0CALL>APRS:>a", "New:", '*', kNewRow,
+     [](Station& st) { st.settings.SpaceMode = -1; }},
+    {"LongLine", "N0CALL>APRS:>" + std::string(153, 'x'), "Long", ' ', ""},
+    {"LongestDecodedLine", "N0CALL>APRS:>" + std::string(152, 'x'), "New:", '*', kNewRow},
+    {"OtherDestinationFiltered", "N0CALL>FOOBAR:hello there", "To?", '*', "",
+     [](Station& st) { st.rx.AprsOnlyFilter = -1; }},
+    {"OtherDestinationAsBeacon", "N0CALL>FOOBAR:hello there", "New:", '*', kNewRow},
+    {"ListedPrefixAccepted", "N0CALL>TEST:hello there", "New:", '*', kNewRow,
+     [](Station& st) { st.rx.AprsOnlyFilter = -1; }},
+    {"Position", "N0CALL-9>APRS,WIDE2-1:!4903.50N/07201.75W-Test", "Pos:", ' ',
+     "N0CALL-9  !211015z4903.50N/07201.75W-Test"},
+    {"RelayedFromIgate", "IGATE>APRS,WIDE2-1:}N0CALL>APRS,TCPIP*:!4903.50N/07201.75W-via", "Pos:", ' ',
+     "N0CALL    !211015z4903.50N/07201.75W-via"},
+    {"KillFromUnknownStation", "K1ABC>APRS:-4903.50N/07201.75W-x", "Kll:", '*', ""},
+    {"GatewayMark", "K1ABC>APRS,GATE*:>status text", "New:", 'g', "K1ABC     @211015z0000.00N/00000.00W/"},
+    {"GatewayFiltered", "K1ABC>APRS,GATE*:>status text", "GFL*", 'g', "",
+     [](Station& st) { st.rx.HfGateFilter = -1; }},
+    {"HeaderEndingInSlashH", "K1ABC>APRS,DIGI*/H:>status text", "New:", 'h', "K1ABC     @211015z0000.00N/00000.00W/"},
+    {"OwnPacket", "OWN-1>APRS,WIDE2-2:>hi there", "My:", '*', ""},
+    {"PathTooLong", "K1ABC>APRS,WIDE7-3:!4903.50N/07201.75W-x", ">>>*", ' ', ""},
+    {"NoLimitNoPathFilter", "K1ABC>APRS,WIDE7-3:!4903.50N/07201.75W-x", "Pos:", ' ',
+     "K1ABC     !211015z4903.50N/07201.75W-x", [](Station& st) { st.core.PathLengthLimit = 0; }},
+    {"AeaDestinationAfterLastGt", "K1ABC>DIGI1>APRS:>status text", "New:", '*',
+     "K1ABC     @211015z0000.00N/00000.00W/", [](Station& st) {
+       st.tx.TncType = -1;
+       st.rx.AprsOnlyFilter = -1;
+     }},
+    {"MicEAlwaysAccepted", "KE6STH-9>SWRTUS,WR6ABD*,WIDE2-1:`2Ypl V>/`\"3w}443.575MHz", "New:", ' ',
+     "KE6STH-9  /211015z3724.53N/12201.84W>058/000/Mic-E/M0/Off duty..",
+     [](Station& st) { st.rx.AprsOnlyFilter = -1; }},
+    {"PrivateNetRejectsOthers", "K1ABC>APRS:>status text", "To?", '*', "",
+     [](Station& st) { st.tx.SpecialMode = -1; }},
+    {"PrivateNetTakesSpecialDestination", "K1ABC>SPCL:>status text", "New:", '*',
+     "K1ABC    S@211015z0000.00N/00000.00W/", [](Station& st) { st.tx.SpecialMode = -1; }},
+    {"PrivateNetTakesPacketNamingUs", "K1ABC>APRS:>hello OWN-1", "New:", '*',
+     "K1ABC     @211015z0000.00N/00000.00W/", [](Station& st) { st.tx.SpecialMode = -1; }},
+    // The first "*" of the whole line decides "heard direct", payload included.
+    {"DoubleStarIsStatus", "K1ABC>APRS:**EOC open", "New:", ' ', "K1ABC     @211015z0000.00N/00000.00W/"},
+    // "GATE" is looked for in the payload too.
+    {"IgateAnnouncement", "K1ABC>APRS:<IGATE,MSG_CNT=3", "OK-", 'g', "K1ABC    I@211015z0000.00N/00000.00W/"},
+    {"IgateAnnouncementClosing", "K1ABC>APRS:<IGATE,C", "OK-", 'g', "K1ABC     @211015z0000.00N/00000.00W/"},
+};
+
+TEST_P(DecodeLineTest, MarksAndRow) {
+  const LineCase& c = GetParam();
+  if (c.setup) c.setup(st);
+  EXPECT_EQ(Receive(c.line), c.mark);
+  EXPECT_EQ(st.rx.HeardMark, c.heard);
+  if (!c.row) return;
+  if (c.row->empty()) {
+    EXPECT_EQ(st.core.CurrentSlot, -1);
+    EXPECT_EQ(st.table.StationCount, 0);
+  } else {
+    ASSERT_GT(st.core.CurrentSlot, 0);
+    EXPECT_EQ(Row(st.core.CurrentSlot), *c.row);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, DecodeLineTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReceiveTest, PathHoldsHeardMarkAndHeaderAndCountsPackets) {
+  Receive("N0CALL-9>APRS,WIDE2-2:!4903.50N/07201.75W-Test");
+  const int slot = SlotOf("N0CALL-9");
+  ASSERT_GT(slot, 0);
+  EXPECT_EQ(Path(slot), Fit("*N0CALL-9>APRS,WIDE2-2:", 50));
+  EXPECT_EQ(st.table.StationCounters[static_cast<size_t>(slot)][0], static_cast<char>(33));
+  st.core.Now += 20;
+  Receive("N0CALL-9>APRS,DIGI*,WIDE2-1:!4903.51N/07201.75W-Test");
+  EXPECT_EQ(Path(slot), Fit(" N0CALL-9>APRS,DIGI*,WIDE2-1:", 50));
+  EXPECT_EQ(st.table.StationCounters[static_cast<size_t>(slot)][0], static_cast<char>(34));
+}
+
+TEST_F(ReceiveTest, RelayedPacketKeepsInnerHeaderThenOuterPath) {
+  Receive("IGATE>APRS,WIDE2-1:}N0CALL>APRS,TCPIP*:!4903.50N/07201.75W-via");
+  EXPECT_EQ(RTrim(Path(SlotOf("N0CALL"))), " N0CALL>APRS,TCPIP*,>APRS,WIDE2-1:");
+  EXPECT_EQ(SlotOf("IGATE"), -1);
+}
+
+TEST_F(ReceiveTest, CounterStopsAt127) {
+  Receive("N0CALL>APRS:>status one");
+  const int slot = SlotOf("N0CALL");
+  st.table.StationCounters[static_cast<size_t>(slot)][0] = static_cast<char>(127);
+  Receive("N0CALL>APRS:>status two");
+  EXPECT_EQ(st.table.StationCounters[static_cast<size_t>(slot)][0], static_cast<char>(127));
+}
+
+TEST_F(ReceiveTest, DuplicateOnlyForSameTypeWithinEightSeconds) {
+  const std::string pos = "K1ABC>APRS:!4903.50N/07201.75W-x";
+  EXPECT_EQ(Receive(pos), "Pos:");
+  st.core.Now += 5;
+  EXPECT_EQ(Receive(pos), "DUP:");
+  st.core.Now += 1;
+  EXPECT_EQ(Receive("K1ABC>APRS:=4903.50N/07201.75W-x"), "Pos:");
+  st.core.Now += 9;
+  EXPECT_EQ(Receive("K1ABC>APRS:=4903.50N/07201.75W-x"), "Pos:");
+  // Messages, objects and blank types are never duplicates.
+  EXPECT_NE(Receive("K1ABC>APRS::N0CALL   :hello{1"), "DUP:");
+  EXPECT_NE(Receive("K1ABC>APRS::N0CALL   :hello{2"), "DUP:");
+  // Another station in between makes the repeat new again.
+  EXPECT_EQ(Receive(pos), "Pos:");
+  EXPECT_EQ(Receive("K2XYZ>APRS:!4903.50N/07201.75W-x"), "Pos:");
+  EXPECT_EQ(Receive(pos), "Pos:");
+}
+
+TEST_F(ReceiveTest, MalformedLineLeavesPreviousRowAlone) {
+  Receive("K1ABC>APRS,WIDE2-2:!4903.50N/07201.75W-x");
+  const int slot = SlotOf("K1ABC");
+  const std::string path = Path(slot);
+  const std::string row = Row(slot);
+  EXPECT_EQ(Receive("K1>APRS:garbage here"), "No>:");
+  EXPECT_EQ(Receive("K1ABC>APRS:"), "Hdr?");
+  EXPECT_EQ(Path(slot), path);
+  EXPECT_EQ(Row(slot), row);
+  EXPECT_EQ(st.core.CurrentSlot, -1);
+}
+
+TEST_F(ReceiveTest, PathTooLongStillPassesMessages) {
+  EXPECT_EQ(Receive("K1ABC>APRS,WIDE7-3:!4903.50N/07201.75W-x"), ">>>*");
+  EXPECT_EQ(SlotOf("K1ABC"), -1);
+  Receive("K1ABC>APRS,WIDE7-3::OWN-1    :hello{3");
+  EXPECT_GT(SlotOf("K1ABC"), 0);
+}
+
+TEST_F(ReceiveTest, MasterRelayResendsWithOwnCallAsDigipeater) {
+  FakeSerial& tnc = ts.fake.com[1];
+  tnc.Open({});
+  st.rx.MasterRelayTag = ",ZDIGI";
+  Receive("K1ABC>APRS,ZDIGI:>hi there");
+  EXPECT_EQ(tnc.written, "}K1ABC>APRS,OWN-1*:>hi there\r");
+  tnc.written.clear();
+  Receive("K1ABC>AIR:>hi there");
+  EXPECT_EQ(tnc.written, "}K1ABC>AIR,OWN-1*:>hi there\r");
+  tnc.written.clear();
+  Receive("K1ABC>APRS,WIDE2-1:>hi there");
+  EXPECT_EQ(tnc.written, "");
+}
+
+TEST_F(ReceiveTest, DeviceLinesAreNotParsedAsPackets) {
+  std::string nmea;
+  st.tx.GpsViaTnc = -1;
+  st.hooks.DecodeNmea = [&](Station&, const std::string& line, const std::string& call) {
+    nmea = line + "|" + call;
+    return false;
+  };
+  EXPECT_EQ(Receive("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A"), "Hrd:");
+  EXPECT_EQ(Left(nmea, 7), "$GPRMC,");
+  EXPECT_EQ(Right(nmea, 10), "|OWN-1    ");
+  EXPECT_EQ(Receive("$PKWDWPL,junk that is no packet"), "Hrd:");
+  EXPECT_EQ(st.table.StationCount, 0);
+}
+
+TEST_F(ReceiveTest, HeldFixCompletedByVtg) {
+  int decoded_slot = -2;
+  st.tx.GpsViaTnc = -1;
+  st.core.FixWaitingForVtg = -1;
+  st.core.DeferredSlot = 0;
+  st.hooks.DecodeNmea = [&](Station& s, const std::string&, const std::string&) {
+    decoded_slot = s.core.CurrentSlot;
+    return false;
+  };
+  EXPECT_EQ(Receive("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48"), "LN2:");
+  EXPECT_EQ(decoded_slot, 0);
+}
+
+TEST_F(ReceiveTest, DestinationCutAtSsidAndSixCharacters) {
+  Receive("K1ABC>APRS-3,WIDE2-1:>status text");
+  EXPECT_EQ(st.rx.DestCall, "APRS     ");
+  Receive("K2ABC>APZ8601X,WIDE2-1:>status text");
+  EXPECT_EQ(st.rx.DestCall, "APZ860   ");
+  Receive("K3ABC>CQ,K1ABC*,FN20:>status text");
+  EXPECT_EQ(st.rx.DestCall, "CQ       ");
+  EXPECT_EQ(st.rx.CqPathPos, Instr(st.rx.Line, "*,"));
+}
+
+TEST_F(ReceiveTest, StatusRowShowsLineAndMark) {
+  Receive("K1ABC>APRS:!4903.50N/07201.75W-x");
+  EXPECT_EQ(Mid(StatusRow(), 1, 5), " Pos:");
+  EXPECT_EQ(Mid(StatusRow(), 6, 33), "K1ABC>APRS:!4903.50N/07201.75W-x ");
+  st.settings.JunkFilter = -1;
+  Receive("K2ABC>APRS:>bell\x07 here");
+  EXPECT_EQ(Mid(StatusRow(), 6, 42), "Embedded Ctrl-Chars.  Packet not displayed");
+  st.core.HookedSlot = 1;
+  Receive("K3ABC>APRS:>quiet while hooked");
+  EXPECT_EQ(Mid(StatusRow(), 6, 8), "Embedded");
+}
+
+TEST_F(ReceiveTest, VicinityPlacementNearKnownDigipeater) {
+  Known("DIGI1", "3900.00N/07700.00W#PHG5130");
+  EXPECT_EQ(Receive("NEW1>APRS,DIGI1*,WIDE2-1:>on the air"), "New:");
+  const std::string row = Row(SlotOf("NEW1"));
+  EXPECT_EQ(Mid(row, 24, 2), "  ");
+  EXPECT_EQ(Mid(row, 34, 2), "  ");
+  EXPECT_EQ(CharAt(row, 27), '\\');
+  EXPECT_EQ(Mid(row, 37, 9), ".vicinity");
+  const LinePosition at = ParseLinePosition(row);
+  EXPECT_NEAR(at.lat, 39.0, 3.0 / 60 + 0.01);
+  EXPECT_NEAR(at.lon, 77.0, 3.0 / 60 + 0.01);
+  EXPECT_NEAR(at.lat - 39.0, at.lon - 77.0, 0.02);
+}
+
+TEST_F(ReceiveTest, NoVicinityWithoutKnownDigipeater) {
+  Known("DIGI1", "3900.00N/07700.00W#PHG5130");
+  Receive("NEW1>APRS,WIDE2-2:>on the air");
+  EXPECT_EQ(Mid(Row(SlotOf("NEW1")), 19, 19), "0000.00N/00000.00W/");
+  st.rx.VicinityOff = -1;
+  Receive("NEW2>APRS,DIGI1*:>on the air");
+  EXPECT_EQ(Mid(Row(SlotOf("NEW2")), 19, 19), "0000.00N/00000.00W/");
+}
+
+TEST_F(ReceiveTest, OwnDigipeatedPacketAlertsOnlyInSpaceMode) {
+  std::string notice;
+  st.hooks.ShowNotice = [&](Station&, const std::string& text, int) { notice = text; };
+  Receive("OWN-1>APRS,RS0ISS*:>hello");
+  EXPECT_EQ(notice, "");
+  EXPECT_EQ(st.rx.OwnHeardTime, st.core.Now);
+  st.settings.SpaceMode = -1;
+  Receive("OWN-1>APRS,RS0ISS*:>hello");
+  EXPECT_EQ(notice, " YOUR PACKET WAS DIGIPEATED!!  EVERYONE ELSE SHOULD SEE YOU TOO! ");
+  EXPECT_TRUE(st.rx.DigipeatSuccess);
+}
+
+TEST_F(ReceiveTest, LaterDecodersTakeTheirPacketsInOrder) {
+  std::string taken;
+  st.hooks.DecodeMessage = [&](Station&) { return taken += "msg ", true; };
+  st.hooks.AnswerGeneralQuery = [&](Station&) { return taken += "query ", true; };
+  st.hooks.DecodePositionlessWeather = [&](Station&) { return taken += "wx ", true; };
+  Receive("K1ABC>APRS::OWN-1    :hello{1");
+  Receive("K1ABC>APRS:?APRS?");
+  Receive("K1ABC>APRS:_10090556c220s004g005t077");
+  EXPECT_EQ(taken, "msg query wx ");
+  // Positionless weather from a station heard for the first time is text.
+  Receive("K9NEW>APRS:_10090556c220s004g005t077");
+  EXPECT_EQ(taken, "msg query wx ");
+  EXPECT_EQ(st.rx.DecodeMark, "New:");
+}
+
+}  // namespace
+}  // namespace tavro::test

@@ -1,0 +1,120 @@
+// The receive step with a TNC on COM1: line framing across reads and
+// pauses, the RecentPackets ring and the VIEW page.
+#include <deque>
+
+#include "core/main_loop.h"
+#include "receive_fixture.h"
+#include "rx/view_buffer.h"
+
+namespace tavro::test {
+namespace {
+
+// A TNC that hands over its output in the chunks the test gives, one chunk
+// per read, as a serial driver would between passes.
+class ChunkedTnc : public SerialChannel {
+ public:
+  void Open(const SerialSettings&) override {}
+  void Close() override {}
+  bool IsOpen() const override { return true; }
+  int BytesWaiting() override { return chunks.empty() ? 0 : static_cast<int>(chunks.front().size()); }
+  std::string Read(int) override {
+    if (chunks.empty()) return {};
+    std::string out = chunks.front();
+    chunks.pop_front();
+    ++reads;
+    return out;
+  }
+  void Write(std::string_view) override {}
+  void SetModemControl(bool, bool) override {}
+  ModemStatus GetModemStatus() override { return {}; }
+  std::string Describe() const override { return "chunked"; }
+
+  std::deque<std::string> chunks;
+  int reads = 0;
+};
+
+class PacketInputTest : public ReceiveTest {
+ protected:
+  PacketInputTest() {
+    st.tx.TncPortName = "COM1:";
+    ts.fake.platform.com[1] = &tnc;
+  }
+  ChunkedTnc tnc;
+};
+
+TEST_F(PacketInputTest, LineSplitAcrossReadsIsJoinedAndRestKept) {
+  tnc.chunks = {"\x01\x02K1ABC>APRS:!4903.5", "0N/07201.75W-x\r\nK2A", "BC>APRS:>second line\r"};
+  PollTncPort(st);
+  EXPECT_EQ(st.rx.DecodeMark, "Pos:");
+  EXPECT_GT(SlotOf("K1ABC"), 0);
+  EXPECT_EQ(st.tx.TncRxBuffer, "\nK2A");
+  EXPECT_EQ(st.core.PacketCount, 1);
+  PollTncPort(st);
+  EXPECT_EQ(st.rx.DecodeMark, "New:");
+  EXPECT_GT(SlotOf("K2ABC"), 0);
+  EXPECT_EQ(st.tx.TncRxBuffer, "");
+  EXPECT_EQ(st.rx.RecentPackets[1], "K2ABC>APRS:>second line");
+}
+
+TEST_F(PacketInputTest, LineWithoutCarriageReturnTakenAfterOneSecond) {
+  tnc.chunks = {"K1ABC>APRS:>no end"};
+  const double start = ts.fake.clock.Monotonic();
+  PollTncPort(st);
+  EXPECT_GE(ts.fake.clock.Monotonic() - start, 1.0);
+  EXPECT_LT(ts.fake.clock.Monotonic() - start, 1.1);
+  EXPECT_EQ(st.rx.DecodeMark, "New:");
+  EXPECT_EQ(st.tx.TncRxBuffer, "");
+}
+
+TEST_F(PacketInputTest, NothingWaitingNothingRead) {
+  PollTncPort(st);
+  EXPECT_EQ(st.core.PacketCount, 0);
+  EXPECT_EQ(tnc.reads, 0);
+}
+
+TEST_F(ReceiveTest, LoopReadsTncOnlyWhenMoreThanFiveBytesWait) {
+  FakeSerial& port = ts.fake.com[1];
+  port.Open({});
+  st.settings.TncPresent = -1;
+  st.tx.TncPortName = "COM1:";
+  port.Feed("K1AB\r");
+  MainLoopPass(st);
+  EXPECT_EQ(port.BytesWaiting(), 5);
+  EXPECT_EQ(st.core.PacketCount, 0);
+  port.Feed("K1ABC>APRS:>now it is a line\r");
+  MainLoopPass(st);
+  EXPECT_EQ(st.core.PacketCount, 1);
+}
+
+TEST_F(ReceiveTest, RecentPacketsKeepLastThirteenAndViewListsOldestFirst) {
+  for (int i = 1; i <= 14; ++i) Receive("K1ABC>APRS:>line " + std::to_string(i));
+  Receive("ab");  // too short to be filed
+  std::vector<std::string> held(st.rx.RecentPackets.begin(), st.rx.RecentPackets.end());
+  std::sort(held.begin(), held.end());
+  EXPECT_EQ(std::count(held.begin(), held.end(), "K1ABC>APRS:>line 1"), 0);
+  EXPECT_EQ(std::count(held.begin(), held.end(), "K1ABC>APRS:>line 2"), 1);
+  EXPECT_EQ(std::count(held.begin(), held.end(), "K1ABC>APRS:>line 14"), 1);
+
+  st.hooks.AskWithDefault = [](Station&, const std::string& prompt, const std::string&) {
+    EXPECT_EQ(prompt, "View PATHS or DATA");
+    return std::string("P");
+  };
+  ShowRecentPackets(st, st.rx.RecentIndex);
+  const Screen& screen = *st.platform.screen;
+  const int last = st.core.TextRows - 1;
+  EXPECT_EQ(st.ui.DisplayMode, "VIEW");
+  EXPECT_EQ(RTrim(screen.TextRow(last - 13)), " *** LAST 12 packets in VIEW BUFFER:");
+  EXPECT_EQ(RTrim(screen.TextRow(last - 12)), " K1ABC>APRS:>line 2");
+  EXPECT_EQ(RTrim(screen.TextRow(last)), " K1ABC>APRS:>line 14");
+
+  // New lines scroll in below the list.
+  Receive("K2XYZ>APRS,WIDE2-1:>fresh");
+  EXPECT_EQ(RTrim(screen.TextRow(last)), " K2XYZ>APRS,WIDE2-1:>fresh");
+  EXPECT_EQ(RTrim(screen.TextRow(last - 1)), " K1ABC>APRS:>line 14");
+  st.rx.ViewShowsData = -1;
+  Receive("K2XYZ>APRS,WIDE2-1:>data only");
+  EXPECT_EQ(RTrim(screen.TextRow(last)), " K2XYZ>APR:>data only");
+}
+
+}  // namespace
+}  // namespace tavro::test

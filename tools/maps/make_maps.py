@@ -2,7 +2,7 @@
 """Builds TAVRO's shipped map files and map lists.
 
 Coastlines, lakes, rivers and borders come from GSHHG through Debian's GMT
-(packages gmt, gmt-gshhg-low, gmt-gshhg-high), place names from Debian's
+(packages gmt, gmt-gshhg-low, gmt-gshhg-high, gmt-gshhg-full), place names from Debian's
 libgweather-4-common (Locations.xml). Each map is written in the LineFormat
 map format: a header of origin, units per degree and the format line, then
 per polyline a colour line and a line of three-character point codes, a
@@ -42,9 +42,10 @@ MAPS = [
     ("USA", 38.0, 96.0, 1000, "l", 1000, ["coast", "n1", "n2"]),
     ("USWEST", 40.0, 118.0, 512, "i", 200, ["coast", "n1", "n2", "rivers"]),
     ("USEAST", 39.0, 77.0, 256, "i", 50, ["coast", "n1", "n2", "rivers"]),
-    ("SFBAY", 37.8, 122.2, 64, "h", 2, ["coast", "n2", "rivers"]),
-    ("CHESBAY", 38.98, 76.48, 64, "h", 2, ["coast", "n2", "rivers"]),
-    ("ANNAPOLS", 38.98, 76.48, 16, "h", 0, ["coast", "n2", "rivers"]),
+    ("SFBAY", 37.8, 122.2, 64, "f", 2, ["coast", "n2", "rivers"]),
+    ("CHESBAY", 38.98, 76.48, 64, "f", 2, ["coast", "n2", "rivers"]),
+    ("ANNAPOLS", 38.98, 76.48, 16, "f", 0, ["coast", "n2", "rivers"]),
+    ("ANNAP4", 38.98, 76.48, 4, "f", 0, ["coast", "rivers"]),
 ]
 
 # Map lists: extension, default centre and range, DEFAULT flag.

@@ -1,0 +1,88 @@
+// tavro-decode as a process: one output line per input line, the simulated
+// clock, the own call, the final table, and any bytes on its input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_paths.h"
+
+namespace tavro::test {
+namespace {
+
+std::string ToolPath() { return std::string(TAVRO_BINARY_DIR) + "/src/tavro-decode"; }
+
+struct ToolRun {
+  int status = -1;
+  std::vector<std::string> lines;
+};
+
+ToolRun RunTool(const std::string& args, const std::string& input) {
+  const std::string in_path = ::testing::TempDir() + "tavro_decode_in.txt";
+  std::ofstream(in_path, std::ios::binary) << input;
+  ToolRun run;
+  std::FILE* out = popen((ToolPath() + " " + args + " < " + in_path).c_str(), "r");
+  if (!out) return run;
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) text.append(buf, n);
+  run.status = pclose(out);
+  std::istringstream split(text);
+  for (std::string line; std::getline(split, line);) run.lines.push_back(line);
+  return run;
+}
+
+TEST(DecodeTool, OneLineEachWithMarkSlotAndRow) {
+  const ToolRun run = RunTool("--utc 2026-12-21T10:15:00 --call OWN-1",
+                              "N0CALL-9>APRS,WIDE2-1:!4903.50N/07201.75W-Test\r\n"
+                              "AB>APRS:hello\n"
+                              "OWN-1>APRS:>me\n"
+                              "K1ABC>APRS:>no end");
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.lines.size(), 4u);
+  EXPECT_EQ(run.lines[0], "Pos:\t1\tN0CALL-9  !211015z4903.50N/07201.75W-Test");
+  EXPECT_EQ(run.lines[1], "No>:\t-1\t");
+  EXPECT_EQ(run.lines[2], "My:\t-1\t");
+  EXPECT_EQ(run.lines[3], "New:\t2\tK1ABC     @211015z0000.00N/00000.00W/");
+}
+
+TEST(DecodeTool, StepAdvancesTheClockBetweenLines) {
+  const std::string twice = "K1ABC>APRS:!4903.50N/07201.75W-x\nK1ABC>APRS:!4903.50N/07201.75W-x\n";
+  const ToolRun same = RunTool("--utc 2026-12-21T23:59:30", twice);
+  ASSERT_EQ(same.lines.size(), 2u);
+  EXPECT_EQ(same.lines[1].substr(0, 5), "DUP:\t");
+  const ToolRun stepped = RunTool("--utc 2026-12-21T23:59:30 --step 40", twice);
+  ASSERT_EQ(stepped.lines.size(), 2u);
+  EXPECT_EQ(stepped.lines[0], "Pos:\t1\tK1ABC     !212359z4903.50N/07201.75W-x");
+  EXPECT_EQ(stepped.lines[1], "Pos:\t1\tK1ABC     !220000z4903.50N/07201.75W-x");
+}
+
+TEST(DecodeTool, TablePrintsEveryRowAfterTheLines) {
+  const ToolRun run = RunTool("--utc 2026-12-21T10:15:00 --table",
+                              "K1ABC>APRS:!4903.50N/07201.75W-x\nK2ABC>APRS:>status\n");
+  ASSERT_EQ(run.lines.size(), 5u);
+  EXPECT_EQ(run.lines[2], "N0CALL    @211015z0000.00N/00000.00W/PHG5230");
+  EXPECT_EQ(run.lines[3], "K1ABC     !211015z4903.50N/07201.75W-x");
+  EXPECT_EQ(run.lines[4], "K2ABC     @211015z0000.00N/00000.00W/");
+}
+
+TEST(DecodeTool, AnyBytesAndVeryLongLines) {
+  std::string junk;
+  for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 37 + 11) % 256);
+  junk += "\n" + std::string(100000, '>') + "\nK1ABC>APRS:}" + std::string(3000, '}') + ":";
+  const ToolRun run = RunTool("--utc 2026-12-21T10:15:00", junk);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_FALSE(run.lines.empty());
+}
+
+TEST(DecodeTool, BadOptionsAreRefused) {
+  EXPECT_NE(RunTool("--utc yesterday", "").status, 0);
+  EXPECT_NE(RunTool("--frobnicate", "").status, 0);
+}
+
+}  // namespace
+}  // namespace tavro::test

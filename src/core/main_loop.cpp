@@ -23,6 +23,7 @@ constexpr int kFloodedPort = 160;
 constexpr double kDfspPause = 4;
 constexpr double kLineSlice = 0.05;
 constexpr double kMaxIdle = 1;
+constexpr int kUnreadBacklog = 32768;
 
 void ReadNow(Station& st) { st.core.Now = st.platform.clock->Now(); }
 
@@ -30,7 +31,8 @@ SerialChannel* TncPort(Station& st) { return PortChannel(st, st.tx.TncPortName);
 SerialChannel* DevicePort(Station& st) { return PortChannel(st, st.tx.DevicePortName); }
 
 void DiscardWaiting(SerialChannel* channel) {
-  for (int n = WaitingBytes(channel); n > 0; n = WaitingBytes(channel)) channel->Read(n);
+  const int n = WaitingBytes(channel);
+  if (n > 0) channel->Read(n);
 }
 
 void RunDeferredUpdate(Station& st) {
@@ -45,9 +47,15 @@ void RunDeferredUpdate(Station& st) {
   if (st.hooks.RefreshListRow) st.hooks.RefreshListRow(st);
 }
 
+bool TncPolled(const Settings& s) { return (s.TncPresent || s.ModemMode) && s.Port1Device == "TNC"; }
+
+// The next pass would read a TNC line.
+bool TncLineWaiting(Station& st) {
+  return TncPolled(st.settings) && WaitingBytes(TncPort(st)) > kTncLineMinimum;
+}
+
 void PollTnc(Station& st) {
-  const Settings& s = st.settings;
-  if (!(s.TncPresent || s.ModemMode) || s.Port1Device != "TNC") return;
+  if (!TncPolled(st.settings)) return;
   SerialChannel* tnc = TncPort(st);
   if (WaitingBytes(tnc) <= kTncLineMinimum) return;
   if (st.hooks.PollTncPort) {
@@ -206,7 +214,19 @@ void MainLoopPass(Station& st) {
   Step(st, PollDevice);
 }
 
-double IdleLimit(const Station& st) {
+// Every open port takes in what arrived, so bytes already seen do not end
+// the next idle wait at once; a backlog that nothing reads is dropped, as a
+// serial driver drops what overflows its buffer.
+void AbsorbUnreadInput(Station& st) {
+  for (size_t n = 1; n <= 4; ++n) {
+    SerialChannel* channel = st.platform.com[n];
+    if (WaitingBytes(channel) > kUnreadBacklog) DiscardWaiting(channel);
+  }
+}
+
+double IdleLimit(Station& st) {
+  AbsorbUnreadInput(st);
+  if (TncLineWaiting(st)) return 0;  // lines that came together are taken one a pass, without a pause
   const CoreState& c = st.core;
   const Settings& s = st.settings;
   double limit = kMaxIdle;

@@ -14,8 +14,9 @@ struct Station;
 void MainLoop(Station& st, const std::function<bool()>& stop = {});
 // One pass, without the idle wait at its end.
 void MainLoopPass(Station& st);
-// Seconds the idle wait may sleep before something falls due (at most 1).
-double IdleLimit(const Station& st);
+// Seconds the idle wait may sleep before something falls due (at most 1;
+// 0 while a whole TNC line waits).
+double IdleLimit(Station& st);
 
 // The periodic work, every 4.5 to 5.5 seconds.
 void HousekeepingTick(Station& st);

@@ -119,7 +119,9 @@ TEST_F(MainLoopTest, TncLineIsReadOnlyWhenMoreThanFiveBytesWait) {
   MainLoopPass(ts.st);
   EXPECT_EQ(polls, 0);
   EXPECT_EQ(ts.fake.com[1].BytesWaiting(), 5);
+  EXPECT_GT(IdleLimit(ts.st), 0);
   ts.fake.com[1].Feed("\r");
+  EXPECT_EQ(IdleLimit(ts.st), 0);  // a waiting line is taken without a pause
   MainLoopPass(ts.st);
   EXPECT_EQ(polls, 1);
 
@@ -127,6 +129,16 @@ TEST_F(MainLoopTest, TncLineIsReadOnlyWhenMoreThanFiveBytesWait) {
   ts.fake.com[1].Feed("1234567890");
   MainLoopPass(ts.st);
   EXPECT_EQ(polls, 1);
+}
+
+TEST_F(MainLoopTest, PortsNobodyReadsAreKeptFromPilingUp) {
+  ts.fake.com[3].Open({});
+  ts.fake.com[3].Feed(std::string(40000, 'g'));
+  ts.fake.com[4].Open({});
+  ts.fake.com[4].Feed("$GPGGA");
+  IdleLimit(ts.st);
+  EXPECT_EQ(ts.fake.com[3].BytesWaiting(), 0);
+  EXPECT_EQ(ts.fake.com[4].BytesWaiting(), 6);
 }
 
 TEST_F(MainLoopTest, DeferredFixIsCommittedAfterTwoPointThreeSeconds) {

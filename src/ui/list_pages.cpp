@@ -108,9 +108,16 @@ void PrintStationRow(Station& st, int row, int slot) {
   PrintAt(st, row, 1, Left(line, 80), StationColour(line));
 }
 
+// Pages are drawn on page 0 so that the map stays drawn on the other page.
+void ShowTextPage(Station& st) {
+  Screen& s = *st.platform.screen;
+  if (st.core.TwoPages) s.SetPages(0, 0);
+  s.Cls();
+}
+
 void OpenPage(Station& st, const std::string& code, int outer, int inner, const std::string& title) {
   Screen& s = *st.platform.screen;
-  s.Cls();
+  ShowTextPage(st);
   // A page opened anew starts with the cursor above its list.
   if (st.ui.DisplayMode != code) st.ui.RowCursorY = 4.5 * st.core.RowHeight;
   st.ui.DisplayMode = code;
@@ -292,7 +299,7 @@ void ShowSelectedPage(Station& st, const std::string& print_target) {
 
 void ShowTrafficPage(Station& st) {
   Screen& s = *st.platform.screen;
-  s.Cls();
+  ShowTextPage(st);
   st.ui.DisplayMode = "TRAF";
   st.ui.CursorMarkRow = 0;
   const std::vector<std::string>& lines = st.rx.TrafficLines;

@@ -13,6 +13,8 @@ int PageRows(const Station& st);
 // A station row in its station colour, at a screen row.
 void PrintStationRow(Station& st, int row, int slot);
 
+// Clears the screen for a text page (page 0 when there are two).
+void ShowTextPage(Station& st);
 void OpenPage(Station& st, const std::string& code, int outer, int inner, const std::string& title);
 // Normalises start (past the count: 0; negative: the last page), prints the
 // page number and returns the page end.

@@ -93,5 +93,25 @@ TEST_F(Tnc2Test, NothingIsSentWithoutACallAndHeardLinesAreMonitored) {
   EXPECT_GT(tnc_.dropped_lines(), 0);
 }
 
+TEST_F(Tnc2Test, TheStationsStartUpAndQuitDialogue) {
+  // What the station writes to its TNC port from start to quit.
+  const std::string start =
+      "\x03\x03\x03" "ECHO OFF\rMONITOR ON\rMCOM OFF\rMCON OFF\rMRPT ON\rHEADERLN OFF\rMSTAMP OFF\r"
+      "AUTOLF OFF\rLFADD OFF\rFLOW OFF\rBKONDEL OFF\rSCREENLN 0\rCPACTIME OFF\rBEACON EVERY 0\r\r"
+      "UN APZtst VIA WIDE,WIDE\rMYCALL N0CALL\rMYA \rconv\r";
+  std::string answers = Say(start);
+  EXPECT_EQ(answers.find('?'), std::string::npos) << answers;
+  EXPECT_TRUE(tnc_.converse());
+  EXPECT_EQ(MonitorLine(UiFrame{tnc_.unproto(), tnc_.mycall(), tnc_.path(), "x"}), "N0CALL>APZTST,WIDE,WIDE:x");
+  Say(">TAVRO status\r");
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_EQ(MonitorLine(sent_[0]), "N0CALL>APZTST,WIDE,WIDE:>TAVRO status");
+
+  Say("\x03" "B E 30\rECHO ON\rMCOM ON\rMONITOR ON\rAUTOLF ON\r\n");
+  EXPECT_FALSE(tnc_.converse());
+  EXPECT_EQ(Say("E\r"), "E\r\nECHO ON\r\ncmd:");
+  EXPECT_EQ(sent_.size(), 1u);
+}
+
 }  // namespace
 }  // namespace tavro

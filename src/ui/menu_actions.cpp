@@ -43,7 +43,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"FileAppend", "Append backup"},
       {"FileLoad", "Load backup"},
       {"FileDosShell", "DOS shell"},
-      {"FileNetwork", "Network backup"},
       {"FileQuit", "Quit"},
       {"FileReplay", "Replay history"},
       {"FileSave", "Save backup"},

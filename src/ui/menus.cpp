@@ -90,6 +90,24 @@ void PrintMenu(Station& st) {
   if (HasAction(st, "ModeLine")) RunAction(st, "ModeLine");
 }
 
+namespace {
+
+// FILE "Ethrnet": this station's part in the backup shared over a network.
+void NetworkBackupRole(Station& st) {
+  Settings& s = st.settings;
+  std::string role = Left(AskMenu(st, "Master, Slave, or None"), 1);
+  if (role == "M" || role == "S") {
+    s.LanBackupMode = role;
+    s.LanPath = AskWithDefault(st, s.LanPath, "Path for NETWORK file (example D:)");
+    AskNumber(st, s.LanInterval, "Enter update periodicity in Seconds");
+  } else if (role == "N") {
+    s.LanBackupMode = " ";
+    s.LanPath.clear();
+  }
+}
+
+}  // namespace
+
 void FileMenu(Station& st) {
   std::string k = AskMenu(st, "FILE:  Appnd, DOS, Ethrnet, Load, New, Print>, Quit(ESC), Replay, Save, sOrt");
   std::string a = Left(k, 1);
@@ -100,7 +118,7 @@ void FileMenu(Station& st) {
   } else if (a == "D") {
     RunAction(st, "FileDosShell");
   } else if (a == "E") {
-    RunAction(st, "FileNetwork");
+    NetworkBackupRole(st);
   } else if (a == "N") {
     ClearTables(st);
     ShowStatusPage(st);
@@ -134,7 +152,10 @@ void InputMyMenu(Station& st) {
   } else if (a == "P") {
     RunAction(st, "MyPosition");
   } else if (a == "R") {
-    AskNumber(st, s.RadarRange, "Radar range in miles (0 disables)");
+    // Asked in miles, kept in degrees of latitude (60 nautical miles each).
+    double miles = s.RadarRange * 60;
+    AskNumber(st, miles, "Radar range in miles (0 disables)");
+    s.RadarRange = miles / 60;
     std::string m = AskWithDefault(st, "", "Alarm on RADAR stations only (R), ALL (A) or only NEW [ENTER]");
     s.RadarMode = m == "R" ? 1 : (m == "A" ? 2 : 0);
   } else if (a == "S") {

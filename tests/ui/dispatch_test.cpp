@@ -251,3 +251,25 @@ TEST_F(UiTest, DigitWithoutSavedViewSetsItsRangeAndCentresOnTheOwnStation) {
 
 }  // namespace
 }  // namespace tavro::test
+
+namespace tavro::test {
+namespace {
+
+TEST_F(UiTest, NetworkBackupRoleAndRadarRange) {
+  keys.Type("FEMX:\r45\r");
+  DispatchKey(st);
+  EXPECT_EQ(st.settings.LanBackupMode, "M");
+  EXPECT_EQ(st.settings.LanPath, "X:");
+  EXPECT_EQ(st.settings.LanInterval, 45);
+  keys.Type("FEN");
+  DispatchKey(st);
+  EXPECT_EQ(st.settings.LanPath, "");
+
+  keys.Type("IMR30\rA\r");
+  DispatchKey(st);
+  EXPECT_DOUBLE_EQ(st.settings.RadarRange, 0.5);
+  EXPECT_EQ(st.settings.RadarMode, 2);
+}
+
+}  // namespace
+}  // namespace tavro::test

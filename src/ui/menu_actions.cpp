@@ -16,7 +16,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"MessageIndicator", "New-message indicator"},
       {"KillOldMessages", "Kill old messages"},
       {"OwnMessages", "Own messages"},
-      {"ViewPage", "Last packets page"},
       {"WxMenu", "WX menu"},
       {"ShowWeather", "Weather of a station"},
       {"UnprotoDialog", "Unproto path"},
@@ -66,7 +65,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"GPS *", "GPS"},
       {"GPS MODES *", "GPS MODES"},
       {"MODES *", "MODES"},
-      {"ChooseSymbol", "Choose symbol"},
   };
   return kActions;
 }

@@ -4,6 +4,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "map/map_select.h"
+#include "map/symbol_names.h"
 #include "store/config.h"
 #include "tx/port_setup.h"
 #include "tx/tnc_init.h"
@@ -172,9 +173,7 @@ std::string JustFilterOf(Station& st, const std::string& a) {
   }
   if (a == "S") return "spcl";
   if (a == "1") {
-    // The chooser leaves the symbol code it chose in the display filter.
-    RunAction(st, "ChooseSymbol");
-    return st.map.DisplayFilter;
+    return ChooseSymbol(st).value_or("");
   }
   if (a.size() == 1 && Instr("ADHMNVW", a) > 0) return "Do" + a;
   return "";

@@ -3,8 +3,10 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "rx/view_buffer.h"
 #include "map/cursor.h"
 #include "map/map_select.h"
+#include "map/plot_station.h"
 #include "map/zoom.h"
 #include "ui/dispatch.h"
 #include "ui/list_pages.h"
@@ -26,8 +28,7 @@ void OpenListPage(Station& st, void (*show)(Station&)) {
 
 void ControlsKey(Station& st) {
   std::string a = ControlsMenu(st);
-  if ((a == "D" || a == "F") && st.map.callouts.PlotAllStations && MapShown(st))
-    st.map.callouts.PlotAllStations(st);
+  if ((a == "D" || a == "F") && MapShown(st)) PlotAllStations(st);
   if (a == "P") OpenListPage(st, ShowPositionPage);
 }
 
@@ -90,7 +91,7 @@ bool PageKey(Station& st, char k) {
     case 'E': RunAction(st, "MessagesPage"); return true;
     case 'R': RunAction(st, "OwnMessages"); return true;
     case 'S': RunAction(st, "MessageEntry"); return true;
-    case 'V': RunAction(st, "ViewPage"); return true;
+    case 'V': ShowRecentPackets(st, st.rx.RecentIndex); return true;
     default: return false;
   }
 }

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"B", "B", " MP", -1, "", "BulletinsPage"},
         RouteCase{"E", "E", " MP", -1, "", "MessagesPage"},
         RouteCase{"S", "S", " MP", -1, "", "MessageEntry"},
-        RouteCase{"V", "V", " MP", -1, "", "ViewPage"},
+        RouteCase{"V", "V", " MP", -1, "VIEW", ""},
         RouteCase{"Help", "?", " MP", -1, "", "HelpMenu"},
         RouteCase{"F1", ExtendedKey(59), " MP", -1, "", "HelpMenu"},
         RouteCase{"F2", ExtendedKey(60), " MP", -1, "", "MessageReply"},

@@ -142,6 +142,36 @@ TEST_F(MapFileTest, RangeLimitsAfterSelection) {
   }
 }
 
+TEST_F(MapFileTest, MalformedFilesLoadWhatTheyCanAndDrawSafely) {
+  std::string noise;
+  for (int i = 0; i < 4000; ++i) noise += static_cast<char>((i * 7919) % 256);
+  const std::string files[] = {
+      "",
+      "40\r\n",
+      std::string(kHeader) + "Compressed\r\n 0,0\r\n\r\n\x01\r\nab\r\n 0,-1\r\n",
+      std::string(kHeader) + "LineFormat\r\n99999\r\n\x01\x02\r\n-1\r\n,,,\r\nonly text\r\n",
+      std::string(kHeader) + "Plain\r\n0,0\r\n5\r\n1e9,-1e9,7\r\n",
+      std::string(kHeader) + "LineFormat\r\n" + noise,
+      noise,
+  };
+  int n = 0;
+  for (const std::string& f : files) {
+    const std::string name = "BAD" + std::to_string(++n);
+    t.fake.files.Write("MAPS\\" + name + ".MAP", f);
+    Entry(1, name);
+    try {
+      LoadMapFile(st, 1);
+    } catch (const PlatformError&) {
+      continue;  // over a slot's capacity: reported through the trap
+    }
+    st.map.MapRange = 64;
+    st.map.MapCenterLat = 40;
+    st.map.MapCenterLon = 80;
+    DrawMapScreen(st);
+    EXPECT_LE(Current().PointCount, MapSlot::kMaxPoints) << n;
+  }
+}
+
 // A map of two crossing lines through the centre: horizontal colour 12,
 // vertical colour 3, drawn at 40 N 80 W.
 struct DrawTest : MapFileTest {

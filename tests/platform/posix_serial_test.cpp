@@ -16,6 +16,7 @@
 #include "platform/posix/replay_channel.h"
 #include "platform/posix/tcp_channel.h"
 #include "platform/posix/tty_channel.h"
+#include "platform/posix/uri.h"
 #include "platform/serial.h"
 #include "support/fake_platform.h"
 #include "support/loopback.h"
@@ -109,6 +110,24 @@ TEST(TcpChannel, CarriesBytesBothWaysAndReconnectsOnOpen) {
   ch->Write("again");
   EXPECT_EQ(test::ReceiveFrom(peer, 5), "again");
   close(peer);
+}
+
+TEST(PortUris, HostPortAndQueryParts) {
+  HostPort hp;
+  ASSERT_TRUE(ParseHostPort("[::1]:8001", hp));
+  EXPECT_EQ(hp.host, "::1");
+  EXPECT_EQ(HostPortText(hp), "[::1]:8001");
+  ASSERT_TRUE(ParseHostPort("rotate.aprs2.net:14580", hp));
+  EXPECT_EQ(HostPortText(hp), "rotate.aprs2.net:14580");
+  for (const char* bad : {"host", "host:", "host:x1", ":1", "host:65536", "[::1]8001", "[::1"}) {
+    EXPECT_FALSE(ParseHostPort(bad, hp)) << bad;
+  }
+  UriParts parts = SplitQuery("/dev/ttyACM0?baud=9600&filter=r/38/-76/50+t/p%0D%0Ax&flag");
+  EXPECT_EQ(parts.body, "/dev/ttyACM0");
+  EXPECT_EQ(parts.query["baud"], "9600");
+  EXPECT_EQ(parts.query["filter"], "r/38/-76/50 t/p\r\nx");
+  EXPECT_EQ(WithoutControls(parts.query["filter"]), "r/38/-76/50 t/px");
+  EXPECT_TRUE(parts.query.count("flag"));
 }
 
 TEST(TcpChannel, RefusedOrUnknownPeersFail) {

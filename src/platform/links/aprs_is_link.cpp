@@ -147,7 +147,7 @@ double AprsIsLink::SecondsUntilData() const {
 }
 
 std::string AprsIsLink::Describe() const {
-  std::string name = "aprs-is://" + server_.host + ":" + std::to_string(server_.port);
+  std::string name = "aprs-is://" + HostPortText(server_);
   if (!IsOpen()) return name;
   if (emulator_.mycall().call.empty()) return name + " (waiting for MYCALL)";
   if (transport_->IsOpen()) {

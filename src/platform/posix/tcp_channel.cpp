@@ -80,7 +80,7 @@ ModemStatus TcpChannel::GetModemStatus() {
 }
 
 std::string TcpChannel::Describe() const {
-  std::string text = "tcp://" + peer_.host + ":" + std::to_string(peer_.port);
+  std::string text = "tcp://" + HostPortText(peer_);
   if (IsOpen() && connecting_) return text + " (connecting)";
   if (!IsOpen() && !last_error().empty()) return text + " (" + last_error() + ")";
   return text;

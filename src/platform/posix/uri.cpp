@@ -28,6 +28,11 @@ bool ParseHostPort(std::string_view text, HostPort& out) {
   return true;
 }
 
+std::string HostPortText(const HostPort& peer) {
+  bool v6 = peer.host.find(':') != std::string::npos;
+  return (v6 ? "[" + peer.host + "]" : peer.host) + ":" + std::to_string(peer.port);
+}
+
 namespace {
 
 int HexDigit(char c) {

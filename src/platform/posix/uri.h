@@ -14,6 +14,8 @@ struct HostPort {
 
 // False when the port is missing, not a number or out of 1..65535.
 bool ParseHostPort(std::string_view text, HostPort& out);
+// "host:port", with brackets around an IPv6 address.
+std::string HostPortText(const HostPort& peer);
 
 // Splits "body?query" at the first "?"; the query's values are decoded
 // ("%20" and "+" give a blank).

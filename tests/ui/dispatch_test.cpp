@@ -273,3 +273,58 @@ TEST_F(UiTest, NetworkBackupRoleAndRadarRange) {
 
 }  // namespace
 }  // namespace tavro::test
+
+namespace tavro::test {
+namespace {
+
+TEST_F(UiTest, HookedCancelAndDelete) {
+  st.map.MapLock = 0;
+  AddStations(3);
+  st.ui.DisplayMode = " MP";
+  SetChar(st.table.StationLine[2], 10, 'A');
+  st.core.AlarmSlot = 2;
+  st.core.HookedSlot = 2;
+  keys.Type("C");
+  DispatchKey(st);
+  EXPECT_EQ(CharAt(st.table.StationLine[2], 10), ' ');
+  EXPECT_EQ(st.core.AlarmSlot, -1);
+  EXPECT_EQ(st.core.HookedSlot, -1);
+  EXPECT_EQ(st.core.CurrentSlot, 2);
+  EXPECT_EQ(Left(Row(40), 8), " Cursr@ ");
+
+  st.core.HookedSlot = 2;
+  keys.Type("d");
+  DispatchKey(st);
+  EXPECT_EQ(st.table.StationCount, 2);
+  EXPECT_EQ(Left(st.table.StationLine[2], 5), "CALL3");
+  EXPECT_EQ(st.core.HookedSlot, -1);
+}
+
+TEST_F(UiTest, ScreenSaverDozesUntilSpace) {
+  st.map.MapLock = 0;
+  st.core.TwoPages = 0;
+  keys.Press(ExtendedKey(68));
+  DispatchKey(st);
+  EXPECT_EQ(st.core.Dozing, -1);
+  EXPECT_EQ(st.ui.DisplayMode, "DOZ");
+  EXPECT_EQ(RTrim(Row(2)), " SCREEN is DOZing... Hit SPACE-BAR for map or 'L,P,H,D,R,T' to restore");
+  keys.Type(" ");
+  DispatchKey(st);
+  EXPECT_EQ(st.core.Dozing, 0);
+  EXPECT_EQ(st.ui.DisplayMode, " MP");
+}
+
+TEST_F(UiTest, SpaceShowsTheKeptMapPage) {
+  st.core.TwoPages = -1;
+  st.core.MapPageStale = 0;
+  keys.Type("P");
+  DispatchKey(st);
+  EXPECT_EQ(st.platform.screen->VisualPage(), 0);
+  keys.Type(" ");
+  DispatchKey(st);
+  EXPECT_EQ(st.platform.screen->VisualPage(), 1);
+  EXPECT_EQ(st.ui.DisplayMode, " MP");
+}
+
+}  // namespace
+}  // namespace tavro::test

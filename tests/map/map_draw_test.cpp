@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/text.h"
+#include "map/features_menu.h"
 #include "map/map_draw.h"
 #include "map/map_file.h"
 #include "map/map_select.h"
@@ -93,6 +94,31 @@ TEST_F(MapScreenTest, LockedMapStaysWhateverTheView) {
   SelectMapForView(st);
   CarryOutRedrawAction(st, {7, ""});
   EXPECT_EQ(Trim(st.map.Slots[st.map.CurrentMapSlot].FileName), "EMPTY");
+}
+
+TEST(FeaturesMenu, TogglesAndTheirRedrawCodes) {
+  test::TestStation t;
+  MapState& m = t.st.map;
+  EXPECT_EQ(FeaturesMenu(t.st, ""), 0);
+  EXPECT_EQ(FeaturesMenu(t.st, "C"), 1);  // calls now off: a full redraw
+  EXPECT_EQ(m.CallsOn, 0);
+  EXPECT_EQ(FeaturesMenu(t.st, "c"), 2);  // on again: replot the stations
+  EXPECT_EQ(FeaturesMenu(t.st, "H"), 1);
+  EXPECT_EQ(FeaturesMenu(t.st, "H"), 2);
+  EXPECT_EQ(FeaturesMenu(t.st, "L", "5"), 3);
+  EXPECT_EQ(m.LabelColour, 5);
+  EXPECT_EQ(FeaturesMenu(t.st, "*"), 1);
+  EXPECT_EQ(m.RailOn, 0);
+  EXPECT_EQ(FeaturesMenu(t.st, "D"), 1);
+  EXPECT_EQ(FeaturesMenu(t.st, "A"), 1);  // maps off: roads and water with them
+  EXPECT_EQ(m.MapsOn, 0);
+  EXPECT_EQ(m.RoadsOn, 0);
+  EXPECT_EQ(m.WaterOn, 0);
+  m.BordersOn = m.CallsOn = 0;
+  EXPECT_EQ(FeaturesMenu(t.st, "A"), 1);  // on: every class back, labels colour 1, no dimming
+  EXPECT_EQ(m.RoadsOn & m.WaterOn & m.BordersOn & m.CallsOn & m.HeadingsOn, -1);
+  EXPECT_EQ(m.LabelColour, 1);
+  EXPECT_EQ(m.DimOn, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -148,6 +149,7 @@ class SdlBackend : public DisplayBackend {
   void HandleWindow(const SDL_WindowEvent& ev);
   void Show(bool force);
   bool Upload();
+  SDL_Texture* SharpPicture();
 
   Screen& screen_;
   std::array<SerialChannel*, 5> com_;
@@ -158,8 +160,10 @@ class SdlBackend : public DisplayBackend {
   Keyboard* watched_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Texture* texture_ = nullptr;  // the page, one texel per pixel
   int texture_height_ = 0;
+  SDL_Texture* sharp_ = nullptr;    // the page blown up by whole factors
+  int sharp_w_ = 0, sharp_h_ = 0;
   ViewRect view_;
   uint64_t shown_version_ = ~uint64_t{0};
   double shown_at_ = 0;
@@ -205,6 +209,7 @@ void SdlMouse::SetPosition(int x, int y) {
 }
 
 SdlBackend::~SdlBackend() {
+  if (sharp_) SDL_DestroyTexture(sharp_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -221,7 +226,6 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
     error = "no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?); --headless runs without one";
     return false;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, SDL_WINDOW_RESIZABLE);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -318,6 +322,7 @@ bool SdlBackend::Upload() {
                                  height);
     texture_height_ = height;
     if (!texture_) return false;
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   }
   void* pixels = nullptr;
   int pitch = 0;
@@ -334,17 +339,37 @@ bool SdlBackend::Upload() {
   return true;
 }
 
+// Pixels are first repeated a whole number of times, then that picture is
+// smoothed down to the window: sharp text without uneven pixel widths.
+SDL_Texture* SdlBackend::SharpPicture() {
+  const int sx = std::max(1, (view_.w + Screen::kWidth - 1) / Screen::kWidth);
+  const int sy = std::max(1, (view_.h + texture_height_ - 1) / texture_height_);
+  const int w = Screen::kWidth * sx, h = texture_height_ * sy;
+  if (!sharp_ || sharp_w_ != w || sharp_h_ != h) {
+    if (sharp_) SDL_DestroyTexture(sharp_);
+    sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    sharp_w_ = w, sharp_h_ = h;
+    if (!sharp_) return texture_;
+    SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+  }
+  if (SDL_SetRenderTarget(renderer_, sharp_) != 0) return texture_;
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  return sharp_;
+}
+
 void SdlBackend::Show(bool force) {
   const double now = SteadySeconds();
   const bool changed = screen_.Version() != shown_version_ || texture_height_ != screen_.Height();
   if (!force && (!changed || now - shown_at_ < kPresentEvery_s)) return;
-  if (changed && !Upload()) return;
+  if ((changed || !texture_) && !Upload()) return;
   shown_version_ = screen_.Version();
   shown_at_ = now;
+  SDL_Texture* picture = SharpPicture();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_Rect dst{view_.x, view_.y, view_.w, view_.h};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderCopy(renderer_, picture, nullptr, &dst);
   SDL_RenderPresent(renderer_);
 }
 

@@ -79,11 +79,21 @@ std::string CourseSpeedText(RxState& rx) {
   return course + "/" + s + Left(a, 1);
 }
 
-std::string MessageCodeText(const RxState& rx, const MicEDestination& d, int m) {
+// "/" + variant + "/M" (or "/C") + code + "/" + the ten-character text.
+void AppendMessageCode(std::string& out, const RxState& rx, const MicEDestination& d, int m) {
   // m is 0..7: its number text is one digit (with the sign blank in the custom text).
   char digit = static_cast<char>('0' + m);
-  std::string text = d.custom ? std::string("Custom   ") + digit : Mid(kMessageTexts, m * 10 + 1, 10);
-  return "/" + rx.MicEVariant + (d.custom ? "/C" : "/M") + digit + "/" + text;
+  out += '/';
+  out += rx.MicEVariant;
+  out += d.custom ? "/C" : "/M";
+  out += digit;
+  out += '/';
+  if (d.custom) {
+    out += "Custom   ";
+    out += digit;
+  } else {
+    out += Mid(kMessageTexts, m * 10 + 1, 10);
+  }
 }
 
 int HexDigit(char c) {
@@ -117,7 +127,8 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
   int newest = st.table.MonitorCount;
   std::string_view last;
   if (newest >= 0 && newest < static_cast<int>(rows.size())) last = rows[static_cast<size_t>(newest)];
-  if (rx.MicETelemetry != RTrim(Mid(last, 18, 25))) {
+  // The telemetry text fills the 25 columns exactly.
+  if (rx.MicETelemetry != Mid(last, 18, 25)) {
     AddMonitorLine(st, CallKey(rx.SourceCall) + " " + st.core.LocalStamp + " " + rx.MicETelemetry);
   }
   return status_at;
@@ -180,19 +191,23 @@ void DecodeMicE(Station& st, std::string_view dest6) {
   // The sender's row is found only after this decoder has run: the
   // position decoder flags it.
   rx.MicEEmergency = m == 7 ? -1 : 0;
-  std::string code_text = MessageCodeText(rx, dest, m);
   int status_at = ReadTelemetry(st, payload, has_table);
   char type = '/';
   std::string altitude;
   rx.MicEStatus = StatusAndAltitude(Mid(payload, status_at), type, altitude);
 
   std::string line = Left(rx.Line, rx.PayloadStart);
+  line.reserve(line.size() + 100);
   line += type;
-  line += st.core.UtcStamp + lat;
+  line += st.core.UtcStamp;
+  line += lat;
   line += table;
   line += lon;
   line += symbol;
-  line += course_speed + code_text + altitude + Space(16);
+  line += course_speed;
+  AppendMessageCode(line, rx, dest, m);
+  line += altitude;
+  line.append(16, ' ');
   rx.Line = std::move(line);
   rx.DataType = type;
 }

@@ -132,10 +132,14 @@ bool FindStationRow(Station& st) {
 void ClosePacket(Station& st, const std::string& line) {
   RxState& rx = st.rx;
   const int slot = st.core.CurrentSlot;
-  if (slot > 0 && slot <= st.table.StationCapacity + 1) {
-    if (!rx.ObjectKilled)
-      st.table.StationPath[static_cast<size_t>(slot)] =
-          Fit(std::string(1, rx.HeardMark) + Left(rx.Line, rx.PayloadStart) + Space(30), StationTable::kPathWidth);
+  // Only a line whose header was split names the station's path.
+  if (slot > 0 && slot <= st.table.StationCapacity + 1 && rx.PayloadStart > 0) {
+    if (!rx.ObjectKilled) {
+      std::string& path = st.table.StationPath[static_cast<size_t>(slot)];
+      path.assign(StationTable::kPathWidth, ' ');
+      SetChar(path, 1, rx.HeardMark);
+      SetMid(path, 2, std::string_view(rx.Line).substr(0, static_cast<size_t>(rx.PayloadStart)));
+    }
     std::string& counters = st.table.StationCounters[static_cast<size_t>(slot)];
     if (counters.empty()) counters = Space(StationTable::kCounterWidth);
     const unsigned char count = static_cast<unsigned char>(counters[0]);
@@ -150,7 +154,7 @@ void ClosePacket(Station& st, const std::string& line) {
 void DecodePacket(Station& st, std::string& line) {
   ResetPerLine(st);
   if (PrepareLine(st, line)) {
-    st.rx.Line = line;
+    st.rx.Line.swap(line);
     if (AcceptPacket(st) && FindStationRow(st)) DispatchPayload(st);
     line = st.rx.Line;
   }

@@ -58,7 +58,7 @@ void ShowRecentPackets(Station& st, int start) {
 }
 
 void ShowOnStatusRow(Station& st, int col, const std::string& text) {
-  if (st.core.Dozing || st.ui.DisplayMode == "VIEW" || st.core.HookedSlot >= 0 || st.map.BordersMode) return;
+  if (!st.platform.screen || st.core.Dozing || st.ui.DisplayMode == "VIEW" || st.core.HookedSlot >= 0 || st.map.BordersMode) return;
   const int row = st.core.TextRows;
   if (col > 2) WriteAt(st, row, 1, Space(80), kEchoColour);
   const bool junk = st.settings.JunkFilter && HasControlCharacter(text);

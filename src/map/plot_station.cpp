@@ -58,6 +58,11 @@ class PlotJob {
   void Circles();
   void Disk(double x, double y, double radius, int colour);
   ScreenPoint Offset(ScreenPoint p, double bearing, double miles) const;
+  // Age of the report in hours, worked out once.
+  double Age() {
+    if (age_ < 0) age_ = ReportAge(st_, Mid(line_, 11, 8));
+    return age_;
+  }
 
   Station& st_;
   Screen& s_;
@@ -77,6 +82,7 @@ class PlotJob {
   double course_ = 0, speed_ = 0;
   std::string phg_;
   bool weather_ = false;
+  double age_ = -1;
 };
 
 double PlotJob::Ambiguity() const {
@@ -140,7 +146,7 @@ void PlotJob::Fade() {
   const double fade = st_.map.FadeMinutes;
   if (fade == 0 || st_.settings.SpaceMode || st_.settings.MeteorScatterMode) return;
   if (In(CharAt(line_, 11), "*+")) return;
-  if (ReportAge(st_, Mid(line_, 11, 8)) > fade / 60) {
+  if (Age() > fade / 60) {
     SetColour(8);
     if (CharAt(line_, 10) == 'I') SetChar(line_, 10, ' ');
   }
@@ -184,7 +190,7 @@ void PlotJob::ReadCourseAndSpeed() {
 void PlotJob::DeadReckon() {
   if (!st_.settings.DeadReckoning || course_ == 0 || speed_ == 0 || In(sym_, "_Wm") || c_ == 8) return;
   if (code_ == "\\l") return;  // an area's course and speed fields hold its shape
-  const double d = speed_ * ReportAge(st_, Mid(line_, 11, 8));
+  const double d = speed_ * Age();
   if (d <= 0 || d >= 2 * st_.map.MapRange) return;
   GeoPoint ahead = PointAlongBearing(st_, lat_, lon_, course_, d);
   ScreenPoint to{p_.x + Xval(st_, ahead.lon) - Xval(st_, lon_), p_.y + Yval(st_, ahead.lat) - Yval(st_, lat_)};

@@ -25,7 +25,7 @@ SymbolJob::SymbolJob(Station& station, std::string_view code, double course, int
   table = CharAt(code, 1);
   sym = CharAt(code, 2);
   if (table == '/' && sym == 'T') sym = 'V';
-  N = "c" + NumText(c);
+  N = "c" + std::to_string(c);
   if (c != 8) {
     R = "c12";
     W = c == 14 ? "c14" : "c15";
@@ -44,7 +44,7 @@ SymbolJob::SymbolJob(Station& station, std::string_view code, double course, int
   alternate = table == '\\';
   double turn = std::floor(-course);
   if (!(turn <= 0 && turn >= -360)) turn = 0;
-  T = "TA" + NumText(turn);
+  T = "TA" + std::to_string(static_cast<int>(turn));
   g = OverlayGlyphIndex(table);
   if (Is("/&")) g = 17;
   O = "c0b";

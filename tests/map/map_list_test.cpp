@@ -46,10 +46,10 @@ TEST(MapListNumbers, RangesReduceToThePowerOfTwoBelow) {
 }
 
 TEST_F(MapListTest, DefaultWordCountsOnlyBeyondTheFourteenthCharacter) {
-  List("38.9 abcdefghDEFAULT", "64", "WORLD,0,0,10800\r\n");  // at character 9 of the comment
+  List("38.9 abcdefghiDEFAULT", "64", "WORLD,0,0,10800\r\n");  // at character 10 of the comment
   LoadMapList(st);
   EXPECT_EQ(st.map.DefaultListFlag, 0);
-  List("38.9 abcdefghijklmnopqDEFAULT", "64", "WORLD,0,0,10800\r\n");
+  List("38.9 abcdefghijklmnopqrsDEFAULT", "64", "WORLD,0,0,10800\r\n");  // at character 20
   LoadMapList(st);
   EXPECT_EQ(st.map.DefaultListFlag, -1);
 }

@@ -1,5 +1,6 @@
 #include "map/map_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -29,12 +30,18 @@ std::vector<std::string> SplitLines(const std::string& data) {
   return lines;
 }
 
+// Length of the leading number of a header line: up to a comma or blank.
+int NumberLength(const std::string& s) {
+  const int comma = Instr(s, ","), blank = Instr(s, " ");
+  if (comma && blank) return std::min(comma, blank) - 1;
+  if (comma || blank) return std::max(comma, blank) - 1;
+  return static_cast<int>(s.size());
+}
+
 // The text after the header number and its terminator.
 std::string HeaderComment(std::string_view line) {
   const std::string s = LTrim(line);
-  for (size_t i = 0; i < s.size(); ++i)
-    if (s[i] == ',' || s[i] == ' ') return s.substr(i + 1);
-  return {};
+  return Mid(s, NumberLength(s) + 2);
 }
 
 bool MapCentreSet(const Station& st) {
@@ -76,16 +83,15 @@ void ReadHeader(Station& st, const std::vector<std::string>& lines) {
 
 // Splits an entry line at commas into name, latitude, longitude, range.
 MapCatalogEntry ParseEntry(const std::string& line) {
-  MapCatalogEntry e;
-  std::vector<std::string> f;
-  size_t start = 0;
-  while (f.size() < 4) {
-    const size_t comma = line.find(',', start);
-    f.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
+  std::string f[4];
+  int start = 1;
+  for (int i = 0; i < 4; ++i) {
+    const int comma = Instr(line, ",", start);
+    f[i] = comma ? Mid(line, start, comma - start) : Mid(line, start);
+    if (!comma) break;
     start = comma + 1;
   }
-  f.resize(4);
+  MapCatalogEntry e;
   e.name = Fit(f[0], 21);
   e.latitude = Val(f[1]);
   e.longitude = Val(f[2]);
@@ -94,7 +100,7 @@ MapCatalogEntry ParseEntry(const std::string& line) {
 }
 
 bool Accepted(const MapCatalogEntry& e) {
-  const unsigned char first = static_cast<unsigned char>(e.name[0]);
+  const unsigned char first = static_cast<unsigned char>(CharAt(e.name, 1));
   return first > ' ' && first != '*';
 }
 
@@ -121,9 +127,7 @@ void WarnTooMany(Station& st) {
 
 double HeaderNumber(std::string_view line) {
   const std::string s = LTrim(line);
-  size_t end = 0;
-  while (end < s.size() && s[end] != ',' && s[end] != ' ') ++end;
-  return Val(s.substr(0, end));
+  return Val(Left(s, NumberLength(s)));
 }
 
 double PowerOfTwoBelow(double range) {

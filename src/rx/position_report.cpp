@@ -107,6 +107,7 @@ void RequestCommit(Station& st) {
 void BuildImage(Station& st) {
   RxState& rx = st.rx;
   std::string image = CallKey(rx.SourceCall);
+  image.reserve(StationTable::kLineWidth);
   image += ' ';
   image += rx.DataType;
   image += Mid(rx.Line, rx.PayloadStart + 2, StationTable::kLineWidth - 11);

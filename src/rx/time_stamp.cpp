@@ -9,6 +9,7 @@ void InsertTimeStamp(Station& st) {
   RxState& rx = st.rx;
   if (rx.DataType != '=' && rx.DataType != '!') return;
   std::string line = Left(rx.Line, rx.PayloadStart);
+  line.reserve(rx.Line.size() + 8);
   line += rx.DataType;
   line += st.core.UtcStamp;
   line += Mid(rx.Line, rx.PayloadStart + 2);

@@ -344,7 +344,7 @@ void PlotJob::Circles() {
     const int row_height = st_.core.RowHeight > 0 ? st_.core.RowHeight : 8;
     int col = static_cast<int>(std::lround((p_.x - 16) / 8)) + 3;
     if (p_.y >= row_height && p_.y <= (st_.core.TextRows - 3) * row_height && col >= 1)
-      PrintAt(st_, static_cast<int>(std::lround(p_.y / row_height)), col, NumText(hops) + " ", 15);
+      PrintAt(st_, static_cast<int>(std::lround(p_.y / row_height)), col, NumText(hops) + " ", c_);
   } else if (plot_mode == 2) {
     SetColour(IVal(Mid(" 8  1  9  7  3 11  5 13  4 12", 3 * strength_ + 1, 3)));
     Disk(centre.x, centre.y, r, c_);

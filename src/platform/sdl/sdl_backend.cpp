@@ -45,6 +45,20 @@ class SdlBackend;
 
 // Keys are fetched from the window when asked for, so a long drawing that
 // looks for a key press sees one without going idle.
+// The bit of a button in MouseState::buttons.
+int ButtonBit(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
 class SdlKeyboard : public Keyboard {
  public:
   explicit SdlKeyboard(SdlBackend& owner) : owner_(owner) {}
@@ -246,7 +260,7 @@ void SdlBackend::WarpTo(int x, int y) {
   int wx = 0, wy = 0;
   ScreenToWindow(view_, x, y, screen_.Height(), wx, wy);
   SDL_WarpMouseInWindow(window_, wx, wy);
-  // The motion event of the warp maps back onto the pixel just set.
+  // The warp's own motion event is dropped: the position is already set.
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_MOUSEMOTION);
 }
@@ -292,9 +306,7 @@ void SdlBackend::Handle(const SDL_Event& ev) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      int bit = ev.button.button == SDL_BUTTON_LEFT ? 1 : ev.button.button == SDL_BUTTON_RIGHT ? 2
-                : ev.button.button == SDL_BUTTON_MIDDLE                                      ? 4
-                                                                                             : 0;
+      const int bit = ButtonBit(ev.button.button);
       mouse_buttons_ = ev.type == SDL_MOUSEBUTTONDOWN ? (mouse_buttons_ | bit) : (mouse_buttons_ & ~bit);
       mouse_.Buttons(mouse_buttons_);
       break;

@@ -45,10 +45,12 @@ void HomeOnPage(Station& st) {
     int entry = RowAtCursor(st, st.ui.StatusPageStart);
     if (entry < 0 || entry > st.table.StatusCount) return;
     FindStation(st, Left(st.table.StatusLines[static_cast<size_t>(entry)], 9));
-  } else {
+  } else if (OnPage(st, "PO")) {
     int entry = RowAtCursor(st, st.ui.StationPageStart);
     if (entry < 0 || entry > st.table.StationCount) return;
     st.core.CurrentSlot = entry;
+  } else {
+    return;
   }
   if (st.core.CurrentSlot >= 0) CentreMapOn(st, st.core.CurrentSlot);
 }

@@ -74,7 +74,8 @@ void XmtMenu(Station& st) {
   if (a.empty()) return;
   if (!XmtAllowed(st)) return;
   XmtAnswer(st, a);
-  st.ui.XmtLastTime = a == "M" ? st.core.Now : -100;
+  // Every answer but a message line restarts the rate-limit time.
+  if (a != "M") st.ui.XmtLastTime = st.core.Now;
 }
 
 void PrintMenu(Station& st) {

@@ -1,5 +1,7 @@
 #include "ui/dispatch.h"
 
+#include <algorithm>
+
 #include "ui/list_pages.h"
 #include "ui_fixture.h"
 
@@ -138,24 +140,25 @@ TEST_F(UiTest, NewBulletinNoticeAtMostEveryTenSeconds) {
 
 TEST_F(UiTest, XmtTooRapidlyShowsTheSecondsToWait) {
   st.core.Now = 100;
-  keys.Type("XM");
-  DispatchKey(st);
-  EXPECT_TRUE(Ran("XmtMessageLine"));
-  ran.clear();
-  st.core.Now = 103.5;
-  keys.Type("XP");
-  DispatchKey(st);
-  EXPECT_FALSE(Ran("XmtPosition"));
-  EXPECT_EQ(RTrim(Row(1)), " Transmitting too rapidly.  (Wait 6 secs)...");
-  st.core.Now = 109.5;
   keys.Type("XP");
   DispatchKey(st);
   EXPECT_TRUE(Ran("XmtPosition"));
-  // A non-message answer clears the limit.
   ran.clear();
+  st.core.Now = 103.5;
+  keys.Type("XS");
+  DispatchKey(st);
+  EXPECT_FALSE(Ran("XmtStatus"));
+  EXPECT_EQ(RTrim(Row(1)), " Transmitting too rapidly.  (Wait 6 secs)...");
+  st.core.Now = 109.5;
   keys.Type("XS");
   DispatchKey(st);
   EXPECT_TRUE(Ran("XmtStatus"));
+  // A message line does not restart the time.
+  st.core.Now = 119;
+  keys.Type("XMXM");
+  DispatchKey(st);
+  DispatchKey(st);
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "XmtMessageLine"), 2);
 }
 
 TEST_F(UiTest, InputMenuRefusedWhileLocked) {

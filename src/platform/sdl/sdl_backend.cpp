@@ -43,8 +43,6 @@ bool RealDisplay() {
 
 class SdlBackend;
 
-// Keys are fetched from the window when asked for, so a long drawing that
-// looks for a key press sees one without going idle.
 // The bit of a button in MouseState::buttons.
 int ButtonBit(Uint8 button) {
   switch (button) {
@@ -59,6 +57,8 @@ int ButtonBit(Uint8 button) {
   }
 }
 
+// Keys are fetched from the window when asked for, so a long drawing that
+// looks for a key press sees one without going idle.
 class SdlKeyboard : public Keyboard {
  public:
   explicit SdlKeyboard(SdlBackend& owner) : owner_(owner) {}

@@ -267,6 +267,42 @@ TEST_F(PlotStationTest, ReplayDrawsInCyanAndErasesThePreviousVector) {
   EXPECT_EQ(s.Point(end_x, 175), 0);
 }
 
+TEST_F(PlotStationTest, StormsTakeTheirTypeColourAndWindRadii) {
+  View(39, 76.5, 64);
+  st.map.CallsOn = 0;
+  int slot = Add(Centre("STORM", '*', "231200z", '/', '@', "090/010/TS>050&020"));
+  Plot(slot);
+  EXPECT_EQ(s.Point(320, 173), 14);  // tropical storm colour
+  // Both circles centre 10 miles along course + 90 (south).
+  const double px = st.map.MapScale / 51;
+  const int cy = static_cast<int>(std::lround(175 + 10 * px * s.DefaultAspect()));
+  EXPECT_EQ(s.Point(static_cast<int>(std::lround(320 + 40 * px)), cy), 12);
+  EXPECT_EQ(s.Point(static_cast<int>(std::lround(320 + 10 * px)), cy), 14);
+}
+
+TEST_F(PlotStationTest, SignPostsShowTheirTextOnlyAtCloseRange) {
+  int slot = Add(Centre("SIGN", '*', "231200z", '\\', 'm', "Speed limit {55}"));
+  Plot(slot);
+  EXPECT_EQ(s.TextAt(22, 42, 2), "55");
+  s.Cls();
+  View(39, 76.5, 64);
+  Plot(slot);
+  EXPECT_EQ(s.TextRow(22), std::string(80, ' '));
+  EXPECT_EQ(test::PixelsOf(s, -1).count, 0);  // nor the frame
+}
+
+TEST_F(PlotStationTest, PerspectiveRaisesStationsOnAnAltitudeStick) {
+  st.map.PerspectiveView = -1;
+  st.map.BorderRange = 64;
+  st.map.CallsOn = 0;
+  int slot = Add(Centre("PLANE", '@', "231200z", '/', '\'', "/A=010000"));
+  Plot(slot);
+  // The ground point moves to y 291.7; the stick rises to 292 - 36.5.
+  EXPECT_EQ(s.Point(320, 275), 7);
+  EXPECT_EQ(st.map.PrevSymbolY, 256);
+  EXPECT_EQ(st.map.PrevSymbolX, 320);
+}
+
 TEST(PhgRangeTest, RangesByTextAndPlotMode) {
   struct Case {
     const char* text;

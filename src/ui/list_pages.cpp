@@ -297,7 +297,7 @@ void ShowSelectedPage(Station& st, const std::string& print_target) {
           14);
 }
 
-void ShowTrafficPage(Station& st) {
+void ShowTrafficPage(Station& st, bool pause) {
   Screen& s = *st.platform.screen;
   ShowTextPage(st);
   st.ui.DisplayMode = "TRAF";
@@ -313,7 +313,7 @@ void ShowTrafficPage(Station& st) {
     const std::string& t = lines[static_cast<size_t>(r)];
     bool empty = t.empty() || static_cast<unsigned char>(t[0]) < 32;
     s.Print((empty ? NumText(r) : RTrim(Left(t, 80))) + (k < capacity ? "\n" : ""));
-    if (st.core.TextRows == 25 && k == 19) st.platform.host->Wait(5);
+    if (pause && st.core.TextRows == 25 && k == 19) st.platform.host->Wait(5);
   }
   ShowLineNotice(st, " Hit F7 to see 43 lines.  Use MAPS-PLOTS-TRAFFIC command to plot QSO's", 13);
   PageFooter(st, 0);

@@ -33,7 +33,8 @@ void ShowHeardPage(Station& st, const std::string& filter);
 void ShowDigiPage(Station& st, const std::string& filter);
 // print_target: a file or device name to copy the listed rows to, or "".
 void ShowSelectedPage(Station& st, const std::string& print_target);
-void ShowTrafficPage(Station& st);
+// pause: with 25 text rows, wait 5 seconds after the 19th line.
+void ShowTrafficPage(Station& st, bool pause = true);
 
 // True when a paged list (status, log, position, heard, digipeater) shows.
 bool ListPageShown(const Station& st);

@@ -3,6 +3,7 @@
 #include "core/station.h"
 #include "ui/cw.h"
 #include "ui/dispatch.h"
+#include "ui/list_pages.h"
 #include "ui/prompts.h"
 #include "ui/row_commands.h"
 #include "ui/screen_rows.h"
@@ -24,6 +25,10 @@ void WireCoreHooks(Station& st) {
     int row = s.table.StatusSlot;
     if (row >= 0 && row < static_cast<int>(s.table.StatusLines.size()))
       RefreshListRow(s, s.table.StatusLines[static_cast<size_t>(row)], " Bcn");
+  };
+  // A new traffic row while the traffic page shows: the page is listed again.
+  h.ShowTrafficRow = [](Station& s, const std::string&) {
+    if (s.ui.DisplayMode == "TRAF" && !s.core.Dozing) ShowTrafficPage(s, false);
   };
   h.ShowNotice = [](Station& s, const std::string& text, int colour) { ShowNotice(s, text, colour); };
   h.ShowStatusRow = [](Station& s) { ShowStatusLines(s); };

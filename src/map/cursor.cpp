@@ -91,8 +91,8 @@ void ShowCursor(Station& st) {
     const ScreenPoint p = Perspective(st, x, y);
     x = p.x, y = p.y;
   }
-  m.CursorX = static_cast<int>(std::lround(std::clamp(x, -30000.0, 30000.0)));
-  m.CursorY = static_cast<int>(std::lround(std::clamp(y, -30000.0, 30000.0)));
+  m.CursorX = ScreenPixel(x);
+  m.CursorY = ScreenPixel(y);
   if (SpriteFits(st, m.CursorX, m.CursorY)) {
     st.platform.screen->PutXor(m.CursorX - 4, m.CursorY - 3, SpriteImage(st));
     m.CursorDrawn = true;
@@ -164,7 +164,7 @@ double CentreToCursor(Station& st, bool with_rings) {
   if (m.CursorDrawn) DrawRememberedLine(st, m.CursorLine, m.CursorX, m.CursorY, 7, 0x00FF);
   const GeoPoint end = PointAlongBearing(st, m.MapCenterLat, m.MapCenterLon, db.bearing, m.MapRange / 4);
   const ScreenPoint p = ProjectPoint(st, end.lat, end.lon);
-  DrawRememberedLine(st, m.BearingLine, static_cast<int>(p.x), static_cast<int>(p.y), 14, 0xFFFF);
+  DrawRememberedLine(st, m.BearingLine, ScreenPixel(p.x), ScreenPixel(p.y), 14, 0xFFFF);
   return db.distance;
 }
 

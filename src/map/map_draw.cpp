@@ -14,8 +14,6 @@ namespace tavro {
 
 namespace {
 
-int Pixel(double v) { return static_cast<int>(std::lround(std::clamp(v, -30000.0, 30000.0))); }
-
 MapSlot& CurrentSlot(Station& st) { return st.map.Slots[std::clamp(st.map.CurrentMapSlot, 0, 2)]; }
 
 void Call(Station& st, const std::function<void(Station&)>& f) {
@@ -46,8 +44,8 @@ void DrawRadarBox(Station& st) {
   if (st.settings.RadarMode == 1) colour = 14;
   if (st.settings.RadarMode == 2) colour = 12;
   Screen& s = *st.platform.screen;
-  if (st.core.ScreenMode != 2) s.FillBox(Pixel(p.x - w), Pixel(p.y - h), Pixel(p.x + w), Pixel(p.y + h), 8);
-  s.Box(Pixel(p.x - w), Pixel(p.y - h), Pixel(p.x + w), Pixel(p.y + h), colour);
+  if (st.core.ScreenMode != 2) s.FillBox(ScreenPixel(p.x - w), ScreenPixel(p.y - h), ScreenPixel(p.x + w), ScreenPixel(p.y + h), 8);
+  s.Box(ScreenPixel(p.x - w), ScreenPixel(p.y - h), ScreenPixel(p.x + w), ScreenPixel(p.y + h), colour);
 }
 
 // Step 5 (name part): the map's name in the box at the top right.
@@ -163,7 +161,7 @@ bool DrawVectors(Station& st) {
       const ScreenPoint p = Perspective(st, x, y);
       x = p.x, y = p.y;
     }
-    px = Pixel(x), py = Pixel(y);
+    px = ScreenPixel(x), py = ScreenPixel(y);
   };
   Pen pen;
   int lx = 0, ly = 0;

@@ -43,10 +43,10 @@ void DrawMapLabel(Station& st, double x, double y, const std::string& text, int 
   std::string code;
   int symbol_colour = 7;
   if (SplitSymbol(text, code, symbol_colour, visible) && st.map.callouts.DrawSymbol)
-    st.map.callouts.DrawSymbol(st, code, static_cast<int>(std::lround(std::clamp(x, -30000.0, 30000.0))),
-                               static_cast<int>(std::lround(std::clamp(y, -30000.0, 30000.0))), symbol_colour);
+    st.map.callouts.DrawSymbol(st, code, ScreenPixel(x), ScreenPixel(y), symbol_colour);
   const int len = static_cast<int>(visible.size());
   const double h = st.core.RowHeight;
+  if (!std::isfinite(x) || !std::isfinite(y) || x > 30000) return;
   if (y < h - 8 * row_offset || y > (st.core.TextRows - 3) * h || x < 8 * (1 + len)) return;
   const int row = static_cast<int>(std::lround(row_offset + y / h));
   const int col = static_cast<int>(std::lround(x / 8 - len));

@@ -37,8 +37,7 @@ int BorderColour(double b) {
 void CentreMark(Station& st, const ScreenPoint& p, double b, double r) {
   if (!(b / 2 < r && r < 2 * b)) return;
   Screen& s = *st.platform.screen;
-  s.SetLastPoint(static_cast<int>(std::lround(std::clamp(p.x, -30000.0, 30000.0))),
-                 static_cast<int>(std::lround(std::clamp(p.y, -30000.0, 30000.0))));
+  s.SetLastPoint(ScreenPixel(p.x), ScreenPixel(p.y));
   s.SetDrawColour(b >= r ? 14 : 15);
   s.Draw("l3r6l3u3d6");
 }
@@ -51,7 +50,7 @@ void BorderOfEntry(Station& st, const MapCatalogEntry& e, const ScreenPoint& p, 
   const double w = b * m.MapScale / 60 * 1.8;
   const int k = BorderColour(b);
   if (b <= m.BorderRange) return;
-  auto px = [](double v) { return static_cast<int>(std::lround(std::clamp(v, -30000.0, 30000.0))); };
+  const auto px = ScreenPixel;
   Screen& s = *st.platform.screen;
   if (b >= 4096 || !fill) {
     const int colour = b > 2 * m.BorderRange ? 0 : k;

@@ -54,6 +54,12 @@ ScreenPoint ProjectPoint(const Station& st, double lat, double lon) {
   return p;
 }
 
+int ScreenPixel(double v) {
+  if (!(v > -30000)) return -30000;
+  if (v > 30000) return 30000;
+  return static_cast<int>(std::lround(v));
+}
+
 void UpdateViewScale(Station& st) {
   MapState& m = st.map;
   m.MapScale = 10000 / m.MapRange;

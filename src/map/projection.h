@@ -25,6 +25,9 @@ GeoPoint ScreenToMap(const Station& st, double x, double y);
 ScreenPoint Perspective(const Station& st, double x, double y);
 // Xval/Yval, then the perspective transform when that view is on.
 ScreenPoint ProjectPoint(const Station& st, double lat, double lon);
+// A projected coordinate as a pixel for the drawing calls: rounded and held
+// within +-30000 (a value that is not a number counts as far off).
+int ScreenPixel(double v);
 // Recomputes MapScale, LongitudeFactor and CursorStep from the view.
 void UpdateViewScale(Station& st);
 // The point `miles` nautical miles from (lat, lon) along `bearing`, on the

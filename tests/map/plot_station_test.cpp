@@ -303,6 +303,23 @@ TEST_F(PlotStationTest, PerspectiveRaisesStationsOnAnAltitudeStick) {
   EXPECT_EQ(st.map.PrevSymbolX, 320);
 }
 
+TEST_F(PlotStationTest, AreaObjectsDrawTheirShapeWhereverTheirPosition) {
+  st.map.CallsOn = 0;
+  // Filled box (type 9) in colour 2, corner 12 steps north and west: 144/1500 degree.
+  int box = Add(Centre("AREA", '*', "231200z", '\\', 'l', "912/212"));
+  EXPECT_TRUE(Plot(box));
+  const int kx = static_cast<int>(std::lround(Xval(st, 76.5 + 0.096)));
+  const int ky = static_cast<int>(std::lround(Yval(st, 39 + 0.096)));
+  EXPECT_EQ(s.Point((kx + 320) / 2, (ky + 175) / 2), 2);
+  EXPECT_EQ(s.Point(kx - 3, ky - 3), 0);
+  EXPECT_EQ(st.map.PrevVectorX, 0);  // no course vector for areas
+  // An area whose position lies outside the view is still drawn.
+  s.Cls();
+  int away = Add(Row("AREA2", '*', "231200z", "3900.00N", '\\', "07701.80W", 'l', "012/212"));
+  EXPECT_TRUE(Plot(away));
+  EXPECT_GT(test::PixelsOf(s, 2).count, 0);
+}
+
 TEST(PhgRangeTest, RangesByTextAndPlotMode) {
   struct Case {
     const char* text;

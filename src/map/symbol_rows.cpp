@@ -235,8 +235,8 @@ bool DrawColouredRow(SymbolJob& j) {
   }
 }
 
-// Rows drawn as plain outlines, some with white marks.
-bool DrawOutlineRow(SymbolJob& j) {
+// Rows of the marks drawn inside the blue box, and their plain forms.
+bool DrawMarkRow(SymbolJob& j) {
   const bool p = j.primary;
   switch (j.sym) {
     case 'L':
@@ -261,6 +261,14 @@ bool DrawOutlineRow(SymbolJob& j) {
       else
         j.Draw(j.W, "bd4bl2u6l2d6u6ld3r4u3l3bu2r2lbd2d3br4bdrd2u2r2d2u2rm-2,-4m-2,4r2bu6lr2");
       return true;
+    default: return false;
+  }
+}
+
+// Rows drawn as plain outlines.
+bool DrawOutlineRow(SymbolJob& j) {
+  const bool p = j.primary;
+  switch (j.sym) {
     case '*': j.Draw("bl2l8r4u3d6u3e2g4e2h2f4h2br4r8l4u3d6u3e2g4e2h2f4h2"); return true;
     case 'C': j.Draw("c2ur7l14dr14dl14h2uerf2r10e2rfdg2"); return true;
     case 'b':
@@ -351,6 +359,7 @@ void DrawCharacterRow(SymbolJob& j) {
   }
   if (DrawShapeRow(j)) return;
   if (DrawColouredRow(j)) return;
+  if (DrawMarkRow(j)) return;
   DrawOutlineRow(j);
 }
 

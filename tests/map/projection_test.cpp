@@ -130,7 +130,7 @@ TEST_F(ProjectionTest, CentreToCursorShowsTheReadoutAndRemembersItsLines) {
   EXPECT_EQ(row.substr(0, 11), "180" + Chr(248) + "69.04mi");
   EXPECT_TRUE(st.map.CursorLine.drawn);
   EXPECT_TRUE(st.map.BearingLine.drawn);
-  EXPECT_EQ(st.map.BearingLine.y2, 175 + 41);  // 16 mi south at 10000/64 px per degree
+  EXPECT_NEAR(st.map.BearingLine.y2, 175 + 16 / 60.0 * 10000 / 64, 0.5);  // 16 mi south
   // Rings: the first at 49 pixels, labelled with a quarter of the range.
   EXPECT_EQ(st.platform.screen->Point(320 + 49 + 1, 175), 0);
   EXPECT_NE(st.platform.screen->TextRow((36 + 175) / st.core.RowHeight).find(" 16"), std::string::npos);

@@ -23,7 +23,12 @@ std::string MeteorScatterComment(std::string_view line) {
   int w = Code(CharAt(line, n)) - 48;
   int heading = h >= 1 && h <= 36 ? h * 10 : 0;
   int watts = w >= 1 && w <= 9 ? w * w * 100 : 0;
-  return "G" + Digits(heading, 3) + "/" + Digits(watts, 3) + " watts Meteor Scatter!";
+  std::string comment = "G";
+  comment += Digits(heading, 3);
+  comment += '/';
+  comment += Digits(watts, 3);
+  comment += " watts Meteor Scatter!";
+  return comment;
 }
 
 // Four-character locators blank the units of minutes and the hundredths,
@@ -59,7 +64,8 @@ GridSquare ParseGridSquare(Station& st, std::string_view line, int q, std::strin
   if (four) {
     lon -= a / 27;
     lat += b / 44;
-    comment = "q" + Mid(line, q + 7);
+    comment = 'q';
+    comment += Mid(line, q + 7);
   } else {
     if (Mid(t, 6, 2) < "AA") return {"", "c"};
     lon -= (5.0 * Code(CharAt(t, 6)) - 325) / 60 + 0.005;
@@ -67,7 +73,12 @@ GridSquare ParseGridSquare(Station& st, std::string_view line, int q, std::strin
     lon -= a / 600;
     lat += b / 1300;
     bool meteor = CharAt(line, static_cast<int>(line.size()) - 2) == '^';
-    comment = meteor ? MeteorScatterComment(line) : "G" + Mid(line, q + 9);
+    if (meteor) {
+      comment = MeteorScatterComment(line);
+    } else {
+      comment = 'G';
+      comment += Mid(line, q + 9);
+    }
   }
   if (!(std::fabs(lat) < 90 && std::fabs(lon) < 180)) return {"", "c"};
   if (st.settings.CwAnnounce && st.hooks.SendCw) st.hooks.SendCw(st, Mid(t, 2, 4));

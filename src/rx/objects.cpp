@@ -27,7 +27,12 @@ void ItemToObject(Station& st) {
   rx.DataType = ';';
 }
 
-std::string OwnerTag(std::string_view source_call) { return "<" + Right(RTrim(source_call), 4) + ">"; }
+std::string OwnerTag(std::string_view source_call) {
+  std::string tag = "<";
+  tag += Right(RTrim(source_call), 4);
+  tag += '>';
+  return tag;
+}
 
 }  // namespace
 

@@ -108,12 +108,13 @@ ScriptedKeyboard::ScriptedKeyboard(Keyboard& inner, const Clock& clock, std::vec
                                    double pace_s)
     : inner_(inner), clock_(clock), keys_(std::move(keys)), pace_s_(pace_s) {}
 
-double ScriptedKeyboard::DueTime() const {
-  if (last_ < 0) last_ = clock_.Monotonic() - pace_s_;
-  return last_ + pace_s_ + keys_[next_].wait_s;
-}
+double ScriptedKeyboard::DueTime() const { return last_ + pace_s_ + keys_[next_].wait_s; }
 
 std::string ScriptedKeyboard::Poll() {
+  if (!started_) {
+    started_ = true;
+    last_ = clock_.Monotonic() - pace_s_;
+  }
   if (!Finished() && clock_.Monotonic() >= DueTime()) {
     last_ = clock_.Monotonic();
     return keys_[next_++].key;
@@ -122,13 +123,13 @@ std::string ScriptedKeyboard::Poll() {
 }
 
 bool ScriptedKeyboard::Pending() const {
-  if (!Finished() && clock_.Monotonic() >= DueTime()) return true;
+  if (started_ && !Finished() && clock_.Monotonic() >= DueTime()) return true;
   return inner_.Pending();
 }
 
 double ScriptedKeyboard::SecondsUntilKey() const {
   double inner = inner_.SecondsUntilKey();
-  if (Finished()) return inner;
+  if (!started_ || Finished()) return inner;
   double until = DueTime() - clock_.Monotonic();
   if (until < 0) until = 0;
   return inner >= 0 && inner < until ? inner : until;

@@ -5,7 +5,9 @@
 // {SPACE} {BKSP} {UP} {DOWN} {LEFT} {RIGHT} {PGUP} {PGDN} {HOME} {END}
 // {F1}..{F10} {ALT-X} {CTRL-X} {CTRL-PGUP} {CTRL-PGDN} name keys, and
 // {WAIT:S} waits S seconds (fractions allowed) before the next key.
-// Line ends in the text are ignored.
+// Line ends in the text are ignored. The script starts at the first Poll:
+// until then nothing is pending, so a start-up that throws away keys typed
+// ahead does not eat it.
 #pragma once
 
 #include <string>
@@ -47,7 +49,8 @@ class ScriptedKeyboard : public Keyboard {
   std::vector<ScriptKey> keys_;
   double pace_s_;
   size_t next_ = 0;
-  mutable double last_ = -1;  // delivery time of the previous key (or the start)
+  bool started_ = false;
+  double last_ = 0;  // delivery time of the previous key (or the start)
 };
 
 }  // namespace tavro

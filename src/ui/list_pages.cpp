@@ -164,7 +164,6 @@ std::string HourCounts(const Station& st, int slot, int n) {
   std::string out;
   for (int i = 1; i <= n; ++i) {
     int v = Asc(Mid(c, i, 1)) - 32;
-    if (Mid(c, i, 1).empty()) v = 0;
     out += (v > 0 ? Right(Str(v), 2) : std::string(" .")) + " ";
   }
   return out;

@@ -39,7 +39,8 @@ TEST(ScriptedKeyboardTest, KeysComeWhenDueAndTellWhenTheNextIs) {
   FakeClock clock;
   FakeKeyboard inner;
   ScriptedKeyboard kb(inner, clock, ParseKeyScript("A{WAIT:2}B").keys);
-  EXPECT_TRUE(kb.Pending());
+  EXPECT_FALSE(kb.Pending());  // nothing before the first poll
+  clock.Advance(5);
   EXPECT_EQ(kb.Poll(), "A");
   EXPECT_FALSE(kb.Pending());
   EXPECT_DOUBLE_EQ(kb.SecondsUntilKey(), 2);

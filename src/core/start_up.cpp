@@ -55,6 +55,7 @@ void SetUpScreen(Station& st) {
     if (c.ScreenMode == 2) RunTrapped(st, [&] { screen.SetMode(2); });
   }
   Probe(st, kProbeTextRows, [&] { screen.SetTextRows(43); });
+  if (c.TextRows == 43) c.RowHeight = 8;  // the 8-pixel cells of 43 rows, as the row toggle sets it
   c.TwoPages = -1;
   Probe(st, kProbeSecondPage, [&] { screen.SetPages(1, 1); });
   screen.SetPages(0, 0);

@@ -17,7 +17,7 @@ TEST(StartUp, DisplayFallsBackSilentlyWhereTheScreenRefuses) {
     int row_height;
   };
   const Case cases[] = {
-      {{}, false, false, 9, 43, -1, 175, 14},
+      {{}, false, false, 9, 43, -1, 175, 8},
       {{9}, false, false, 8, 25, -1, 100, 8},  // 43 rows need 350 lines
       {{9, 8}, false, true, 2, 25, 0, 100, 8},
       {{}, true, true, 9, 25, 0, 175, 14},

@@ -20,7 +20,8 @@ struct Station;
 
 // "!" "=" "@" "/" "*" "-" payloads and beacons whose "!" position stands
 // within the first 40 characters: time stamp, compressed form, waypoint,
-// weather symbol, no-position and the image. DecodeMark "Pos:".
+// weather symbol, no-position and the image. DecodeMark "Pos:". A Mic-E
+// emergency (MicEEmergency) flags the sender's row here, once it is known.
 void DecodePosition(Station& st);
 
 // Grid-square positions: "[" "]" ">" payloads, CQ destinations with "*,"
@@ -40,8 +41,8 @@ void DecodeMicE(Station& st, std::string_view dest6);
 std::string_view MicEVariantOf(std::string_view payload);
 
 // Items ")", objects ";" and the old form (a 9-character name then "*" or
-// "_"). Returns false, touching nothing but the "_" → "-" marker, when the
-// payload is none of these. Otherwise the object has been decoded as a
+// "_"). Returns false when the payload is none of these (an old-form
+// report without a latitude hemisphere keeps only its "_" turned "-"). Otherwise the object has been decoded as a
 // position of its own row (or DecodeMark "Kld:" for a kill of an unknown
 // object) and nothing else is to be done with the packet.
 bool DecodeObject(Station& st);

@@ -177,10 +177,15 @@ TEST_F(PlotStationTest, DfBearingLinesFollowRangeAndQuality) {
                           st.map.LongitudeFactor;
     int lit = 0, last = 0;
     for (int x = 330; x < 640; ++x)
-      if (s.Point(x, 175) == 14) ++lit, last = x;
+      if (s.Point(x, 175) == 14) {
+        ++lit;
+        last = x;
+      }
     const double visible = std::min(length, 319.0) - 10;
     EXPECT_NEAR(lit, visible * c.lit, visible * c.lit * 0.15 + 2) << c.nrq;
-    if (length < 300) EXPECT_NEAR(last, 320 + length, 16) << c.nrq;
+    if (length < 300) {
+      EXPECT_NEAR(last, 320 + length, 16) << c.nrq;
+    }
   }
 }
 

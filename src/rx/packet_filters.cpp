@@ -89,8 +89,9 @@ void HandleDgps(Station& st) {
 
 bool AcceptedPrefix(const std::string& dest) {
   static constexpr std::string_view kPrefixes = "AP,BE,ID,CQ,DF,DR,DX,GP,MA,MI,NE,NA,QS,QT,SP,SY,TC,TE,TR,WI,WX,ZI";
+  const char a = CharAt(dest, 1), b = CharAt(dest, 2);
   for (size_t k = 0; k + 2 <= kPrefixes.size(); k += 3)
-    if (dest.compare(0, 2, kPrefixes.substr(k, 2)) == 0) return true;
+    if (kPrefixes[k] == a && kPrefixes[k + 1] == b) return true;
   return false;
 }
 

@@ -270,5 +270,17 @@ TEST_F(ReceiveTest, LaterDecodersTakeTheirPacketsInOrder) {
   EXPECT_EQ(st.rx.DecodeMark, "New:");
 }
 
+TEST_F(ReceiveTest, DxClusterLineStoredAsMailFromLastSource) {
+  Receive("K1ABC>APRS:!4903.50N/07201.75W-x");
+  // A spot as a connected cluster prints it: "-" at 37, "Z " at 46.
+  const std::string spot = "DX de W3LPL:     14025.0  JA1XYZ    -    1234Z good signal";
+  ASSERT_EQ(CharAt(spot, 37), '-');
+  ASSERT_EQ(Mid(spot, 46, 2), "Z ");
+  EXPECT_EQ(Receive(spot), "OK-");
+  EXPECT_EQ(st.rx.Line, "K1ABC>DXmail:" + spot);
+  EXPECT_EQ(Left(st.rx.TrafficLines[1], 6), "K1ABC>");
+  EXPECT_NE(Instr(st.rx.TrafficLines[1], "JA1XYZ"), 0);
+}
+
 }  // namespace
 }  // namespace tavro::test

@@ -331,3 +331,28 @@ TEST_F(UiTest, SpaceShowsTheKeptMapPage) {
 
 }  // namespace
 }  // namespace tavro::test
+
+namespace tavro::test {
+namespace {
+
+TEST_F(UiTest, ArrowsMoveTheMapCursorOrTheRowCursorByMode) {
+  AddStations(3);
+  struct Case {
+    const char* mode;
+    bool map_cursor_moves;
+    bool row_cursor_moves;
+  };
+  for (Case c : {Case{" MP", true, false}, Case{"POS", false, true}, Case{"LSL", false, true},
+                 Case{"ALL", false, false}}) {
+    st.ui.DisplayMode = c.mode;
+    st.map.CursorLat = 39;
+    st.ui.RowCursorY = 4.5 * st.core.RowHeight;
+    keys.Press(ExtendedKey(80));
+    DispatchKey(st);
+    EXPECT_EQ(st.map.CursorLat != 39, c.map_cursor_moves) << c.mode;
+    EXPECT_EQ(st.ui.RowCursorY != 4.5 * st.core.RowHeight, c.row_cursor_moves) << c.mode;
+  }
+}
+
+}  // namespace
+}  // namespace tavro::test

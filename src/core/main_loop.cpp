@@ -1,7 +1,6 @@
 #include "core/main_loop.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "core/commit.h"
@@ -49,20 +48,27 @@ void RunDeferredUpdate(Station& st) {
 
 bool TncPolled(const Settings& s) { return (s.TncPresent || s.ModemMode) && s.Port1Device == "TNC"; }
 
+// Bytes received from the TNC and not yet taken as a line: the port's and
+// those the line reader already holds.
+int TncBytesWaiting(Station& st) {
+  return WaitingBytes(TncPort(st)) + static_cast<int>(st.tx.TncRxBuffer.size());
+}
+
 // The next pass would read a TNC line.
 bool TncLineWaiting(Station& st) {
-  return TncPolled(st.settings) && WaitingBytes(TncPort(st)) > kTncLineMinimum;
+  return TncPolled(st.settings) && TncBytesWaiting(st) > kTncLineMinimum;
 }
 
 void PollTnc(Station& st) {
-  if (!TncPolled(st.settings)) return;
-  SerialChannel* tnc = TncPort(st);
-  if (WaitingBytes(tnc) <= kTncLineMinimum) return;
+  if (!TncLineWaiting(st)) return;
+  const int before = TncBytesWaiting(st);
   if (st.hooks.PollTncPort) {
     st.hooks.PollTncPort(st);
   } else {
-    DiscardWaiting(tnc);  // nothing decodes yet: keep the idle wait from waking on old bytes
+    DiscardWaiting(TncPort(st));  // nothing decodes yet: keep the idle wait from waking on old bytes
   }
+  // A poll that took nothing must not make the idle wait skip its sleep.
+  st.core.TncPollTookNothing = TncBytesWaiting(st) == before ? -1 : 0;
 }
 
 void PollMouse(Station& st) {
@@ -226,8 +232,9 @@ void AbsorbUnreadInput(Station& st) {
 
 double IdleLimit(Station& st) {
   AbsorbUnreadInput(st);
-  if (TncLineWaiting(st)) return 0;  // lines that came together are taken one a pass, without a pause
   const CoreState& c = st.core;
+  // Lines that came together are taken one a pass, without a pause.
+  if (!c.TncPollTookNothing && TncLineWaiting(st)) return 0;
   const Settings& s = st.settings;
   double limit = kMaxIdle;
   // A time already past was served by the pass, or waits for bytes that

@@ -131,6 +131,25 @@ TEST_F(MainLoopTest, TncLineIsReadOnlyWhenMoreThanFiveBytesWait) {
   EXPECT_EQ(polls, 1);
 }
 
+TEST_F(MainLoopTest, LinesHeldByTheLineReaderCountAsWaitingAndAStuckPollStillSleeps) {
+  int polls = 0;
+  bool consume = true;
+  ts.st.hooks.PollTncPort = [&](Station& s) {
+    ++polls;
+    if (consume) s.tx.TncRxBuffer.erase(0, s.tx.TncRxBuffer.find('\r') + 1);
+  };
+  ts.st.settings.TncPresent = -1;
+  ts.fake.com[1].Open({});
+  ts.st.tx.TncRxBuffer = "K1ABC>APRS:one\rK1ABC>APRS:two\r";
+  MainLoopPass(ts.st);
+  EXPECT_EQ(polls, 1);
+  EXPECT_EQ(IdleLimit(ts.st), 0);
+  consume = false;
+  MainLoopPass(ts.st);
+  EXPECT_EQ(polls, 2);
+  EXPECT_GT(IdleLimit(ts.st), 0);
+}
+
 TEST_F(MainLoopTest, PortsNobodyReadsAreKeptFromPilingUp) {
   ts.fake.com[3].Open({});
   ts.fake.com[3].Feed(std::string(40000, 'g'));

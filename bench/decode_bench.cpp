@@ -38,6 +38,7 @@ struct BenchStation {
     st.core.Now = 36900;
     st.table.StationLine[0] = tavro::Fit("N0CALL    @211015z0000.00N/00000.00W/PHG5230", 80);
     tavro::WireRx(st);
+    st.hooks.ConnectNotice = nullptr;
     // The history writer empties the buffer (here without the disk).
     st.hooks.WriteHistory = [](Station& s) { s.core.HistoryCount = 0; };
   }

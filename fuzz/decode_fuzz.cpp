@@ -36,6 +36,7 @@ void Prepare(Station& st) {
   st.core.Now = 36900;
   st.table.StationLine[0] = tavro::Fit("N0CALL    @211015z4000.00N/07600.00W/PHG5230", 80);
   tavro::WireRx(st);
+  st.hooks.ConnectNotice = nullptr;  // the terminal would wait for keys
 }
 
 // A table filled once with stations near each other; every input starts

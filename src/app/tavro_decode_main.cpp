@@ -125,6 +125,7 @@ class Decoder {
     st_.settings.DstFlag = 0;
     st_.core.TwoPages = 0;
     WireRx(st_);
+    st_.hooks.ConnectNotice = nullptr;  // no terminal without a keyboard
     Tick();
     st_.table.StationLine[0] = Fit(CallKey(o.call) + " @" + st_.core.UtcStamp + "0000.00N/00000.00W/PHG5230", 80);
     out_.reserve(1 << 16);

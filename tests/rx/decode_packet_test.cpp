@@ -282,5 +282,14 @@ TEST_F(ReceiveTest, DxClusterLineStoredAsMailFromLastSource) {
   EXPECT_NE(Instr(st.rx.TrafficLines[1], "JA1XYZ"), 0);
 }
 
+TEST_F(ReceiveTest, ConnectNoticeGoesToTheTerminal) {
+  EXPECT_EQ(Receive("*** CONNECTED to K1ABC"), "Hrd:");
+  EXPECT_EQ(connect_notices, "*** CONNECTED to K1ABC");
+  st.core.Dozing = -1;
+  connect_notices.clear();
+  Receive("*** CONNECTED to K1ABC");
+  EXPECT_EQ(connect_notices, "");
+}
+
 }  // namespace
 }  // namespace tavro::test

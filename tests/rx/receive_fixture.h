@@ -27,6 +27,7 @@ class ReceiveTest : public ::testing::Test {
     st.core.TextRows = 43;
     st.table.StationLine[0] = Fit("OWN-1     @211015z3900.00N/07700.00W/PHG5230", 80);
     WireRx(st);
+    st.hooks.ConnectNotice = [this](Station&, const std::string& line) { connect_notices += line; };
   }
 
   // One line through the receive path; the decode mark it leaves.
@@ -57,6 +58,7 @@ class ReceiveTest : public ::testing::Test {
 
   TestStation ts;
   Station& st = ts.st;
+  std::string connect_notices;
 };
 
 }  // namespace tavro::test

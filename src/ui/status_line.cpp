@@ -172,7 +172,7 @@ void ShowStatusLines(Station& st) {
 
 void ShowNotice(Station& st, const std::string& text, int colour) {
   if (st.core.Dozing) return;
-  PrintAt(st, 1, 1, Fit(text, Screen::kColumns), colour);
+  ShowNoticeField(st, text, colour);
 }
 
 void ClearNotice(Station& st) { ShowNotice(st, "", 14); }
@@ -189,9 +189,10 @@ void ShowStatusBox(Station& st, const std::string& text, int colour) {
   ShowField(st, 1, 61, 20, text, colour);
 }
 
+// A notice longer than the field runs on to the edge of the row.
 void ShowNoticeField(Station& st, const std::string& text, int colour) {
   if (!MapShown(st)) return;
-  ShowField(st, 1, 12, 43, text, colour);
+  PrintAt(st, 1, 12, text.size() < 43 ? Fit(text, 43) : text, colour);
   int y = RowBottom(st, 1);
   st.platform.screen->Line(11 * 8, y, 54 * 8 - 1, y, colour);
 }

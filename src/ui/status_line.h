@@ -14,7 +14,7 @@ std::string ControlLineText(Station& st);
 void ShowStatusLines(Station& st);
 void ShowControlLine(Station& st);
 
-// A notice on the top line (suppressed while dozing).
+// A notice on the top line: the notice field (suppressed while dozing).
 void ShowNotice(Station& st, const std::string& text, int colour);
 void ClearNotice(Station& st);
 // A one-line notice on the row above the bottom row.

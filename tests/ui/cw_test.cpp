@@ -37,9 +37,9 @@ TEST_F(UiTest, MorseSkipsUnknownCharactersAndSpacesAreWordGaps) {
 
 TEST_F(UiTest, LongMorseTextsShowTheNotice) {
   SendCw(st, "NAK");
-  EXPECT_EQ(RTrim(Row(1)), "");
+  EXPECT_EQ(Notice(), "");
   SendCw(st, "HI HI HI");
-  EXPECT_EQ(RTrim(Row(1)), "Paused - Sending CW");
+  EXPECT_EQ(Notice(), "Paused - Sending CW");
 }
 
 TEST_F(UiTest, MorseIsSilentWhileDozingOrWithBeepsOff) {
@@ -49,7 +49,7 @@ TEST_F(UiTest, MorseIsSilentWhileDozingOrWithBeepsOff) {
   st.settings.BeepsOff = -1;
   SendCw(st, "HI HI HI");
   EXPECT_TRUE(t.fake.speaker.tones.empty());
-  EXPECT_EQ(RTrim(Row(1)), "");
+  EXPECT_EQ(Notice(), "");
 }
 
 TEST_F(UiTest, BeepPatterns) {

@@ -113,7 +113,7 @@ TEST_F(UiTest, LeavingTheMapUnhooksAndNetControlWarns) {
   keys.Press(ExtendedKey(64));  // F6 keeps the map
   DispatchKey(st);
   EXPECT_EQ(st.core.HookedSlot, 1);
-  EXPECT_EQ(Left(Row(1), 20), " ***  CAUTION!  NETC");
+  EXPECT_EQ(Left(Notice(), 20), " ***  CAUTION!  NETC");
   EXPECT_EQ(st.ui.Qrt, -1);
   EXPECT_NE(Row(42).find("| QRT "), std::string::npos);
   keys.Type("P");
@@ -130,7 +130,7 @@ TEST_F(UiTest, NewBulletinNoticeAtMostEveryTenSeconds) {
   st.core.Now = 1000;
   keys.Type("ZZ");
   DispatchKey(st);
-  EXPECT_EQ(RTrim(Row(1)), "NEW BULLETIN! CK B-PAGE");
+  EXPECT_EQ(Notice(), "NEW BULLETIN! CK B-PAGE");
   size_t tones = t.fake.speaker.tones.size();
   EXPECT_GT(tones, 0u);
   st.core.Now = 1005;
@@ -148,7 +148,7 @@ TEST_F(UiTest, XmtTooRapidlyShowsTheSecondsToWait) {
   keys.Type("XS");
   DispatchKey(st);
   EXPECT_FALSE(Ran("XmtStatus"));
-  EXPECT_EQ(RTrim(Row(1)), " Transmitting too rapidly.  (Wait 6 secs)...");
+  EXPECT_EQ(Notice(), " Transmitting too rapidly.  (Wait 6 secs)...");
   st.core.Now = 109.5;
   keys.Type("XS");
   DispatchKey(st);
@@ -200,7 +200,7 @@ TEST_F(UiTest, UnavailableAnswerSaysSo) {
   st.ui.Actions.erase("ShowAloha");
   keys.Type("OS");
   DispatchKey(st);
-  EXPECT_EQ(RTrim(Row(1)), " ALOHA circle: not available in this build");
+  EXPECT_EQ(Notice(), " ALOHA circle: not available in this build");
 }
 
 TEST_F(UiTest, NetControlKeyAsksThePeriodAndCancels) {

@@ -39,6 +39,8 @@ class UiTest : public ::testing::Test {
   }
 
   std::string Row(int r) const { return st.platform.screen->TextRow(r); }
+  // The top-line notice field.
+  std::string Notice() const { return RTrim(Mid(Row(1), 12)); }
   bool Ran(const std::string& name) const {
     for (const std::string& n : ran)
       if (n == name) return true;

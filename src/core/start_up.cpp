@@ -113,11 +113,11 @@ void StartUp(Station& st) {
   CoreState& c = st.core;
   c.Now = st.platform.clock->Now();
   SizeTables(st);
-  SetUpScreen(st);
-  SetUpMouseAndMap(st);
-  // From here on the general handler of the trap serves every failure; one
-  // that restarts the main loop ends the start-up where it stands.
+  // A failure that goes to the error box restarts the main loop, which ends
+  // the start-up where it stands.
   try {
+    SetUpScreen(st);
+    SetUpMouseAndMap(st);
     LoadConfiguration(st);
     LoadMapsAndBackup(st);
     RunTrapped(st, [&] { OpenPortsAndDrain(st); });

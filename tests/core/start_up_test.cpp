@@ -39,6 +39,14 @@ TEST(StartUp, DisplayFallsBackSilentlyWhereTheScreenRefuses) {
   }
 }
 
+TEST(StartUp, AScreenWithNoModeAtAllEndsInTheBoxAndTheLoopStillStarts) {
+  test::TestStation ts;
+  ts.fake.screen.RefuseModes({9, 8, 2}, true, true);
+  StartUp(ts.st);
+  EXPECT_EQ(ts.st.core.ErrorsResumed, 1);
+  EXPECT_EQ(ts.st.core.FileName, "COMM");
+}
+
 class StartUpOrder : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -42,7 +42,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"FileAppend", "Append backup"},
       {"FileLoad", "Load backup"},
       {"FileDosShell", "DOS shell"},
-      {"FileQuit", "Quit"},
       {"FileReplay", "Replay history"},
       {"FileSave", "Save backup"},
       {"ModeLine", "Mode line"},

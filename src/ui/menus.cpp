@@ -126,7 +126,9 @@ void FileMenu(Station& st) {
   } else if (a == "P") {
     PrintMenu(st);
   } else if (a == "Q") {
-    RunAction(st, "FileQuit");
+    // The quit sequence saves and restores the TNC; then the program ends.
+    if (st.hooks.QuitSequence) st.hooks.QuitSequence(st);
+    throw QuitProgram{};
   } else if (k == "\x1b") {
     throw QuitProgram{};
   } else if (a == "R") {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/error_trap.h"
 #include "ui/list_pages.h"
 #include "ui_fixture.h"
 
@@ -352,6 +353,24 @@ TEST_F(UiTest, ArrowsMoveTheMapCursorOrTheRowCursorByMode) {
     EXPECT_EQ(st.map.CursorLat != 39, c.map_cursor_moves) << c.mode;
     EXPECT_EQ(st.ui.RowCursorY != 4.5 * st.core.RowHeight, c.row_cursor_moves) << c.mode;
   }
+}
+
+}  // namespace
+}  // namespace tavro::test
+
+namespace tavro::test {
+namespace {
+
+TEST_F(UiTest, FileQuitRunsTheQuitSequenceAndEscEndsAtOnce) {
+  int quits = 0;
+  st.hooks.QuitSequence = [&](Station&) { ++quits; };
+  keys.Type("FQ");
+  EXPECT_THROW(DispatchKey(st), QuitProgram);
+  EXPECT_EQ(quits, 1);
+  st.core.KeyIn.clear();  // the program would have ended
+  keys.Type("F\x1b");
+  EXPECT_THROW(DispatchKey(st), QuitProgram);
+  EXPECT_EQ(quits, 1);
 }
 
 }  // namespace

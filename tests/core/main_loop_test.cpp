@@ -107,6 +107,81 @@ TEST_F(MainLoopTest, AutomaticResortSkipsTheFirstOfTheMonth) {
   }
 }
 
+TEST_F(MainLoopTest, NetControlTransmitsTheNextLiveObjectAndWraps) {
+  for (int i = 1; i <= 4; ++i) AddStation(ts.st, "OBJ" + std::to_string(i));
+  SetChar(ts.st.table.StationLine[3], 11, '*');
+  std::vector<std::pair<int, std::string>> sent;
+  ts.st.hooks.TransmitObject = [&](Station& s, int slot) { sent.emplace_back(slot, s.ui.LastKey); };
+  ts.st.settings.NetControlInterval = 60;
+  struct Case {
+    int start;
+    int want_next;
+    std::vector<std::pair<int, std::string>> sent;
+  };
+  const Case cases[] = {{1, 2, {{3, "X"}}}, {3, 4, {}}, {4, 1, {{3, "X"}}}};
+  for (const Case& c : cases) {
+    sent.clear();
+    ts.st.settings.NetControl = c.start;
+    ts.st.core.Now = ts.fake.clock.Now();
+    ts.st.core.NetControlTime = ts.st.core.Now - 61;
+    HousekeepingTick(ts.st);
+    EXPECT_EQ(ts.st.settings.NetControl, c.want_next) << c.start;
+    EXPECT_EQ(sent, c.sent) << c.start;
+    EXPECT_EQ(ts.st.ui.LastKey, "");
+    EXPECT_EQ(ts.st.core.NetControlTime, ts.st.core.Now);
+  }
+}
+
+TEST_F(MainLoopTest, ProximityAlarmBeepsEveryTickAndCentresOnce) {
+  AddStation(ts.st, "K1ABC");
+  AddStation(ts.st, "K2ABC");
+  std::vector<int> beeps, centred;
+  ts.st.hooks.Beep = [&](Station&, int pattern) { beeps.push_back(pattern); };
+  ts.st.hooks.CentreOnStation = [&](Station& s) { centred.push_back(s.core.CurrentSlot); };
+  ts.st.core.AlarmSlot = 2;
+  HousekeepingTick(ts.st);
+  HousekeepingTick(ts.st);
+  EXPECT_EQ(beeps, (std::vector<int>{14, 14}));
+  EXPECT_EQ(centred, std::vector<int>{2});
+}
+
+TEST_F(MainLoopTest, NetworkBackupSlaveReloadsFromTheSharedFolder) {
+  AddStation(ts.st, "K1ABC");
+  std::vector<std::string> steps;
+  ts.st.hooks.LoadBackup = [&](Station& s) { steps.push_back("load " + s.core.FileName + Str(s.table.StationCount)); };
+  ts.st.hooks.WriteBackup = [&](Station& s) { steps.push_back("write " + s.core.FileName); };
+  ts.st.hooks.DrawMap = [&](Station&) { steps.push_back("map"); };
+  ts.st.settings.LanPath = "LAN";
+  ts.st.settings.LanInterval = 100;
+  ts.st.settings.LanBackupMode = "S";
+  ts.st.core.LanSyncTime = ts.fake.clock.Now() - 101;
+  HousekeepingTick(ts.st);
+  HousekeepingTick(ts.st);  // within the interval now
+  ts.st.settings.LanBackupMode = "M";
+  ts.st.core.LanSyncTime = ts.fake.clock.Now() - 101;
+  HousekeepingTick(ts.st);
+  EXPECT_EQ(steps, (std::vector<std::string>{"load LAN\\BACKUP.BK 0", "map", "write LAN\\BACKUP.BK"}));
+}
+
+TEST_F(MainLoopTest, HourlyTickCancelsAnOldBeamHeadingAndRecoversThePathLimit) {
+  struct Case {
+    int limit, want;
+  };
+  for (const Case& c : {Case{20, 20}, Case{21, 22}, Case{38, 39}, Case{39, 39}}) {
+    ts.st.core.PathLengthLimit = c.limit;
+    HourlyTick(ts.st);
+    EXPECT_EQ(ts.st.core.PathLengthLimit, c.want) << c.limit;
+  }
+  ts.st.core.Now = ts.fake.clock.Now();
+  ts.st.core.DfReportTime = ts.st.core.Now - 7000;
+  HourlyTick(ts.st);
+  EXPECT_EQ(Mid(ts.st.table.StationLine[0], 38, 10), Space(10));
+  ts.st.core.DfReportTime = ts.st.core.Now - 7300;
+  HourlyTick(ts.st);
+  EXPECT_EQ(Mid(ts.st.table.StationLine[0], 38, 35), "Beam heading canceled after 2 hours");
+  EXPECT_EQ(ts.st.core.DfReportTime, 0);
+}
+
 TEST_F(MainLoopTest, TncLineIsReadOnlyWhenMoreThanFiveBytesWait) {
   int polls = 0;
   ts.st.hooks.PollTncPort = [&](Station& s) {

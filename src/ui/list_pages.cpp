@@ -318,6 +318,14 @@ void ShowTrafficPage(Station& st, bool pause) {
   PageFooter(st, 0);
 }
 
+void ShowResourcePage(Station& st) {
+  OpenPage(st, "RES", 2, 2, " APRS Resources  or  DX spots");
+  const std::vector<std::string>& lines = st.rx.ResourceLines;
+  for (size_t i = 0; i < lines.size() && i < 10; ++i)
+    PrintAt(st, 6 + static_cast<int>(i), 1, RTrim(lines[i]), 15);
+  PageFooter(st, 0);
+}
+
 bool ListPageShown(const Station& st) {
   const std::string& m = st.ui.DisplayMode;
   return m == "LSL" || m == "ALL" || m == "POS" || m == "POH" || m == "POD" || m == "POS-J";

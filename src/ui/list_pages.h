@@ -35,6 +35,8 @@ void ShowDigiPage(Station& st, const std::string& filter);
 void ShowSelectedPage(Station& st, const std::string& print_target);
 // pause: with 25 text rows, wait 5 seconds after the 19th line.
 void ShowTrafficPage(Station& st, bool pause = true);
+// The resource lines and DX spots, rows 0 to 9.
+void ShowResourcePage(Station& st);
 
 // True when a paged list (status, log, position, heard, digipeater) shows.
 bool ListPageShown(const Station& st);

@@ -24,7 +24,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"EditHooked", "Edit / move station"},
       {"GameStep", "Game"},
       // LIST.
-      {"DxList", "DX list"},
       {"TelemetryPage", "Telemetry page"},
       {"SatTelemetryPage", "Satellite telemetry page"},
       // XMT.

@@ -22,7 +22,7 @@ void ListMenu(Station& st) {
     ShowLogPage(st);
   } else if (a == "D" || a == "R") {
     ShowNotice(st, "DXlst", 14);
-    RunAction(st, "DxList");
+    ShowResourcePage(st);
   } else if (a == "S") {
     ShowStatusPage(st);
   } else if (a == "T") {

@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"InputAddObject", "IA", " MP", -1, "", "AddObject"},
         RouteCase{"OpsFind", "OF", " MP", -1, "", "FindCommand"},
         RouteCase{"ListTelemetry", "LT", " MP", -1, "", "TelemetryPage"},
+        RouteCase{"ListResources", "LR", " MP", -1, "RES", ""},
         RouteCase{"FileSave", "FS", " MP", -1, "", "FileSave"},
         RouteCase{"FileNewShowsStatus", "FN", " MP", -1, "LSL", ""},
         // A hooked station takes only C, D, E, M, L and S.

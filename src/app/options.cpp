@@ -44,8 +44,8 @@ std::vector<OptionSpec> BuildTable() {
 }
 
 const OptionSpec* FindOption(const std::string& name) {
-  for (const OptionSpec& spec : OptionTable())
-    if (spec.name == name) return &spec;
+  for (const OptionSpec& option : OptionTable())
+    if (option.name == name) return &option;
   return nullptr;
 }
 
@@ -70,19 +70,19 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& options, std
       name.resize(eq);
       inline_value = true;
     }
-    const OptionSpec* spec = FindOption(name);
-    if (!spec) {
+    const OptionSpec* option = FindOption(name);
+    if (!option) {
       if (error) *error = "unknown option " + args[i];
       return false;
     }
-    if (spec->takes_value && !inline_value) {
+    if (option->takes_value && !inline_value) {
       if (i + 1 >= args.size()) {
         if (error) *error = name + " needs a value";
         return false;
       }
       value = args[++i];
     }
-    if (!spec->apply(options, value)) {
+    if (!option->apply(options, value)) {
       if (error) *error = "bad value for " + name + ": " + value;
       return false;
     }
@@ -92,8 +92,8 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& options, std
 
 std::string UsageText() {
   std::string text = "usage: tavro [options] [/N] [/EXT]\n";
-  for (const OptionSpec& spec : OptionTable())
-    text += "  " + spec.name + (spec.takes_value ? " VALUE" : "") + "\n      " + spec.help + "\n";
+  for (const OptionSpec& option : OptionTable())
+    text += "  " + option.name + (option.takes_value ? " VALUE" : "") + "\n      " + option.help + "\n";
   text += "  /N    start without loading the backup\n  /EXT  use the configuration file CFIG860.EXT\n";
   return text;
 }

@@ -1,6 +1,4 @@
 // The status lines of the stations and the scroll-back of other traffic.
-#include <cstdlib>
-
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"

@@ -1,6 +1,7 @@
-// Arbitrary bytes as monitored lines through the receive path, on a fresh
-// station and on one whose table is full. The first byte picks settings so
-// that the filters and modes are reached too; carriage returns split lines.
+// Arbitrary bytes as monitored lines through the receive path: read from a
+// TNC port by a fresh station, and split at carriage returns for one whose
+// table is full. The first byte picks settings so that the filters and
+// modes are reached too.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -55,6 +56,26 @@ const tavro::StationTable& FullTable() {
   return table;
 }
 
+// The bytes as a TNC prints them, read by the receive step itself; a line
+// left without its carriage return is ended by one more byte.
+void RunThroughPort(tavro::test::TestStation& ts, const std::string& input) {
+  Station& st = ts.st;
+  tavro::test::FakeSerial& tnc = ts.fake.com[1];
+  tnc.Open({});
+  st.tx.TncPortName = "COM1:";
+  tnc.Feed(input);
+  for (size_t pass = 0; pass <= input.size() + 1; ++pass) {
+    if (tnc.BytesWaiting() == 0) {
+      if (st.tx.TncRxBuffer.empty()) break;
+      tnc.Feed("\r");
+    }
+    tavro::PollTncPort(st);
+    st.core.Now += 3;
+  }
+  tnc.Read(tnc.BytesWaiting());
+  tnc.written.clear();
+}
+
 void Run(Station& st, const std::string& input) {
   size_t start = 0;
   while (start <= input.size()) {
@@ -99,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t bits = data[0];
   const std::string input(reinterpret_cast<const char*>(data + 1), size - 1);
   Reset(fresh.st, EmptyTable(), bits);
-  Run(fresh.st, input);
+  RunThroughPort(fresh, input);
   Reset(full.st, FullTable(), bits);
   Run(full.st, input);
   return 0;

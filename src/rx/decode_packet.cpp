@@ -95,6 +95,11 @@ bool AcceptPacket(Station& st) {
   return !IsDuplicate(st);
 }
 
+bool HeaderHolds(const RxState& rx, std::string_view text) {
+  const int at = Instr(rx.Line, text, rx.SourceEnd);
+  return at > 0 && at < rx.PayloadStart;
+}
+
 std::string& RowOf(Station& st, int slot) { return st.table.StationLine[static_cast<size_t>(slot)]; }
 
 void PlaceNearDigipeater(Station& st) {
@@ -113,7 +118,7 @@ bool FindStationRow(Station& st) {
     }
     AddStation(st, rx.SourceCall);
     PlaceNearDigipeater(st);
-  } else if (Instr(rx.Line, "BOX", rx.SourceEnd) > 0) {
+  } else if (HeaderHolds(rx, "BOX")) {
     PlaceNearDigipeater(st);
   }
   std::string& row = RowOf(st, st.core.CurrentSlot);

@@ -54,6 +54,10 @@ TEST_F(ReceiveTest, KnownStationWithBoxInHeaderIsPlacedAgain) {
   Receive("OLD1>APRS,DIGI1*,BOX:>moved");
   EXPECT_EQ(Mid(Row(slot), 37, 9), ".vicinity");
   EXPECT_EQ(Row(slot).size(), 45u);
+  // "BOX" in the payload is no reason to move it.
+  const int other = Known("OLD2", "4000.00N/07600.00W-old comment");
+  Receive("OLD2>APRS,DIGI1*:>in the BOX");
+  EXPECT_EQ(Mid(Row(other), 19, 8), "4000.00N");
 }
 
 }  // namespace

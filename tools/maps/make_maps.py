@@ -3,7 +3,7 @@
 
 Coastlines, lakes, rivers and borders come from GSHHG through Debian's GMT
 (packages gmt, gmt-gshhg-low, gmt-gshhg-high, gmt-gshhg-full), place names from Debian's
-libgweather-4-common (Locations.xml). Each map is written in the LineFormat
+libgweather-4-common (Locations.xml) and kstars-data (citydb.sqlite). Each map is written in the LineFormat
 map format: a header of origin, units per degree and the format line, then
 per polyline a colour line and a line of three-character point codes, a
 colour line of -1, and the label records.
@@ -15,6 +15,8 @@ colour line of -1, and the label records.
 import argparse
 import math
 import os
+import re
+import sqlite3
 import subprocess
 import sys
 import unicodedata
@@ -31,6 +33,7 @@ X_LIMIT = 3663         # largest X the point code carries
 Y_LIMIT = 1831         # largest Y
 
 LOCATIONS = "/usr/share/libgweather-4/Locations.xml"
+CITYDB = "/usr/share/kstars/citydb.sqlite"
 
 # name, centre latitude, centre longitude (west positive), range (nautical
 # miles, half height), GSHHG resolution, minimum feature area (km2),
@@ -235,33 +238,59 @@ def load_cities():
             lat, lon_e = (float(v) for v in coords.split())
             capital = any(c.tag is ET.Comment and "capital" in (c.text or "").lower() for c in city)
             cities.append((ascii_name(name)[:12], lat, -lon_e, capital, len(listed)))
+    cities += kstars_towns(cities)
     cities.sort(key=lambda c: (not c[3], -c[4], c[0]))
     return cities
 
 
+def dms_degrees(text):
+    """' 51\u00b0 39' 00"' or '-121\u00b0 17' 00"' as degrees."""
+    parts = [float(v) for v in re.findall(r"\d+(?:\.\d+)?", text)] + [0.0, 0.0]
+    value = parts[0] + parts[1] / 60 + parts[2] / 3600
+    return -value if text.strip().startswith("-") else value
+
+
+def kstars_towns(known):
+    """Towns of KStars' city list that libgweather lacks, ranked after all
+    of its cities."""
+    if not os.path.exists(CITYDB):
+        return []
+    rows = sqlite3.connect(CITYDB).execute("select Name, Latitude, Longitude from city")
+    extra = []
+    for name, lat_text, lon_text in rows:
+        lat, lon_w = dms_degrees(lat_text), -dms_degrees(lon_text)
+        text = ascii_name(name)[:12]
+        if not text or any(abs(lat - k[1]) < 0.05 and abs(lon_w - k[2]) < 0.05 for k in known):
+            continue
+        extra.append((text, lat, lon_w, False, 0))
+    return extra
+
+
 def pick_labels(cities, spec, extent):
-    """Up to MAX_LABELS names in tiers of closer spacing; each tier is shown
-    only when zoomed in further (threshold range / 2 per tier)."""
+    """Up to MAX_LABELS names. In rank order, each name takes the widest
+    spacing tier it fits in; each tier is shown only when zoomed in further
+    (threshold range / 2 per tier)."""
     _, lat0, _, rng, *_ = spec
     north, south, west, east = extent
     inside = [c for c in cities if south < c[1] < north and east < c[2] < west and c[0]]
+    cos0 = math.cos(math.radians(lat0))
     chosen = []
-    spacing = (north - south) / 6.0
-    threshold = rng
-    for tier in range(5):
-        for c in inside:
-            if tier == 0 and rng >= 1000 and not c[3]:
-                continue  # the widest maps open with capitals only
-            if len(chosen) >= MAX_LABELS:
-                break
-            if any(c is p[0] for p in chosen):
-                continue
-            near = any(abs(c[1] - p[0][1]) < spacing and
-                       abs(c[2] - p[0][2]) * math.cos(math.radians(lat0)) < spacing * 1.33 for p in chosen)
-            if not near:
+
+    def near(c, spacing):
+        return any(abs(c[1] - p[1]) < spacing and abs(c[2] - p[2]) * cos0 < spacing * 1.33 for p, _ in chosen)
+
+    for c in inside:
+        if len(chosen) >= MAX_LABELS:
+            break
+        spacing = (north - south) / 6.0
+        threshold = rng
+        for tier in range(5):
+            wide_map_town = tier == 0 and rng >= 1000 and not c[3]
+            if not wide_map_town and not near(c, spacing):
                 chosen.append((c, threshold))
-        spacing /= 2
-        threshold /= 2
+                break
+            spacing /= 2
+            threshold /= 2
     return [(c[0], c[1], c[2], t) for c, t in chosen]
 
 
@@ -314,7 +343,7 @@ def write_lists(lists_dir):
             "%d  default range in nautical miles" % rng,
             "0  unused",
             "Maps built by tools/maps/make_maps.py from GSHHG (Wessel & Smith 1996, LGPL-3+)",
-            "and libgweather place names (GPL-2+). One map per line: file, latitude,",
+            "and libgweather and KStars place names (GPL-2+). One map per line: file, latitude,",
             "longitude (west positive), range (nautical miles); largest maps first.",
             "* BEGIN *",
         ]

@@ -126,6 +126,8 @@ class Decoder {
     st_.core.TwoPages = 0;
     WireRx(st_);
     st_.hooks.ConnectNotice = nullptr;  // no terminal without a keyboard
+    // No history file: the full buffer simply starts again.
+    st_.hooks.WriteHistory = [](Station& s) { s.core.HistoryCount = 0; };
     Tick();
     st_.table.StationLine[0] = Fit(CallKey(o.call) + " @" + st_.core.UtcStamp + "0000.00N/00000.00W/PHG5230", 80);
     out_.reserve(1 << 16);

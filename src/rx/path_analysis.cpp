@@ -1,6 +1,7 @@
 #include "rx/path_analysis.h"
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "core/station.h"
@@ -36,8 +37,11 @@ std::string FirstDigipeater(const std::string& line, int s) {
 
 int FindDigipeaterRow(const Station& st, const std::string& call9) {
   const StationTable& t = st.table;
-  for (int i = 1; i <= t.StationCount; ++i)
-    if (t.StationLine[static_cast<size_t>(i)].compare(0, 9, call9) == 0) return i;
+  for (int i = 1; i <= t.StationCount; ++i) {
+    const std::string& row = t.StationLine[static_cast<size_t>(i)];
+    // The first character rules out nearly every row without a call.
+    if (row.size() >= 9 && row[0] == call9[0] && std::memcmp(row.data(), call9.data(), 9) == 0) return i;
+  }
   return -1;
 }
 

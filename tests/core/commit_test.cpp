@@ -82,6 +82,31 @@ TEST_F(CommitTest, IgnoreUnplottedReportsAndKeepsTheOldRow) {
   EXPECT_EQ(Mid(Row(), 38, 4), "near");
 }
 
+TEST_F(CommitTest, DrawsOnTheVisiblePageOnlyWhereAMapIsShownAndNotWhileDozing) {
+  std::vector<int> pages;
+  ts.st.hooks.PlotStationRow = [&](Station& s, int, int) {
+    pages.push_back(s.platform.screen->ActivePage());
+    return true;
+  };
+  ts.st.core.TwoPages = 0;
+  ts.st.ui.DisplayMode = "POS";
+  Commit("K1ABC     @231300z3858.80N/07629.00W>list");
+  EXPECT_TRUE(pages.empty());
+  ts.st.ui.DisplayMode = " MP";
+  ts.st.core.Dozing = -1;
+  Commit("K1ABC     @231300z3858.80N/07629.00W>dozing");
+  EXPECT_TRUE(pages.empty());
+  ts.st.core.Dozing = 0;
+  ts.fake.screen.SetPages(1, 0);
+  Commit("K1ABC     @231300z3858.80N/07629.00W>map");
+  EXPECT_EQ(pages, (std::vector<int>{0, 0}));
+  EXPECT_EQ(ts.fake.screen.ActivePage(), 1);
+  ts.st.core.ScreenMode = 2;  // no erasing in the two-colour mode
+  pages.clear();
+  Commit("K1ABC     @231300z3858.80N/07629.00W>mono");
+  EXPECT_EQ(pages.size(), 1u);
+}
+
 TEST_F(CommitTest, ChangeTestThresholds) {
   struct Case {
     std::string work;

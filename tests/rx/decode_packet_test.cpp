@@ -194,8 +194,14 @@ TEST_F(ReceiveTest, HeldFixCompletedByVtg) {
     decoded_slot = s.core.CurrentSlot;
     return false;
   };
+  st.core.DeferredLine = Fit("OWN-1     !211015z3900.10N/07700.20W>054/005", 80);
+  st.core.DeferredSince = st.core.Now;
   EXPECT_EQ(Receive("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48"), "LN2:");
   EXPECT_EQ(decoded_slot, 0);
+  // The completed fix is committed with the line at once.
+  EXPECT_EQ(Mid(st.table.StationLine[0], 19, 26), "3900.10N/07700.20W>054/005");
+  EXPECT_EQ(st.core.DeferredSlot, -1);
+  EXPECT_EQ(st.core.FixWaitingForVtg, 0);
 }
 
 TEST_F(ReceiveTest, DestinationCutAtSsidAndSixCharacters) {

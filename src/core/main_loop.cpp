@@ -256,8 +256,10 @@ void MainLoop(Station& st, const std::function<bool()>& stop) {
       for (;;) {
         if (host.QuitRequested() || (stop && stop())) return;
         MainLoopPass(st);
-        ReadNow(st);
-        host.Idle(IdleLimit(st));
+        RunTrapped(st, [&] {
+          ReadNow(st);
+          host.Idle(IdleLimit(st));
+        });
       }
     } catch (const RestartMainLoop&) {
       st.core.FileName = "COMM";

@@ -204,7 +204,8 @@ void MouseToKey(Station& st) {
   if (ms.x != m.MouseLastX || ms.y != m.MouseLastY) {
     m.MouseLastX = ms.x;
     m.MouseLastY = ms.y;
-    if (!first) {
+    // Off the map the pointer moves no map cursor: it would draw over a page.
+    if (!first && InMapMode(st)) {
       const GeoPoint g = ScreenToMap(st, ms.x, ms.y);
       SetCursor(st, g.lat, g.lon);
     }

@@ -132,6 +132,12 @@ TEST_F(ZoomTest, ZoomBarClicksScaleTheRangeByTheFieldUnderThePointer) {
   st.core.KeyIn.clear();
   MouseToKey(st);  // within 0.2 seconds of the last click
   EXPECT_EQ(st.core.KeyIn, "");
+
+  st.map.callouts.InMapMode = [](Station&) { return false; };  // a list page is shown
+  const double lon = st.map.CursorLon;
+  click(500, 2);
+  EXPECT_EQ(st.map.CursorLon, lon);  // no cursor drawn over the page
+  EXPECT_FALSE(st.map.ZoomBarOpen);
 }
 
 }  // namespace

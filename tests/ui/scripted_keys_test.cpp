@@ -1,8 +1,12 @@
 #include "platform/scripted_keyboard.h"
 
+#include <cstdio>
+#include <fstream>
+
 #include "platform/screen.h"
 #include "ui/prompts.h"
 #include "ui/text_dump.h"
+#include "ui/ui_options.h"
 #include "ui_fixture.h"
 
 namespace tavro::test {
@@ -75,6 +79,38 @@ TEST(TextDumpTest, VisiblePageAsUtf8Lines) {
   EXPECT_EQ(lines, 25);
   EXPECT_EQ(Cp437ToUtf8(0), " ");
   EXPECT_EQ(Cp437ToUtf8(0xE1), "ß");
+}
+
+}  // namespace
+}  // namespace tavro::test
+
+namespace tavro::test {
+namespace {
+
+TEST(KeyScriptOptionsTest, KeysFileFollowsTheKeysTextAndBadScriptsAreRefused) {
+  FakeClock clock;
+  FakeKeyboard inner;
+  const std::string path = ::testing::TempDir() + "keys_file_test.txt";
+  {
+    std::ofstream f(path);
+    f << "H{ENTER}\n";
+  }
+  std::string error;
+  auto kb = MakeScriptedKeyboard(UiOptions{"P", path, ""}, inner, clock, &error);
+  ASSERT_TRUE(kb) << error;
+  EXPECT_EQ(kb->Poll(), "P");
+  EXPECT_EQ(kb->Poll(), "H");
+  EXPECT_EQ(kb->Poll(), "\r");
+  EXPECT_TRUE(kb->Finished());
+  std::remove(path.c_str());
+
+  EXPECT_FALSE(MakeScriptedKeyboard(UiOptions{"", path, ""}, inner, clock, &error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos);
+  EXPECT_FALSE(MakeScriptedKeyboard(UiOptions{"{F99}", "", ""}, inner, clock, &error));
+  EXPECT_NE(error.find("{F99}"), std::string::npos);
+  error.clear();
+  EXPECT_FALSE(MakeScriptedKeyboard(UiOptions{}, inner, clock, &error));
+  EXPECT_TRUE(error.empty());
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include "app/options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/run.h"
 
 namespace tavro {
 namespace {
@@ -27,6 +33,33 @@ TEST(Options, RejectsUnknownOptionsAndBadValues) {
     EXPECT_FALSE(ParseOptions(args, o, &error)) << args[0];
     EXPECT_FALSE(error.empty());
   }
+}
+
+}  // namespace
+}  // namespace tavro
+
+namespace tavro {
+namespace {
+
+TEST(Workdir, FirstStartCopiesTheDataTreeAndLaterStartsLeaveItAlone) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("tavro-workdir-test-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "data" / "MAPS");
+  std::ofstream(root / "data" / "MAPS" / "A.MAP") << "map";
+  const std::string dir = (root / "work" / "tavro").string();
+  std::string error;
+  ASSERT_TRUE(PrepareWorkdir(dir, (root / "data").string(), &error)) << error;
+  EXPECT_TRUE(fs::exists(fs::path(dir) / "MAPS" / "A.MAP"));
+  fs::remove(fs::path(dir) / "MAPS" / "A.MAP");
+  std::ofstream(fs::path(dir) / "MINE.TXT") << "kept";
+  ASSERT_TRUE(PrepareWorkdir(dir, (root / "data").string(), &error));
+  EXPECT_FALSE(fs::exists(fs::path(dir) / "MAPS" / "A.MAP"));  // not copied over again
+  EXPECT_TRUE(fs::exists(fs::path(dir) / "MINE.TXT"));
+  std::ofstream(root / "file") << "x";
+  EXPECT_FALSE(PrepareWorkdir((root / "file" / "sub").string(), (root / "data").string(), &error));
+  EXPECT_FALSE(error.empty());
+  fs::remove_all(root);
 }
 
 }  // namespace

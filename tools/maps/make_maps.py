@@ -117,11 +117,11 @@ def region_arg(north, south, west, east):
     return "-R%.4f/%.4f/%.4f/%.4f" % (-west, -east, south, north)
 
 
-def features(spec, region, res, area):
+def features(entry, region, res, area):
     """(colour, [(lon_east, lat), ...]) polylines of the map's features."""
-    name, *_ = spec
+    name, *_ = entry
     out = []
-    kinds = spec[6]
+    kinds = entry[6]
     if "coast" in kinds:
         for l in gmt_lines([region, "-D" + res, "-W", "-A%d" % area]):
             out.append((WATER, l))
@@ -266,11 +266,11 @@ def kstars_towns(known):
     return extra
 
 
-def pick_labels(cities, spec, extent):
+def pick_labels(cities, entry, extent):
     """Up to MAX_LABELS names. In rank order, each name takes the widest
     spacing tier it fits in; each tier is shown only when zoomed in further
     (threshold range / 2 per tier)."""
-    _, lat0, _, rng, *_ = spec
+    _, lat0, _, rng, *_ = entry
     north, south, west, east = extent
     inside = [c for c in cities if south < c[1] < north and east < c[2] < west and c[0]]
     cos0 = math.cos(math.radians(lat0))
@@ -294,8 +294,8 @@ def pick_labels(cities, spec, extent):
     return [(c[0], c[1], c[2], t) for c, t in chosen]
 
 
-def write_map(path, spec, polylines, labels, origin_lat, origin_lon, units):
-    name, lat, lon, rng, res, *_ = spec
+def write_map(path, entry, polylines, labels, origin_lat, origin_lon, units):
+    name, lat, lon, rng, res, *_ = entry
     out = bytearray()
     header = [
         "%.5f origin latitude (north edge)" % origin_lat,
@@ -320,16 +320,16 @@ def write_map(path, spec, polylines, labels, origin_lat, origin_lon, units):
     return len(out)
 
 
-def build_map(spec, cities, maps_dir):
-    name, lat, lon, rng, res, area, _ = spec
+def build_map(entry, cities, maps_dir):
+    name, lat, lon, rng, res, area, _ = entry
     north, south, west, east = map_extent(lat, lon, rng)
     units = min(Y_LIMIT / (north - south), X_LIMIT / (west - east))
     units = math.floor(units * 100) / 100
-    polylines = features(spec, region_arg(north, south, west, east), res, area)
+    polylines = features(entry, region_arg(north, south, west, east), res, area)
     in_units = to_units(polylines, north, west, units, lon)
     fitted, tol, total = fit_budget(in_units)
-    labels = pick_labels(cities, spec, (north, south, west, east))
-    size = write_map(os.path.join(maps_dir, name + ".MAP"), spec, fitted, labels, north, west, units)
+    labels = pick_labels(cities, entry, (north, south, west, east))
+    size = write_map(os.path.join(maps_dir, name + ".MAP"), entry, fitted, labels, north, west, units)
     print("%-9s %4d points (tolerance %.2f units), %3d labels, %6d bytes, %.2f units/degree"
           % (name, total, tol, len(labels), size, units))
 
@@ -362,8 +362,8 @@ def main():
     os.makedirs(maps_dir, exist_ok=True)
     os.makedirs(lists_dir, exist_ok=True)
     cities = load_cities()
-    for spec in MAPS:
-        build_map(spec, cities, maps_dir)
+    for entry in MAPS:
+        build_map(entry, cities, maps_dir)
     write_lists(lists_dir)
     return 0
 

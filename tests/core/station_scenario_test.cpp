@@ -1,0 +1,59 @@
+// A whole wired station on the fake platform: start-up, the loop, and a
+// packet from the TNC that reaches the station table.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/demo.h"
+#include "app/wiring.h"
+#include "core/main_loop.h"
+#include "core/start_up.h"
+#include "core/station_table.h"
+#include "core/text.h"
+#include "support/fake_platform.h"
+#include "support/test_paths.h"
+
+namespace tavro {
+namespace {
+
+// The installation tree in the in-memory working directory.
+void CopyDataTree(test::MemoryFiles& files) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(test::SourceDir()) / "data";
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string relative = fs::relative(entry.path(), root).string();
+    if (entry.is_directory()) {
+      files.MakeDir(relative);
+      continue;
+    }
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    files.Write(relative, text.str());
+  }
+}
+
+TEST(StationScenario, HeardPacketReachesTheTableAndTheLoopKeepsTicking) {
+  test::TestStation ts;
+  Station& st = ts.st;
+  CopyDataTree(ts.fake.files);
+  ts.fake.files.files["CFIG860.APZ"] = DemoConfigText();
+  WireStation(st);
+  int ticks = 0;
+  st.hooks.TransmitDue = [&](Station&) { ++ticks; };
+  StartUp(st);
+  ASSERT_EQ(Left(st.table.StationLine[0], 6), "Q3DEMO");
+  ts.fake.com[1].Feed("Q3ABC>APRS,WIDE1-1:!3858.80N/07629.00W-hello\r");
+  const double end = ts.fake.clock.Monotonic() + 30;
+  MainLoop(st, [&] { return ts.fake.clock.Monotonic() >= end; });
+  FindStation(st, "Q3ABC");
+  ASSERT_GT(st.core.CurrentSlot, 0);
+  EXPECT_EQ(Mid(st.table.StationLine[static_cast<size_t>(st.core.CurrentSlot)], 19, 8), "3858.80N");
+  EXPECT_GE(ticks, 5);
+  EXPECT_EQ(st.core.ErrorsResumed, 0);
+}
+
+}  // namespace
+}  // namespace tavro

@@ -297,5 +297,19 @@ TEST_F(ReceiveTest, ConnectNoticeGoesToTheTerminal) {
   EXPECT_EQ(connect_notices, "");
 }
 
+TEST_F(ReceiveTest, OwnNmeaThroughTheTncIsDecoded) {
+  int nmea_packets = 0;
+  st.hooks.DecodeNmeaPacket = [&](Station& s) {
+    EXPECT_EQ(s.core.CurrentSlot, 0);
+    return ++nmea_packets, true;
+  };
+  st.tx.GpsViaTnc = 99;
+  Receive("OWN-1>GPS:$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47");
+  EXPECT_EQ(nmea_packets, 1);
+  st.tx.GpsViaTnc = -1;
+  EXPECT_EQ(Receive("OWN-1>GPS:$GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47"), "My:");
+  EXPECT_EQ(nmea_packets, 1);
+}
+
 }  // namespace
 }  // namespace tavro::test

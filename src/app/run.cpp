@@ -95,11 +95,8 @@ void ShowRunningRow(Station& st) {
     st.hooks.ShowStatusRow(st);
     return;
   }
-  Screen& screen = *st.platform.screen;
-  const int active = screen.ActivePage();
-  screen.SetPages(screen.VisualPage(), screen.VisualPage());
+  OnVisiblePage visible(st);
   WriteAt(st, st.core.TextRows, 1, "TAVRO " + st.core.VersionCode, 15);
-  screen.SetPages(active, screen.VisualPage());
 }
 
 // False when the program was ended from the error box.

@@ -70,17 +70,12 @@ bool PlotOnMap(Station& st, const LinePosition& pos) {
   CoreState& c = st.core;
   const bool map_shown = Left(st.ui.DisplayMode, 3) == " MP" || c.TwoPages;
   if (!map_shown || c.Dozing || !st.platform.screen) return true;
-  Screen& screen = *st.platform.screen;
-  const int active = screen.ActivePage();
-  const int visual = screen.VisualPage();
-  screen.SetPages(visual, visual);
+  OnVisiblePage visible(st);
   if (c.ScreenMode != 2) PlotRow(st, c.CurrentSlot, 2);
   if (CharAt(StoredRow(st), 10) == 'T') FollowTracked(st, pos);
   const int scratch = st.table.StationCapacity;
   st.table.StationLine[static_cast<size_t>(scratch)] = c.WorkLine;
-  const bool drawn = PlotRow(st, scratch, 0);
-  screen.SetPages(active, visual);
-  return drawn;
+  return PlotRow(st, scratch, 0);
 }
 
 void StoreLine(Station& st) {

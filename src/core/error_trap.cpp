@@ -28,6 +28,7 @@ constexpr double kWaitSlice = 0.1;
 void Mark(Station& st, const std::string& text) {
   Screen* s = st.platform.screen;
   if (!s) return;
+  OnVisiblePage visible(st);
   const int keep = s->Colour();
   s->Locate(kMarkRow, kMarkCol);
   s->SetColour(14);
@@ -102,9 +103,12 @@ void ShowResumed(Station& st) {
 [[noreturn]] void GeneralBox(Station& st, int code) {
   CoreState& c = st.core;
   CloseChannels(st, 2);
-  DrawErrorBox(st, code);
-  c.KeyIn = UCase(WaitForBoxKey(st));
-  ShowResumed(st);
+  {
+    OnVisiblePage visible(st);
+    DrawErrorBox(st, code);
+    c.KeyIn = UCase(WaitForBoxKey(st));
+    ShowResumed(st);
+  }
   if (c.KeyIn == "Q") throw QuitProgram{};
   c.LastError = 0;
   throw RestartMainLoop{};

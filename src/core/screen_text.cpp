@@ -24,4 +24,14 @@ void TopNotice(Station& st, const std::string& text, int colour) {
   st.hooks.ShowNotice(st, text, colour);
 }
 
+OnVisiblePage::OnVisiblePage(Station& st) : screen_(st.platform.screen) {
+  if (!screen_) return;
+  active_ = screen_->ActivePage();
+  screen_->SetPages(screen_->VisualPage(), screen_->VisualPage());
+}
+
+OnVisiblePage::~OnVisiblePage() {
+  if (screen_) screen_->SetPages(active_, screen_->VisualPage());
+}
+
 }  // namespace tavro

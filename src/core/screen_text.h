@@ -7,6 +7,7 @@
 
 namespace tavro {
 
+class Screen;
 struct Station;
 
 // Text at a text row and column in a colour, cut at the right edge; rows
@@ -17,5 +18,19 @@ int TextRowTop(const Station& st, int row);
 int TextRowBottom(const Station& st, int row);
 // A top-line notice (through the display's hook), suppressed while dozing.
 void TopNotice(Station& st, const std::string& text, int colour);
+
+// Draws on the visible page while it lives, then gives the drawing page
+// back (marks and boxes must be seen even while the map is drawn hidden).
+class OnVisiblePage {
+ public:
+  explicit OnVisiblePage(Station& st);
+  ~OnVisiblePage();
+  OnVisiblePage(const OnVisiblePage&) = delete;
+  OnVisiblePage& operator=(const OnVisiblePage&) = delete;
+
+ private:
+  Screen* screen_;
+  int active_ = 0;
+};
 
 }  // namespace tavro

@@ -32,6 +32,7 @@ void SwapRows(StationTable& t, int a, int b) {
 }
 
 void ShowArraysFull(Station& st) {
+  OnVisiblePage visible(st);
   const int row = st.core.TextRows - 3;
   WriteAt(st, row, 2, kArraysFull, 14);
   if (st.platform.screen && row >= 1)

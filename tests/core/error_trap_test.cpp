@@ -90,6 +90,16 @@ TEST_F(ErrorTrapTest, HandledCodesMarkAndContinueAfterTheOperation) {
   }
 }
 
+TEST_F(ErrorTrapTest, MarksAndTheBoxAreDrawnOnTheVisiblePage) {
+  ts.fake.screen.SetPages(1, 0);  // the map being drawn on the hidden page
+  ts.st.core.FileName = "BACKUP.BK";
+  Fail(53);
+  EXPECT_EQ(Mid(ts.fake.screen.TextRowOfPage(0, 1), 61, 15), "BACKUP.BKNotFnd");
+  EXPECT_THROW(Fail(11), RestartMainLoop);
+  EXPECT_EQ(Mid(ts.fake.screen.TextRowOfPage(0, 14), 50, 29), "Error # 1 ignored and resumed");
+  EXPECT_EQ(ts.fake.screen.ActivePage(), 1);
+}
+
 TEST_F(ErrorTrapTest, UnexpectedCodeShowsTheBoxWaitsTenSecondsAndRestarts) {
   ts.st.core.KeyIn = "K1ABC>APRS:hello";
   ts.st.ui.PageAnswer = "X";

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "support/test_paths.h"
 
 namespace tavro::test {
@@ -21,7 +23,10 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const std::string& args, const std::string& input) {
-  const std::string in_path = ::testing::TempDir() + "tavro_decode_in.txt";
+  // One input file per test: ctest runs the tests in parallel.
+  const std::string in_path = ::testing::TempDir() + "tavro_decode_" +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                              std::to_string(getpid()) + ".txt";
   std::ofstream(in_path, std::ios::binary) << input;
   ToolRun run;
   std::FILE* out = popen((ToolPath() + " " + args + " < " + in_path).c_str(), "r");
@@ -31,6 +36,7 @@ ToolRun RunTool(const std::string& args, const std::string& input) {
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) text.append(buf, n);
   run.status = pclose(out);
+  std::remove(in_path.c_str());
   std::istringstream split(text);
   for (std::string line; std::getline(split, line);) run.lines.push_back(line);
   return run;

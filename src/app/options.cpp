@@ -37,6 +37,8 @@ std::vector<OptionSpec> BuildTable() {
        [](AppOptions& o, const std::string& v) { o.keys_file = v; return !v.empty(); }},
       {"--text-dump", true, "write the text of the visible page to this file at exit",
        [](AppOptions& o, const std::string& v) { o.text_dump = v; return !v.empty(); }},
+      {"--demo", false, "a new demo station: bundled map and traffic, no TNC, never transmits",
+       [](AppOptions& o, const std::string&) { o.demo = true; return true; }},
       {"--help", false, "show this help", [](AppOptions& o, const std::string&) { o.help = true; return true; }},
   };
   for (int n = 1; n <= 4; ++n) t.push_back(ComOption(n));

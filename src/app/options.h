@@ -19,6 +19,7 @@ struct AppOptions {
   std::string keys;          // keystrokes typed as if by the operator
   std::string keys_file;     // the same, read from a file
   std::string text_dump;     // text of the visible page written at exit
+  bool demo = false;         // a fresh demo station replaying bundled traffic
 };
 
 // One option: its name, whether it takes a value, a help line and what it

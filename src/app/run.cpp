@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 
+#include "app/demo.h"
 #include "app/wiring.h"
 #include "core/error_trap.h"
 #include "core/main_loop.h"
@@ -147,7 +149,16 @@ bool PrepareWorkdir(const std::string& dir, const std::string& data_dir, std::st
   return true;
 }
 
-int RunStation(const AppOptions& options) {
+int RunStation(const AppOptions& given) {
+  AppOptions options = given;
+  if (options.demo) {
+    try {
+      options.workdir = PrepareDemo(TAVRO_DATA_DIR, std::time(nullptr)).workdir;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "tavro: %s\n", e.what());
+      return 1;
+    }
+  }
   const std::string workdir = options.workdir.empty() ? DefaultWorkdir() : options.workdir;
   std::string error;
   if (!PrepareWorkdir(workdir, TAVRO_DATA_DIR, &error)) {

@@ -14,13 +14,14 @@ namespace {
 TEST(Options, ParsesTheTableAndTheConfigurationSwitch) {
   AppOptions o;
   std::string error;
-  ASSERT_TRUE(ParseOptions({"--workdir", "/tmp/w", "--headless", "--run-for=2.5", "/N", "--com2", "tcp://h:1"}, o, &error))
+  ASSERT_TRUE(ParseOptions({"--workdir", "/tmp/w", "--headless", "--run-for=2.5", "/N", "--com2", "tcp://h:1", "--demo"}, o, &error))
       << error;
   EXPECT_EQ(o.workdir, "/tmp/w");
   EXPECT_TRUE(o.headless);
   EXPECT_DOUBLE_EQ(o.run_for_s, 2.5);
   EXPECT_EQ(o.command_line, "/N");
   EXPECT_EQ(o.com[2], "tcp://h:1");
+  EXPECT_TRUE(o.demo);
 }
 
 TEST(Options, RejectsUnknownOptionsAndBadValues) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/deadline_host.h"
 #include "app/demo.h"
 #include "app/wiring.h"
 #include "core/error_trap.h"
@@ -38,6 +39,7 @@ struct RealPlatform {
   LatchedParallelPort parallel;
   std::array<std::unique_ptr<SerialChannel>, 5> channels;
   std::unique_ptr<DisplayBackend> backend;
+  std::unique_ptr<DeadlineHost> deadline;
   std::unique_ptr<ScriptedKeyboard> script;
   Platform platform;
 };
@@ -63,6 +65,10 @@ void MakeBackend(RealPlatform& rp, const AppOptions& options) {
   p.mouse = &rp.backend->mouse();
   p.speaker = &rp.backend->speaker();
   p.host = &rp.backend->host();
+  if (options.run_for_s >= 0) {
+    rp.deadline = std::make_unique<DeadlineHost>(rp.backend->host(), rp.clock, options.run_for_s);
+    p.host = rp.deadline.get();
+  }
 }
 
 // --keys / --keys-file: the script types in front of the backend's keyboard.

@@ -109,6 +109,8 @@ void FirstRunSetup(Station& st) {
   std::string call;
   do {
     call = UCase(Trim(Ask(st, "Radio CALLSIGN", "NOCALL")));
+    // A program told to end takes the default rather than asking for ever.
+    if (call.size() < 3 && st.platform.host->QuitRequested()) call = "NOCALL";
   } while (call.size() < 3);
   std::string own_call = CallKey(call);
   st.tx.TncBaud = 9600;

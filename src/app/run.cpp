@@ -46,10 +46,19 @@ struct RealPlatform {
 
 void MakeChannels(RealPlatform& rp, const AppOptions& options) {
   PortUris uris = LoadPortUris(*rp.files);
+  bool changed = false;
   for (size_t n = 1; n <= 4; ++n) {
-    if (!options.com[n].empty()) uris[n] = options.com[n];
+    if (!options.com[n].empty() && options.com[n] != uris[n]) uris[n] = options.com[n], changed = true;
     rp.channels[n] = MakeSerialChannel(uris[n], rp.clock);
     rp.platform.com[n] = rp.channels[n].get();
+  }
+  // Ports named on the command line are remembered for the next start.
+  if (changed) {
+    try {
+      SavePortUris(*rp.files, uris);
+    } catch (const PlatformError& e) {
+      std::fprintf(stderr, "tavro: cannot remember the ports: %s\n", e.what());
+    }
   }
 }
 

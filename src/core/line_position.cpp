@@ -11,11 +11,17 @@ namespace {
 
 double Degrees(std::string_view line, int deg_col, int deg_len) {
   const int minutes_col = deg_col + deg_len;
-  const double minutes = 10 * Val(Mid(line, minutes_col, 1)) + Val(Mid(line, minutes_col + 1, 4));
-  return Val(Mid(line, deg_col, deg_len)) + minutes / 60;
+  const double minutes = 10 * Val(MidView(line, minutes_col, 1)) + Val(MidView(line, minutes_col + 1, 4));
+  return Val(MidView(line, deg_col, deg_len)) + minutes / 60;
 }
 
-double UtcDay(const Station& st) { return Val(Mid(st.core.UtcStamp, 1, 2)); }
+// The hemisphere letter at col, in either case.
+bool HemisphereIs(std::string_view line, int col, char upper) {
+  const char c = CharAt(line, col);
+  return c == upper || c == upper - 'A' + 'a';
+}
+
+double UtcDay(const Station& st) { return Val(MidView(st.core.UtcStamp, 1, 2)); }
 
 }  // namespace
 
@@ -24,9 +30,9 @@ LinePosition ParseLinePosition(std::string_view line) {
   p.report_type = CharAt(line, 11);
   p.symbol_code = std::string(1, CharAt(line, 27)) + CharAt(line, 37);
   p.lat = Degrees(line, 19, 2);
-  if (UCase(std::string(1, CharAt(line, 26))) == "S") p.lat = -p.lat;
+  if (HemisphereIs(line, 26, 'S')) p.lat = -p.lat;
   p.lon = Degrees(line, 28, 3);
-  if (UCase(std::string(1, CharAt(line, 36))) == "E") p.lon = -p.lon;
+  if (HemisphereIs(line, 36, 'E')) p.lon = -p.lon;
   return p;
 }
 
@@ -34,12 +40,12 @@ double ReportAge(const Station& st, std::string_view field8) {
   const char kind = CharAt(field8, 8);
   if (kind != 'h' && kind != '/' && kind != 'z' && kind != 'Z') return 0;
   const std::string& utc = st.core.UtcStamp;
-  const double now = UtcDay(st) * 24 + Val(Mid(utc, 3, 2)) + Val(Mid(utc, 5, 2)) / 60;
+  const double now = UtcDay(st) * 24 + Val(MidView(utc, 3, 2)) + Val(MidView(utc, 5, 2)) / 60;
   double report = 0;
   if (kind == 'h') {
-    report = UtcDay(st) * 24 + Val(Mid(field8, 2, 2)) + Val(Mid(field8, 4, 2)) / 60;
+    report = UtcDay(st) * 24 + Val(MidView(field8, 2, 2)) + Val(MidView(field8, 4, 2)) / 60;
   } else {
-    report = Val(Mid(field8, 2, 2)) * 24 + Val(Mid(field8, 4, 2)) + Val(Mid(field8, 6, 2)) / 60;
+    report = Val(MidView(field8, 2, 2)) * 24 + Val(MidView(field8, 4, 2)) + Val(MidView(field8, 6, 2)) / 60;
   }
   if (kind == '/') report -= st.settings.TimeZone - st.settings.DstFlag;
   double age = now - report;

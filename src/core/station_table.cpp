@@ -1,5 +1,7 @@
 #include "core/station_table.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "core/screen_text.h"
@@ -106,16 +108,23 @@ void StationTable::Create() {
 
 std::string CallKey(std::string_view call) { return Fit(call, 9); }
 
-void FindStation(Station& st, std::string_view call9) {
-  const StationTable& t = st.table;
-  const std::string key = CallKey(call9);
-  st.core.CurrentSlot = -1;
-  for (int i = 0; i <= t.StationCount; ++i) {
-    if (t.StationLine[At(i)].compare(0, 9, key) == 0) {
-      st.core.CurrentSlot = i;
-      return;
-    }
+int FindKeyedRow(const std::vector<std::string>& rows, int last, std::string_view call) {
+  // The key is built in place and each row is compared by its bytes: this
+  // scan runs for every packet heard.
+  char key[9];
+  const size_t n = std::min(call.size(), sizeof key);
+  std::copy_n(call.data(), n, key);
+  std::fill(key + n, key + sizeof key, ' ');
+  const int end = std::min(last, static_cast<int>(rows.size()) - 1);
+  for (int i = 0; i <= end; ++i) {
+    const std::string& row = rows[At(i)];
+    if (row.size() >= sizeof key && std::memcmp(row.data(), key, sizeof key) == 0) return i;
   }
+  return -1;
+}
+
+void FindStation(Station& st, std::string_view call9) {
+  st.core.CurrentSlot = FindKeyedRow(st.table.StationLine, st.table.StationCount, call9);
 }
 
 void AddStation(Station& st, std::string_view call9) {

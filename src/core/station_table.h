@@ -65,5 +65,7 @@ double ReportAge(const Station& st, std::string_view field8);
 
 // The call padded or cut to the 9-character key.
 std::string CallKey(std::string_view call);
+// The first of rows 0..last whose columns 1-9 hold the call's key; -1 when none.
+int FindKeyedRow(const std::vector<std::string>& rows, int last, std::string_view call);
 
 }  // namespace tavro

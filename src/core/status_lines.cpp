@@ -1,4 +1,6 @@
 // The status lines of the stations and the scroll-back of other traffic.
+#include <algorithm>
+
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
@@ -15,7 +17,9 @@ void ScrollMonitorLines(StationTable& t) {
   const std::string& logged = t.LastLoggedLine;
   if (logged.empty() || t.MonitorLines[1] == logged || t.MonitorLines[2] == logged) t.MonitorSaveRequest = -1;
   t.MonitorCount = kMonitorTop;
-  for (int i = 2; i <= kMonitorTop; ++i) t.MonitorLines[At(i - 1)] = t.MonitorLines[At(i)];
+  // Rows move up by handing over their buffers; no text is copied.
+  const auto first = t.MonitorLines.begin() + 1;
+  std::rotate(first, first + 1, first + kMonitorTop);
 }
 
 void PrintMonitorLine(Station& st, std::string_view line) {
@@ -44,15 +48,7 @@ void SoundMonitorCue(Station& st, std::string_view line) {
 }  // namespace
 
 void FindStatus(Station& st, std::string_view call9) {
-  const StationTable& t = st.table;
-  const std::string key = CallKey(call9);
-  st.table.StatusSlot = -1;
-  for (int i = 0; i <= t.StatusCount; ++i) {
-    if (t.StatusLines[At(i)].compare(0, 9, key) == 0) {
-      st.table.StatusSlot = i;
-      return;
-    }
-  }
+  st.table.StatusSlot = FindKeyedRow(st.table.StatusLines, st.table.StatusCount, call9);
 }
 
 void AddStatus(Station& st, std::string_view call9) {

@@ -1,18 +1,21 @@
 #include "core/text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tavro {
 
-std::string Mid(std::string_view s, int start, int len) {
+std::string_view MidView(std::string_view s, int start, int len) {
   if (start < 1) start = 1;
   if (len <= 0 || start > static_cast<int>(s.size())) return {};
-  return std::string(s.substr(static_cast<size_t>(start - 1), static_cast<size_t>(len)));
+  return s.substr(static_cast<size_t>(start - 1), static_cast<size_t>(len));
 }
+
+std::string Mid(std::string_view s, int start, int len) { return std::string(MidView(s, start, len)); }
 
 std::string Mid(std::string_view s, int start) {
   return Mid(s, start, static_cast<int>(s.size()) + 1);
@@ -32,7 +35,7 @@ char CharAt(std::string_view s, int col) {
   return s[static_cast<size_t>(col - 1)];
 }
 
-std::string Column(std::string_view s, int start, int len) { return Fit(Mid(s, start, len), len); }
+std::string Column(std::string_view s, int start, int len) { return Fit(MidView(s, start, len), len); }
 
 void SetMid(std::string& s, int start, std::string_view t, int len) {
   if (start < 1) return;
@@ -57,33 +60,123 @@ int Instr(std::string_view s, std::string_view find, int start) {
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-double Val(std::string_view s) {
-  // Collect the number's characters, skipping blanks wherever they stand.
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSign(char c) { return c == '-' || c == '+'; }
+bool IsExponentMark(char c) { return c == 'e' || c == 'E' || c == 'd' || c == 'D'; }
+
+// The number Val reads, split into parts; exact when the value is
+// mantissa * 10^power with both factors exact doubles (then one multiply or
+// divide rounds it just as strtod would).
+struct DecimalScan {
+  bool any_digit = false;
+  bool negative = false;
+  bool exact = true;
+  uint64_t mantissa = 0;
+  int fraction_digits = 0;
+  int exponent = 0;
+  bool exponent_negative = false;
+};
+
+constexpr uint64_t kExactMantissa = uint64_t{1} << 53;
+constexpr int kExactPower = 22;
+constexpr int kExponentCap = 10000;
+
+void AddMantissaDigit(DecimalScan& d, char c) {
+  const uint64_t digit = static_cast<uint64_t>(c - '0');
+  if (d.mantissa > (kExactMantissa - digit) / 10) {
+    d.exact = false;
+  } else {
+    d.mantissa = d.mantissa * 10 + digit;
+  }
+}
+
+void AddExponentDigit(DecimalScan& d, char c) {
+  d.exponent = d.exponent * 10 + (c - '0');
+  if (d.exponent > kExponentCap) {
+    d.exponent = kExponentCap;
+    d.exact = false;
+  }
+}
+
+// Same reading rules as the strtod path below, without collecting text.
+DecimalScan ScanDecimal(std::string_view s) {
+  DecimalScan d;
+  bool started = false, seen_point = false, seen_exp = false, after_exp_mark = false;
+  for (char c : s) {
+    if (IsBlank(c)) continue;
+    const bool exp_sign = IsSign(c) && after_exp_mark;
+    after_exp_mark = false;
+    if (!started && IsSign(c)) {
+      d.negative = c == '-';
+    } else if (IsDigit(c)) {
+      if (seen_exp) {
+        AddExponentDigit(d, c);
+      } else {
+        AddMantissaDigit(d, c);
+        if (seen_point) ++d.fraction_digits;
+      }
+      d.any_digit = true;
+    } else if (c == '.' && !seen_point && !seen_exp) {
+      seen_point = true;
+    } else if (IsExponentMark(c) && d.any_digit && !seen_exp) {
+      seen_exp = after_exp_mark = true;
+    } else if (exp_sign) {
+      d.exponent_negative = c == '-';
+    } else {
+      break;
+    }
+    started = true;
+  }
+  return d;
+}
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Collects the number's characters, skipping blanks wherever they stand, and
+// lets strtod round them: for numbers too long or too large to read exactly.
+double ValByStrtod(std::string_view s) {
   std::string digits;
   bool seen_digit = false, seen_point = false, seen_exp = false;
   for (char c : s) {
-    if (c == ' ' || c == '\t' || c == '\n') continue;
-    if (digits.empty() && (c == '-' || c == '+')) {
+    if (IsBlank(c)) continue;
+    if (digits.empty() && IsSign(c)) {
       digits += c;
-    } else if (std::isdigit(static_cast<unsigned char>(c))) {
+    } else if (IsDigit(c)) {
       digits += c;
       seen_digit = true;
     } else if (c == '.' && !seen_point && !seen_exp) {
       digits += c;
       seen_point = true;
-    } else if ((c == 'e' || c == 'E' || c == 'd' || c == 'D') && seen_digit && !seen_exp) {
+    } else if (IsExponentMark(c) && seen_digit && !seen_exp) {
       digits += 'e';
       seen_exp = true;
-    } else if ((c == '-' || c == '+') && !digits.empty() && digits.back() == 'e') {
+    } else if (IsSign(c) && !digits.empty() && digits.back() == 'e') {
       digits += c;
     } else {
       break;
     }
   }
   if (!seen_digit) return 0;
-  while (!digits.empty() && (digits.back() == 'e' || digits.back() == '-' || digits.back() == '+')) digits.pop_back();
+  while (!digits.empty() && (digits.back() == 'e' || IsSign(digits.back()))) digits.pop_back();
   double v = std::strtod(digits.c_str(), nullptr);
   return std::isfinite(v) ? v : 0;
+}
+
+}  // namespace
+
+double Val(std::string_view s) {
+  const DecimalScan d = ScanDecimal(s);
+  if (!d.any_digit) return 0;
+  const int power = (d.exponent_negative ? -d.exponent : d.exponent) - d.fraction_digits;
+  if (d.mantissa == 0 && d.exact) return d.negative ? -0.0 : 0.0;
+  if (!d.exact || power < -kExactPower || power > kExactPower) return ValByStrtod(s);
+  const double m = static_cast<double>(d.mantissa);
+  const double v = power < 0 ? m / kPowersOfTen[-power] : m * kPowersOfTen[power];
+  return d.negative ? -v : v;
 }
 
 int IVal(std::string_view s) {
@@ -132,15 +225,19 @@ std::string LTrim(std::string_view s) {
 
 std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
 
+// Letters of the plain character set only, as the "C" locale the program
+// runs in would change them (without a locale look-up per character).
 std::string UCase(std::string_view s) {
   std::string t(s);
-  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : t)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return t;
 }
 
 std::string LCase(std::string_view s) {
   std::string t(s);
-  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : t)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return t;
 }
 
@@ -150,8 +247,9 @@ std::string Repeat(int n, char c) { return n > 0 ? std::string(static_cast<size_
 
 std::string Fit(std::string_view s, int n) {
   if (n <= 0) return {};
-  std::string t(s.substr(0, std::min(s.size(), static_cast<size_t>(n))));
-  t.resize(static_cast<size_t>(n), ' ');
+  // One allocation of the final size, then the text over the blanks.
+  std::string t(static_cast<size_t>(n), ' ');
+  s.copy(t.data(), std::min(s.size(), t.size()));
   return t;
 }
 

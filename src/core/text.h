@@ -12,6 +12,8 @@ namespace tavro {
 
 // Characters start..start+len-1 (1-based); clipped to the text.
 std::string Mid(std::string_view s, int start, int len);
+// Mid as a view into s (valid only while s is): for reading, e.g. Val(MidView(row, 19, 2)).
+std::string_view MidView(std::string_view s, int start, int len);
 // Characters from start (1-based) to the end.
 std::string Mid(std::string_view s, int start);
 std::string Left(std::string_view s, int n);

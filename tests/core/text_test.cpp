@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
 namespace tavro {
 namespace {
 
@@ -47,6 +52,92 @@ TEST(Text, ValReadsALeadingNumberAndSkipsBlanks) {
                {"abc", 0},     {"  ", 0},         {"07.5N", 7.5},   {"1e2", 100},
                {"5-3", 5},     {".5", 0.5},       {"3E", 3},        {"--1", 0}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
+}
+
+// Val reads plain numbers itself; these must come out bit for bit as strtod
+// rounds the same characters (blanks dropped, trailing exponent mark cut).
+TEST(Text, ValRoundsLikeStrtodOnTrickyNumbers) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {{"1 2 . 5", 12.5},
+               {"- 0", -0.0},
+               {"+.5", 0.5},
+               {"-.25e1", -2.5},
+               {"1e - 2", 0.01},
+               {"1e+", 1},
+               {"1e--5", 1},
+               {"1.e5", 1e5},
+               {".e5", 0},
+               {"1d3", 1000},
+               {"2E3e4", 2000},
+               {"1.2.3", 1.2},
+               {"4e1.5", 40},
+               {"0.1", 0.1},
+               {"0.3", 0.3},
+               {"4630.48", 4630.48},
+               {"07438.64", 7438.64},
+               {"9007199254740993", 9007199254740993.0},
+               {"12345678901234567890123", 12345678901234567890123.0},
+               {"0.000000000000000000000000123", 0.000000000000000000000000123},
+               {"1e308", 1e308},
+               {"1e309", 0},
+               {"1e-400", 0},
+               {"0e99999999999999", 0},
+               {"1e99999999999999", 0},
+               {"1e-99999999999999", 0},
+               {"\xb0" "12", 0},
+               {"12\xb0" "5", 12}};
+  for (const auto& c : cases) {
+    const double v = Val(c.text);
+    EXPECT_EQ(v, c.value) << c.text;
+    EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.text;
+  }
+}
+
+// The same characters collected as text and given to strtod.
+double ValThroughStrtod(std::string_view s) {
+  std::string t;
+  bool digit = false, point = false, exp = false;
+  for (char c : s) {
+    if (c == ' ' || c == '\t' || c == '\n') continue;
+    const bool sign = c == '-' || c == '+';
+    if (t.empty() && sign) {
+      t += c;
+    } else if (c >= '0' && c <= '9') {
+      t += c;
+      digit = true;
+    } else if (c == '.' && !point && !exp) {
+      t += c;
+      point = true;
+    } else if ((c == 'e' || c == 'E' || c == 'd' || c == 'D') && digit && !exp) {
+      t += 'e';
+      exp = true;
+    } else if (sign && !t.empty() && t.back() == 'e') {
+      t += c;
+    } else {
+      break;
+    }
+  }
+  if (!digit) return 0;
+  while (!t.empty() && (t.back() == 'e' || t.back() == '-' || t.back() == '+')) t.pop_back();
+  const double v = std::strtod(t.c_str(), nullptr);
+  return std::isfinite(v) ? v : 0;
+}
+
+TEST(Text, ValMatchesStrtodOnGeneratedText) {
+  const std::string alphabet = "0123456789000999.. -+eEdx\xe9";
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int n = 0; n < 20000; ++n) {
+    std::string text;
+    const int length = static_cast<int>(next() >> 16) % 28;
+    for (int i = 0; i < length; ++i) text += alphabet[(next() >> 16) % alphabet.size()];
+    const double expected = ValThroughStrtod(text);
+    const double v = Val(text);
+    ASSERT_EQ(v, expected) << text;
+    ASSERT_EQ(std::signbit(v), std::signbit(expected)) << text;
+  }
 }
 
 TEST(Text, StrPutsABlankBeforeNonNegativeNumbers) {

@@ -17,12 +17,21 @@ constexpr char kArraysFull[] = "Arrays full.  Beginning to overwrite old stns.  
 
 size_t At(int i) { return static_cast<size_t>(i); }
 
-void CopyRow(StationTable& t, int from, int to) {
-  t.StationLine[At(to)] = t.StationLine[At(from)];
-  t.StationPath[At(to)] = t.StationPath[At(from)];
-  t.StationCounters[At(to)] = t.StationCounters[At(from)];
-  t.StationTxTime[At(to)] = t.StationTxTime[At(from)];
-  t.StationTxDecay[At(to)] = t.StationTxDecay[At(from)];
+// Rows first+1..last move down to first..last-1 by handing over their
+// buffers, and row last keeps its text, as copying row by row would leave it.
+template <typename Rows>
+void ShiftDown(Rows& rows, int first, int last) {
+  if (first >= last) return;
+  std::move(rows.begin() + first + 1, rows.begin() + last + 1, rows.begin() + first);
+  rows[At(last)] = rows[At(last - 1)];
+}
+
+void ShiftRowsDown(StationTable& t, int first, int last) {
+  ShiftDown(t.StationLine, first, last);
+  ShiftDown(t.StationPath, first, last);
+  ShiftDown(t.StationCounters, first, last);
+  ShiftDown(t.StationTxTime, first, last);
+  ShiftDown(t.StationTxDecay, first, last);
 }
 
 void SwapRows(StationTable& t, int a, int b) {
@@ -158,7 +167,7 @@ void KillStation(Station& st, int slot) {
     return;
   }
   --t.StationCount;
-  for (int i = slot; i <= t.StationCount; ++i) CopyRow(t, i + 1, i);
+  ShiftRowsDown(t, slot, t.StationCount + 1);
   FixIndicesAfterDelete(st.core, slot);
 }
 

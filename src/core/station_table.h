@@ -11,6 +11,34 @@ namespace tavro {
 
 struct Station;
 
+// Rows indexed 0..size()-1 like a vector, where rows 1..span scroll: moving
+// them up one place shifts where row 1 is kept instead of moving the rows.
+class ScrollingRows {
+ public:
+  explicit ScrollingRows(size_t span) : span_(span) {}
+  void assign(size_t count, const std::string& row) {
+    rows_.assign(count, row);
+    start_ = 0;
+  }
+  size_t size() const { return rows_.size(); }
+  std::string& operator[](size_t i) { return rows_[Slot(i)]; }
+  const std::string& operator[](size_t i) const { return rows_[Slot(i)]; }
+  // Rows 2..span become rows 1..span-1; the old row 1 becomes row span.
+  void ScrollUp() {
+    if (rows_.size() > span_) start_ = start_ + 1 == span_ ? 0 : start_ + 1;
+  }
+
+ private:
+  size_t Slot(size_t i) const {
+    if (i == 0 || i > span_ || rows_.size() <= span_) return i;
+    const size_t k = i - 1 + start_;
+    return 1 + (k >= span_ ? k - span_ : k);
+  }
+  std::vector<std::string> rows_;
+  size_t span_;
+  size_t start_ = 0;
+};
+
 struct StationTable {
   static constexpr int kLineWidth = 80;
   static constexpr int kPathWidth = 50;
@@ -29,8 +57,9 @@ struct StationTable {
   int StatusSlot = -1;
   std::vector<std::string> StatusLines;  // 0..178, 80 characters
 
+  static constexpr int kMonitorTop = 176;  // rows kept before the oldest scrolls off
   int MonitorCount = 0;
-  std::vector<std::string> MonitorLines;  // 0..178, 80 characters
+  ScrollingRows MonitorLines{kMonitorTop};  // 0..178, 80 characters
   std::string LastLoggedLine;
   int MonitorSaveRequest = 0;
 

@@ -1,6 +1,4 @@
 // The status lines of the stations and the scroll-back of other traffic.
-#include <algorithm>
-
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
@@ -9,7 +7,7 @@ namespace tavro {
 
 namespace {
 
-constexpr int kMonitorTop = 176;
+constexpr int kMonitorTop = StationTable::kMonitorTop;
 
 size_t At(int i) { return static_cast<size_t>(i); }
 
@@ -17,9 +15,7 @@ void ScrollMonitorLines(StationTable& t) {
   const std::string& logged = t.LastLoggedLine;
   if (logged.empty() || t.MonitorLines[1] == logged || t.MonitorLines[2] == logged) t.MonitorSaveRequest = -1;
   t.MonitorCount = kMonitorTop;
-  // Rows move up by handing over their buffers; no text is copied.
-  const auto first = t.MonitorLines.begin() + 1;
-  std::rotate(first, first + 1, first + kMonitorTop);
+  t.MonitorLines.ScrollUp();
 }
 
 void PrintMonitorLine(Station& st, std::string_view line) {

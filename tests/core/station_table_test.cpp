@@ -127,6 +127,41 @@ TEST_F(StationTableTest, KillingAnOwnObjectAsksAndYesKeepsItAsKilled) {
   EXPECT_EQ(Call(2), "S3");
 }
 
+// Every column of the rows after the killed one moves up with it; the old
+// last row stays where it was too, and the rows past it are left alone.
+TEST_F(StationTableTest, KillMovesWholeRowsUpAndLeavesTheRowPastTheEnd) {
+  for (int kill : {2, 4}) {
+    test::TestStation fresh;
+    Station& s = fresh.st;
+    StationTable& t = s.table;
+    for (int i = 1; i <= 4; ++i) {
+      AddStation(s, "S" + std::to_string(i));
+      SetMid(t.StationPath[static_cast<size_t>(i)], 1, "P" + std::to_string(i));
+      SetMid(t.StationCounters[static_cast<size_t>(i)], 1, "C" + std::to_string(i));
+      t.StationTxTime[static_cast<size_t>(i)] = static_cast<float>(i);
+      t.StationTxDecay[static_cast<size_t>(i)] = static_cast<int16_t>(10 + i);
+    }
+    t.StationLine[5] = Fit("PAST", 80);
+    t.StationPath[5] = Fit("PASTPATH", 50);
+    KillStation(s, kill);
+    SCOPED_TRACE(kill);
+    ASSERT_EQ(t.StationCount, 3);
+    const std::vector<int> left = kill == 2 ? std::vector<int>{1, 3, 4} : std::vector<int>{1, 2, 3};
+    for (size_t slot = 1; slot <= 3; ++slot) {
+      const std::string n = std::to_string(left[slot - 1]);
+      EXPECT_EQ(RTrim(Left(t.StationLine[slot], 9)), "S" + n);
+      EXPECT_EQ(RTrim(t.StationPath[slot]), "P" + n);
+      EXPECT_EQ(RTrim(t.StationCounters[slot]), "C" + n);
+      EXPECT_FLOAT_EQ(t.StationTxTime[slot], static_cast<float>(left[slot - 1]));
+      EXPECT_EQ(t.StationTxDecay[slot], 10 + left[slot - 1]);
+    }
+    EXPECT_EQ(RTrim(Left(t.StationLine[4], 9)), "S4");
+    EXPECT_EQ(RTrim(t.StationPath[4]), "P4");
+    EXPECT_EQ(RTrim(t.StationLine[5]), "PAST");
+    EXPECT_EQ(RTrim(t.StationPath[5]), "PASTPATH");
+  }
+}
+
 TEST_F(StationTableTest, KillAdjustsTheIndicesIntoTheTable) {
   struct Case {
     int kill;
@@ -256,6 +291,22 @@ TEST_F(StationTableTest, MonitorLinesScrollAndAskForASaveBeforeLosingUnloggedLin
   t.LastLoggedLine = t.MonitorLines[2];
   AddMonitorLine(st(), "L178");
   EXPECT_TRUE(t.MonitorSaveRequest);
+}
+
+// Scrolling far past one full turn keeps rows 1..176 oldest first and leaves
+// the rows outside the scroll-back alone; a new table starts in order again.
+TEST_F(StationTableTest, MonitorLinesStayInOrderOverManyScrolls) {
+  StationTable& t = st().table;
+  t.MonitorLines[177] = Fit("SPARE", 80);
+  for (int i = 1; i <= 500; ++i) AddMonitorLine(st(), "L" + std::to_string(i));
+  ASSERT_EQ(t.MonitorCount, 176);
+  for (int row = 1; row <= 176; ++row) ASSERT_EQ(RTrim(t.MonitorLines[static_cast<size_t>(row)]), "L" + std::to_string(324 + row));
+  EXPECT_EQ(RTrim(t.MonitorLines[0]), "");
+  EXPECT_EQ(RTrim(t.MonitorLines[177]), "SPARE");
+  t.Create();
+  AddMonitorLine(st(), "FIRST");
+  EXPECT_EQ(RTrim(t.MonitorLines[1]), "FIRST");
+  EXPECT_EQ(RTrim(t.MonitorLines[2]), "");
 }
 
 TEST_F(StationTableTest, MonitorLinesArePrintedByKindAndCarryMorseCues) {

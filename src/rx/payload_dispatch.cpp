@@ -56,14 +56,17 @@ bool IsGridSquareForm(const Station& st, char t) {
   return t == '[' || t == ']' || t == '>' || cq || st.settings.SpaceMode || st.settings.MeteorScatterMode;
 }
 
-// Queries and spots that end the packet when they are answered.
-bool DispatchQueries(Station& st, std::string_view p) {
+// Queries and spots that end the packet when they are answered. The
+// payload is looked at afresh after each handler: one that declines may
+// still have rewritten the line.
+bool DispatchQueries(Station& st) {
   Hooks& h = st.hooks;
-  if (UCase(Left(p, 6)) == "?APRS?" && Handled(st, h.AnswerGeneralQuery)) return true;
+  const RxState& rx = st.rx;
+  if (UCase(Left(PayloadOf(rx), 6)) == "?APRS?" && Handled(st, h.AnswerGeneralQuery)) return true;
   const bool own_weather = CharAt(st.table.StationLine[0], 37) == '_';
-  if (Begins(p, "?WX?") && own_weather && Handled(st, h.AnswerWxQuery)) return true;
-  if ((Begins(p, "Ping! ") || Begins(p, "?CQ?")) && Handled(st, h.AnswerCqPing)) return true;
-  if (Begins(p, "DX de ")) {
+  if (Begins(PayloadOf(rx), "?WX?") && own_weather && Handled(st, h.AnswerWxQuery)) return true;
+  if ((Begins(PayloadOf(rx), "Ping! ") || Begins(PayloadOf(rx), "?CQ?")) && Handled(st, h.AnswerCqPing)) return true;
+  if (Begins(PayloadOf(rx), "DX de ")) {
     StoreDxSpot(st);
     return true;
   }
@@ -71,12 +74,13 @@ bool DispatchQueries(Station& st, std::string_view p) {
 }
 
 // Weather records, messages, objects, NMEA and positionless weather.
-bool DispatchRecords(Station& st, std::string_view p) {
+bool DispatchRecords(Station& st) {
   Hooks& h = st.hooks;
-  if (IsRawWeather(p) && Handled(st, h.DecodeRawWeather)) return true;
-  if (IsMessage(p) && Handled(st, h.DecodeMessage)) return true;
+  const RxState& rx = st.rx;
+  if (IsRawWeather(PayloadOf(rx)) && Handled(st, h.DecodeRawWeather)) return true;
+  if (IsMessage(PayloadOf(rx)) && Handled(st, h.DecodeMessage)) return true;
   if (DecodeObject(st)) return true;
-  const char t = At(PayloadOf(st.rx), 1);
+  const char t = At(PayloadOf(rx), 1);
   if (t == '$' && Handled(st, h.DecodeNmeaPacket)) return true;
   const bool known = !st.table.NewStationFlag;
   return t == '_' && known && Handled(st, h.DecodePositionlessWeather);
@@ -86,9 +90,8 @@ bool DispatchRecords(Station& st, std::string_view p) {
 
 void DispatchPayload(Station& st) {
   RxState& rx = st.rx;
-  const std::string payload(PayloadOf(rx));
-  if (DispatchQueries(st, payload)) return;
-  if (DispatchRecords(st, payload)) return;
+  if (DispatchQueries(st)) return;
+  if (DispatchRecords(st)) return;
   const std::string_view p = PayloadOf(rx);
   rx.DataType = At(p, 1);
   if (IsLatePosition(p) || IsPositionType(rx.DataType)) {

@@ -18,12 +18,12 @@ constexpr double kPi = 3.14159265358979;
 std::string& StoredRow(Station& st) { return st.table.StationLine[static_cast<size_t>(st.core.CurrentSlot)]; }
 
 bool Malformed(const std::string& work) {
-  const std::string field = Mid(work, 11, 26);
+  const std::string_view field = MidView(work, 11, 26);
   return Instr(field, "%") > 0 || Instr(field, "&") > 0;
 }
 
 bool CommentChanged(const std::string& work, const std::string& stored) {
-  return RTrim(Mid(work, 45, 31)) != RTrim(Mid(stored, 45, 31));
+  return RTrimView(MidView(work, 45, 31)) != RTrimView(MidView(stored, 45, 31));
 }
 
 void PrintChange(Station& st, const std::string& stored) {
@@ -81,11 +81,11 @@ bool PlotOnMap(Station& st, const LinePosition& pos) {
 void StoreLine(Station& st) {
   const std::string& work = st.core.WorkLine;
   std::string& stored = StoredRow(st);
-  SetMid(stored, 1, Left(work, 9));
+  SetMid(stored, 1, MidView(work, 1, 9));
   if (CharAt(work, 10) == '%') {
-    SetMid(stored, 11, Mid(work, 11, 70));
+    SetMid(stored, 11, MidView(work, 11, 70));
   } else {
-    SetMid(stored, 11, RTrim(Mid(work, 11)));
+    SetMid(stored, 11, RTrimView(MidView(work, 11)));
   }
 }
 

@@ -33,8 +33,9 @@ void PrintMonitorLine(Station& st, std::string_view line) {
 
 // " %" in the text carries a word to be sounded in Morse.
 void SoundMonitorCue(Station& st, std::string_view line) {
+  if (!st.hooks.SendCw) return;
   const int k = Instr(line, " %", 19);
-  if (k == 0 || !st.hooks.SendCw) return;
+  if (k == 0) return;
   const int blank = Instr(line, " ", k + 3);
   const int last = blank > 0 ? blank - 1 : static_cast<int>(line.size()) - 1;
   const std::string word = Mid(line, k + 2, last - (k + 2) + 1);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace tavro {
 
@@ -17,9 +18,9 @@ std::string_view MidView(std::string_view s, int start, int len) {
 
 std::string Mid(std::string_view s, int start, int len) { return std::string(MidView(s, start, len)); }
 
-std::string Mid(std::string_view s, int start) {
-  return Mid(s, start, static_cast<int>(s.size()) + 1);
-}
+std::string_view MidView(std::string_view s, int start) { return MidView(s, start, static_cast<int>(s.size()) + 1); }
+
+std::string Mid(std::string_view s, int start) { return std::string(MidView(s, start)); }
 
 std::string Left(std::string_view s, int n) { return Mid(s, 1, n); }
 
@@ -51,12 +52,35 @@ void SetChar(std::string& s, int col, char c) {
   if (col >= 1 && col <= static_cast<int>(s.size())) s[static_cast<size_t>(col - 1)] = c;
 }
 
+namespace {
+
+// string_view::find, tuned for short lines: candidates are found by the
+// last character of the text sought (many begin with a blank, the commonest
+// character of a line) and the rest is compared in place.
+size_t FindText(std::string_view s, std::string_view find, size_t from) {
+  const size_t n = find.size();
+  const char last = find[n - 1];
+  while (from + n <= s.size()) {
+    const char* end_char = s.data() + from + n - 1;
+    const void* hit = std::memchr(end_char, last, s.size() - (from + n - 1));
+    if (!hit) break;
+    from = static_cast<size_t>(static_cast<const char*>(hit) - s.data()) - (n - 1);
+    size_t k = 0;
+    while (k < n - 1 && s[from + k] == find[k]) ++k;
+    if (k == n - 1) return from;
+    ++from;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 int Instr(std::string_view s, std::string_view find, int start) {
   if (start < 1) start = 1;
   int size = static_cast<int>(s.size());
   if (find.empty()) return start <= size + 1 ? start : 0;
   if (start > size) return 0;
-  size_t at = s.find(find, static_cast<size_t>(start - 1));
+  size_t at = FindText(s, find, static_cast<size_t>(start - 1));
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
@@ -213,10 +237,12 @@ std::string Str(double n) {
   return t[0] == '-' ? t : " " + t;
 }
 
-std::string RTrim(std::string_view s) {
+std::string_view RTrimView(std::string_view s) {
   size_t end = s.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
+  return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
 }
+
+std::string RTrim(std::string_view s) { return std::string(RTrimView(s)); }
 
 std::string LTrim(std::string_view s) {
   size_t begin = s.find_first_not_of(' ');

@@ -14,6 +14,7 @@ namespace tavro {
 std::string Mid(std::string_view s, int start, int len);
 // Mid as a view into s (valid only while s is): for reading, e.g. Val(MidView(row, 19, 2)).
 std::string_view MidView(std::string_view s, int start, int len);
+std::string_view MidView(std::string_view s, int start);
 // Characters from start (1-based) to the end.
 std::string Mid(std::string_view s, int start);
 std::string Left(std::string_view s, int n);
@@ -45,6 +46,8 @@ std::string Str(double n);
 std::string NumText(double n);
 
 std::string RTrim(std::string_view s);
+// RTrim as a view into s (valid only while s is).
+std::string_view RTrimView(std::string_view s);
 std::string LTrim(std::string_view s);
 std::string Trim(std::string_view s);
 std::string UCase(std::string_view s);

@@ -44,6 +44,20 @@ TEST(Text, InstrIsOneBasedAndZeroWhenAbsent) {
   EXPECT_EQ(Instr("", "A"), 0);
 }
 
+TEST(Text, InstrFindsWhatStringFindFinds) {
+  const std::string texts[] = {"aaab", "ab ab  ab", " B>B> B", "xyz", "", "aab"};
+  const std::string finds[] = {"aab", "ab", " B", ">B", "  ", "b", "aaaab", "xyz!"};
+  for (const std::string& s : texts) {
+    for (const std::string& f : finds) {
+      for (int start = 1; start <= 6; ++start) {
+        const size_t at = s.find(f, static_cast<size_t>(start - 1));
+        const int expected = start > static_cast<int>(s.size()) || at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+        EXPECT_EQ(Instr(s, f, start), expected) << s << " / " << f << " @" << start;
+      }
+    }
+  }
+}
+
 TEST(Text, ValReadsALeadingNumberAndSkipsBlanks) {
   struct Case {
     const char* text;

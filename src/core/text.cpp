@@ -285,9 +285,10 @@ std::string Chr(int code) { return std::string(1, static_cast<char>(code & 0xFF)
 
 std::string Digits(long value, int n) {
   if (n <= 0) return {};
-  std::string t = std::to_string(value < 0 ? -static_cast<long long>(value) : static_cast<long long>(value));
-  if (static_cast<int>(t.size()) < n) t.insert(0, static_cast<size_t>(n) - t.size(), '0');
-  return Right(t, n);
+  unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  std::string t(static_cast<size_t>(n), '0');
+  for (size_t i = t.size(); i > 0 && magnitude > 0; magnitude /= 10) t[--i] = static_cast<char>('0' + magnitude % 10);
+  return t;
 }
 
 }  // namespace tavro

@@ -27,7 +27,7 @@ void ListChangedText(Station& st, const std::string& text) {
   RxState& rx = st.rx;
   bool space = st.settings.SpaceMode || st.settings.MeteorScatterMode;
   const std::string& row = StatusRow(st);
-  std::string listed = space ? rx.Line : row;
+  const std::string& listed = space ? rx.Line : row;
   char first = CharAt(text, 1);
   bool status = space || first == '>' || first == '@' || first == ':' || first == 'T';
   if (status || !rx.AprsOnlyFilter) AddMonitorLine(st, listed);
@@ -38,7 +38,7 @@ void ListChangedText(Station& st, const std::string& text) {
   const auto& monitor = st.table.MonitorLines;
   int newest = st.table.MonitorCount;
   bool telemetry = newest >= 0 && newest < static_cast<int>(monitor.size()) &&
-                   Mid(monitor[static_cast<size_t>(newest)], 18, 2) == "T#";
+                   MidView(monitor[static_cast<size_t>(newest)], 18, 2) == "T#";
   if (telemetry && st.hooks.RefreshTelemetryPage) st.hooks.RefreshTelemetryPage(st);
   rx.DecodeMark = "New:";
 }
@@ -63,7 +63,7 @@ void StoreBeacon(Station& st) {
     return;
   }
   rx.DecodeMark = "BCN:";
-  bool changed = RTrim(text) != RTrim(Mid(StatusRow(st), 18, 63));
+  bool changed = RTrimView(text) != RTrimView(MidView(StatusRow(st), 18, 63));
   StatusRow(st) = Fit(call + " " + st.core.LocalStamp + " " + text, StationTable::kLineWidth);
   if (CharAt(text, 1) == '>') rx.DecodeMark = "STA:";
   if (changed) ListChangedText(st, text);

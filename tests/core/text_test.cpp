@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace tavro {
@@ -175,6 +176,11 @@ TEST(Text, TrimCaseAndPadding) {
   EXPECT_EQ(Asc("\xff"), 255);
   EXPECT_EQ(Digits(-42, 3), "042");
   EXPECT_EQ(Digits(12345, 3), "345");
+  EXPECT_EQ(Digits(7, 4), "0007");
+  EXPECT_EQ(Digits(0, 2), "00");
+  EXPECT_EQ(Digits(-1000, 3), "000");
+  EXPECT_EQ(Digits(123, 0), "");
+  EXPECT_EQ(Digits(std::numeric_limits<long>::min(), 4), "5808");
 }
 
 }  // namespace

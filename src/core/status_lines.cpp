@@ -1,4 +1,6 @@
 // The status lines of the stations and the scroll-back of other traffic.
+#include <algorithm>
+
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
@@ -65,7 +67,9 @@ void DeleteStatusRow(Station& st, int row) {
   if (row < 1 || row > t.StatusCount) return;
   const int old_count = t.StatusCount--;
   if (st.ui.StatusPageStart > t.StatusCount) st.ui.StatusPageStart = t.StatusCount;
-  for (int i = row; i < old_count; ++i) t.StatusLines[At(i)] = t.StatusLines[At(i + 1)];
+  // The rows below move up by handing over their buffers; the last is blanked.
+  const auto first = t.StatusLines.begin() + row;
+  std::move(first + 1, t.StatusLines.begin() + old_count + 1, first);
   t.StatusLines[At(old_count)] = Space(80);
 }
 

@@ -31,11 +31,6 @@ std::string Right(std::string_view s, int n) {
   return std::string(s.substr(static_cast<size_t>(size - n)));
 }
 
-char CharAt(std::string_view s, int col) {
-  if (col < 1 || col > static_cast<int>(s.size())) return ' ';
-  return s[static_cast<size_t>(col - 1)];
-}
-
 std::string Column(std::string_view s, int start, int len) { return Fit(MidView(s, start, len), len); }
 
 void SetMid(std::string& s, int start, std::string_view t, int len) {

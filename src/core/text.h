@@ -20,7 +20,11 @@ std::string Mid(std::string_view s, int start);
 std::string Left(std::string_view s, int n);
 std::string Right(std::string_view s, int n);
 // Character at column col (1-based), or a blank when past the end.
-char CharAt(std::string_view s, int col);
+// Inline: the decoders read most fields a character at a time.
+inline char CharAt(std::string_view s, int col) {
+  if (col < 1 || col > static_cast<int>(s.size())) return ' ';
+  return s[static_cast<size_t>(col - 1)];
+}
 // Column text of width len, padded with blanks when the text is short.
 std::string Column(std::string_view s, int start, int len);
 

@@ -255,6 +255,23 @@ TEST_F(StationTableTest, ClearTablesKeepsTheOwnRows) {
   EXPECT_EQ(t.StationTxDecay[2], 4);
 }
 
+TEST_F(StationTableTest, DeletingAStatusRowClosesTheGapAndBlanksTheOldLastRow) {
+  for (const char* call : {"A", "B", "C", "D"}) AddStatus(st(), call);
+  st().table.StatusLines[5] = Fit("PAST", 80);
+  DeleteStatusRow(st(), 2);
+  const StationTable& t = st().table;
+  EXPECT_EQ(t.StatusCount, 3);
+  EXPECT_EQ(Left(t.StatusLines[1], 1), "A");
+  EXPECT_EQ(Left(t.StatusLines[2], 1), "C");
+  EXPECT_EQ(Left(t.StatusLines[3], 1), "D");
+  EXPECT_EQ(t.StatusLines[4], Space(80));
+  EXPECT_EQ(RTrim(t.StatusLines[5]), "PAST");
+  DeleteStatusRow(st(), 3);
+  EXPECT_EQ(t.StatusCount, 2);
+  EXPECT_EQ(Left(t.StatusLines[2], 1), "C");
+  EXPECT_EQ(t.StatusLines[3], Space(80));
+}
+
 TEST_F(StationTableTest, StatusRowsFindAddAndDropTheOldestWhenFull) {
   st().core.LocalStamp = "231015";
   AddStatus(st(), "K1ABC");

@@ -196,8 +196,9 @@ void DecodeMicE(Station& st, std::string_view dest6) {
   std::string altitude;
   rx.MicEStatus = StatusAndAltitude(Mid(payload, status_at), type, altitude);
 
-  std::string line = Left(rx.Line, rx.PayloadStart);
-  line.reserve(line.size() + 100);
+  std::string line;
+  line.reserve(static_cast<size_t>(rx.PayloadStart) + 100);
+  line += MidView(rx.Line, 1, rx.PayloadStart);
   line += type;
   line += st.core.UtcStamp;
   line += lat;

@@ -120,34 +120,37 @@ void AddExponentDigit(DecimalScan& d, char c) {
   }
 }
 
-// Same reading rules as the strtod path below, without collecting text.
+// Reads on from i past blanks; false at the end of s.
+bool NextNonBlank(std::string_view s, size_t& i) {
+  while (i < s.size() && IsBlank(s[i])) ++i;
+  return i < s.size();
+}
+
+// The exponent after its mark: an optional sign, then digits.
+void ScanExponent(std::string_view s, size_t i, DecimalScan& d) {
+  if (NextNonBlank(s, i) && IsSign(s[i])) d.exponent_negative = s[i++] == '-';
+  for (; NextNonBlank(s, i) && IsDigit(s[i]); ++i) AddExponentDigit(d, s[i]);
+}
+
+// Same reading rules as the strtod path below, without collecting text: a
+// sign, digits with at most one point, then an exponent after a digit.
 DecimalScan ScanDecimal(std::string_view s) {
   DecimalScan d;
-  bool started = false, seen_point = false, seen_exp = false, after_exp_mark = false;
-  for (char c : s) {
-    if (IsBlank(c)) continue;
-    const bool exp_sign = IsSign(c) && after_exp_mark;
-    after_exp_mark = false;
-    if (!started && IsSign(c)) {
-      d.negative = c == '-';
-    } else if (IsDigit(c)) {
-      if (seen_exp) {
-        AddExponentDigit(d, c);
-      } else {
-        AddMantissaDigit(d, c);
-        if (seen_point) ++d.fraction_digits;
-      }
+  size_t i = 0;
+  if (NextNonBlank(s, i) && IsSign(s[i])) d.negative = s[i++] == '-';
+  bool seen_point = false;
+  for (; NextNonBlank(s, i); ++i) {
+    const char c = s[i];
+    if (IsDigit(c)) {
+      AddMantissaDigit(d, c);
+      if (seen_point) ++d.fraction_digits;
       d.any_digit = true;
-    } else if (c == '.' && !seen_point && !seen_exp) {
+    } else if (c == '.' && !seen_point) {
       seen_point = true;
-    } else if (IsExponentMark(c) && d.any_digit && !seen_exp) {
-      seen_exp = after_exp_mark = true;
-    } else if (exp_sign) {
-      d.exponent_negative = c == '-';
     } else {
+      if (IsExponentMark(c) && d.any_digit) ScanExponent(s, i + 1, d);
       break;
     }
-    started = true;
   }
   return d;
 }

@@ -77,7 +77,10 @@ void AddMonitorLine(Station& st, std::string_view line) {
   StationTable& t = st.table;
   ++t.MonitorCount;
   if (t.MonitorCount >= kMonitorTop + 1) ScrollMonitorLines(t);
-  t.MonitorLines[At(t.MonitorCount)] = Fit(line, 80);
+  // Written into the row's own buffer: the scroll-back takes every line heard.
+  std::string& row = t.MonitorLines[At(t.MonitorCount)];
+  row.assign(MidView(line, 1, 80));
+  row.resize(80, ' ');
   PrintMonitorLine(st, line);
   SoundMonitorCue(st, line);
 }

@@ -10,12 +10,6 @@
 
 namespace tavro {
 
-std::string_view MidView(std::string_view s, int start, int len) {
-  if (start < 1) start = 1;
-  if (len <= 0 || start > static_cast<int>(s.size())) return {};
-  return s.substr(static_cast<size_t>(start - 1), static_cast<size_t>(len));
-}
-
 std::string Mid(std::string_view s, int start, int len) { return std::string(MidView(s, start, len)); }
 
 std::string_view MidView(std::string_view s, int start) { return MidView(s, start, static_cast<int>(s.size()) + 1); }

@@ -13,7 +13,11 @@ namespace tavro {
 // Characters start..start+len-1 (1-based); clipped to the text.
 std::string Mid(std::string_view s, int start, int len);
 // Mid as a view into s (valid only while s is): for reading, e.g. Val(MidView(row, 19, 2)).
-std::string_view MidView(std::string_view s, int start, int len);
+inline std::string_view MidView(std::string_view s, int start, int len) {
+  if (start < 1) start = 1;
+  if (len <= 0 || start > static_cast<int>(s.size())) return {};
+  return s.substr(static_cast<size_t>(start - 1), static_cast<size_t>(len));
+}
 std::string_view MidView(std::string_view s, int start);
 // Characters from start (1-based) to the end.
 std::string Mid(std::string_view s, int start);

@@ -163,6 +163,7 @@ struct Hooks {
   std::function<void(Station&)> CentreOnStation;  // CurrentSlot
   std::function<void(Station&)> TransmitDue;
   std::function<void(Station&)> TransmitStatus;  // status display, pending packet, digipeat check
+  std::function<void(Station&)> ShowLinkState;   // how a network TNC link stands, when it matters
   std::function<void(Station&)> AckRepeat;
   std::function<void(Station&)> AppendMonitorLog;
   std::function<void(Station&)> ShowChannelLoad;

@@ -1,6 +1,7 @@
 #include "tx/wire.h"
 
 #include "core/station.h"
+#include "tx/link_state.h"
 #include "tx/port_setup.h"
 #include "tx/terminal_mode.h"
 #include "tx/tnc_init.h"
@@ -9,6 +10,7 @@ namespace tavro {
 
 void WireTx(Station& st) {
   st.hooks.OpenPorts = OpenPorts;
+  st.hooks.ShowLinkState = ShowLinkState;
   st.hooks.ConnectNotice = [](Station& s, const std::string& line) { TerminalMode(s, "T", line); };
   // Quitting restores the TNC; the backup files will join this sequence.
   st.hooks.QuitSequence = RestoreTnc;

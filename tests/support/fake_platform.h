@@ -64,10 +64,11 @@ class FakeSerial : public SerialChannel {
   void Write(std::string_view bytes) override { written += bytes; }
   void SetModemControl(bool dtr_on, bool rts_on) override { dtr = dtr_on, rts = rts_on; }
   ModemStatus GetModemStatus() override { return status; }
-  std::string Describe() const override { return "fake"; }
+  std::string Describe() const override { return describe; }
   void Feed(const std::string& bytes) { input_ += bytes; }
 
   std::string written;
+  std::string describe = "fake";
   SerialSettings settings;
   ModemStatus status;
   bool dtr = false, rts = false;

@@ -7,6 +7,7 @@
 #include "tx/tnc_init.h"
 #include "tx/tnc_port.h"
 #include "tx/terminal_mode.h"
+#include "tx/link_state.h"
 #include "platform/input.h"
 
 namespace tavro {
@@ -203,6 +204,36 @@ TEST(TerminalMode, AltXLeavesWithoutTheClosingCommandsAndIdleTimesOut) {
   EXPECT_GT(idle.fake.clock.Monotonic() - before, 240);
   EXPECT_LT(idle.fake.clock.Monotonic() - before, 242);
   EXPECT_NE(idle.fake.com[1].written.find("CONV\r"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavro
+
+namespace tavro {
+namespace {
+
+TEST(LinkState, ShownWhileDownAndOnceWhenBack) {
+  test::TestStation t;
+  t.fake.screen.SetTextRows(43);
+  t.st.settings.TncPresent = -1;
+  t.fake.com[1].Open({});
+  auto status_row = [&] { return RTrim(t.fake.screen.TextRow(43)); };
+
+  t.fake.com[1].describe = "kiss-tcp://127.0.0.1:8001 (connected)";
+  ShowLinkState(t.st);
+  EXPECT_EQ(status_row(), "");
+
+  t.fake.com[1].describe = "kiss-tcp://127.0.0.1:8001 (down, retry in 4 s: refused)";
+  ShowLinkState(t.st);
+  EXPECT_EQ(status_row(), "     COM1: kiss-tcp://127.0.0.1:8001 (down, retry in 4 s: refused)");
+
+  t.fake.com[1].describe = "kiss-tcp://127.0.0.1:8001 (connected)";
+  ShowLinkState(t.st);
+  EXPECT_EQ(status_row(), "     COM1: kiss-tcp://127.0.0.1:8001 (connected)");
+  t.fake.screen.Locate(43, 1);
+  t.fake.screen.Print(Space(80));
+  ShowLinkState(t.st);
+  EXPECT_EQ(status_row(), "");
 }
 
 }  // namespace

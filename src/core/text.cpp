@@ -97,13 +97,12 @@ constexpr uint64_t kExactMantissa = uint64_t{1} << 53;
 constexpr int kExactPower = 22;
 constexpr int kExponentCap = 10000;
 
+// Digits stop counting once the mantissa is past exact (it then no longer
+// matters), so the product never overflows.
 void AddMantissaDigit(DecimalScan& d, char c) {
-  const uint64_t digit = static_cast<uint64_t>(c - '0');
-  if (d.mantissa > (kExactMantissa - digit) / 10) {
-    d.exact = false;
-  } else {
-    d.mantissa = d.mantissa * 10 + digit;
-  }
+  if (!d.exact) return;
+  d.mantissa = d.mantissa * 10 + static_cast<uint64_t>(c - '0');
+  if (d.mantissa > kExactMantissa) d.exact = false;
 }
 
 void AddExponentDigit(DecimalScan& d, char c) {
@@ -153,8 +152,9 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Collects the number's characters, skipping blanks wherever they stand, and
-// lets strtod round them: for numbers too long or too large to read exactly.
-double ValByStrtod(std::string_view s) {
+// lets strtod round them: for numbers too long or too large to read exactly
+// (rare, hence kept out of line).
+[[gnu::cold, gnu::noinline]] double ValByStrtod(std::string_view s) {
   std::string digits;
   bool seen_digit = false, seen_point = false, seen_exp = false;
   for (char c : s) {

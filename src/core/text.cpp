@@ -34,7 +34,8 @@ void SetMid(std::string& s, int start, std::string_view t, int len) {
   if (len >= 0) n = std::min(n, len);
   n = std::min(n, size - start + 1);
   if (n <= 0) return;
-  s.replace(static_cast<size_t>(start - 1), static_cast<size_t>(n), t.substr(0, static_cast<size_t>(n)));
+  // The length never changes: a plain overlapping-safe move of the characters.
+  std::char_traits<char>::move(s.data() + (start - 1), t.data(), static_cast<size_t>(n));
 }
 
 void SetChar(std::string& s, int col, char c) {

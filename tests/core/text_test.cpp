@@ -35,6 +35,11 @@ TEST(Text, SetMidNeverChangesTheLength) {
   SetChar(s, 6, '!');
   SetChar(s, 7, '?');
   EXPECT_EQ(s, "12CDX!");
+  // A piece of the text itself, overlapping where it goes.
+  SetMid(s, 2, std::string_view(s).substr(0, 4));
+  EXPECT_EQ(s, "112CD!");
+  SetMid(s, 1, std::string_view(s).substr(2));
+  EXPECT_EQ(s, "2CD!D!");
 }
 
 TEST(Text, InstrIsOneBasedAndZeroWhenAbsent) {

@@ -128,7 +128,7 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
   std::string_view last;
   if (newest >= 0 && newest < static_cast<int>(rows.size())) last = rows[static_cast<size_t>(newest)];
   // The telemetry text fills the 25 columns exactly.
-  if (rx.MicETelemetry != Mid(last, 18, 25)) {
+  if (rx.MicETelemetry != MidView(last, 18, 25)) {
     AddMonitorLine(st, CallKey(rx.SourceCall) + " " + st.core.LocalStamp + " " + rx.MicETelemetry);
   }
   return status_at;

@@ -110,7 +110,7 @@ void BuildImage(Station& st) {
   image.reserve(StationTable::kLineWidth);
   image += ' ';
   image += rx.DataType;
-  image += Mid(rx.Line, rx.PayloadStart + 2, StationTable::kLineWidth - 11);
+  image += MidView(rx.Line, rx.PayloadStart + 2, StationTable::kLineWidth - 11);
   image.resize(StationTable::kLineWidth, ' ');
   st.core.PrevLine = std::move(image);
   HandleWeatherSymbol(st);

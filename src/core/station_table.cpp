@@ -198,7 +198,7 @@ void ClearTables(Station& st) {
   std::vector<std::string>& traffic = st.rx.TrafficLines;
   for (int i = 1; i <= st.core.MessageCapacity && At(i) < traffic.size(); ++i) traffic[At(i)] = Space(80);
   st.rx.TrafficIndex = 0;
-  st.ui.LastKey = "L";
+  st.ui.LastKey.assign(1, 'L');
   t.MonitorCount = t.StationCount = t.StatusCount = 0;
   if (st.hooks.ClearMessages) st.hooks.ClearMessages(st);
 }

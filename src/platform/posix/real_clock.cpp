@@ -53,7 +53,8 @@ double RealClock::Now() const {
 
 std::string RealClock::Date() const {
   std::tm tm = LocalTm(WallSeconds());
-  char buf[16];
+  // Room for three fields of any int value: no truncation is possible.
+  char buf[40];
   std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
   return buf;
 }

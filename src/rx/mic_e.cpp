@@ -47,8 +47,11 @@ MicEDestination ReadDestination(std::string_view dest6) {
   return d;
 }
 
-std::string LatitudeText(const MicEDestination& d) {
-  return Left(d.digits, 4) + "." + Mid(d.digits, 5, 2) + (d.f[4] ? "S" : "N");
+void AppendLatitude(std::string& out, const MicEDestination& d) {
+  out += MidView(d.digits, 1, 4);
+  out += '.';
+  out += MidView(d.digits, 5, 2);
+  out += d.f[4] ? 'S' : 'N';
 }
 
 std::string LongitudeText(const MicEDestination& d, std::string_view payload) {
@@ -66,17 +69,20 @@ std::string LongitudeText(const MicEDestination& d, std::string_view payload) {
 
 // Course and speed from the SP, DC and SE characters; a speed character
 // above 107 is brought down by 80 in the line itself.
-std::string CourseSpeedText(RxState& rx) {
+void AppendCourseSpeed(std::string& out, RxState& rx) {
   int sp_col = rx.PayloadStart + 5;
   int sp = Code(CharAt(rx.Line, sp_col));
   if (sp > 107) SetChar(rx.Line, sp_col, static_cast<char>(sp - 80));
-  std::string a = Digits(Code(CharAt(rx.Line, rx.PayloadStart + 6)) - 28, 2);
-  std::string c = Digits(Code(CharAt(rx.Line, rx.PayloadStart + 7)) - 28, 2);
-  std::string s = Digits(Code(CharAt(rx.Line, sp_col)) - 28, 2);
-  std::string course = Right(a, 1) + c;
-  char hundreds = CharAt(course, 1);
-  if (hundreds >= '4') SetChar(course, 1, static_cast<char>(hundreds - 4));
-  return course + "/" + s + Left(a, 1);
+  // Each is two digits: the tens of the speed, then its units with the course hundreds.
+  const std::string a = Digits(Code(CharAt(rx.Line, rx.PayloadStart + 6)) - 28, 2);
+  const std::string c = Digits(Code(CharAt(rx.Line, rx.PayloadStart + 7)) - 28, 2);
+  const std::string s = Digits(Code(CharAt(rx.Line, sp_col)) - 28, 2);
+  char hundreds = CharAt(a, 2);
+  out += hundreds >= '4' ? static_cast<char>(hundreds - 4) : hundreds;
+  out += c;
+  out += '/';
+  out += s;
+  out += CharAt(a, 1);
 }
 
 // "/" + variant + "/M" (or "/C") + code + "/" + the ten-character text.
@@ -106,23 +112,31 @@ int HexDigit(char c) {
 // where the status text starts.
 int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
   RxState& rx = st.rx;
-  std::string values;
+  // The channels are appended after the tag; the tag alone means none.
+  std::string& values = rx.MicETelemetry;
+  values.assign("T#MIC");
   int status_at = has_table ? 10 : 9;
   if (Code(CharAt(payload, 9)) == 29) {
-    for (int k = 10; k <= 14; ++k) values += "," + Digits(Code(CharAt(payload, k)), 3);
+    for (int k = 10; k <= 14; ++k) {
+      values += ',';
+      values += Digits(Code(CharAt(payload, k)), 3);
+    }
     status_at = 15;
   } else if (CharAt(payload, 10) == '\'' || CharAt(payload, 10) == '`') {
     bool five = CharAt(payload, 10) == '\'';
     int channels = five ? 5 : 2;
     for (int i = 0; i < channels; ++i) {
       int value = HexDigit(CharAt(payload, 11 + 2 * i)) * 16 + HexDigit(CharAt(payload, 12 + 2 * i));
-      values += "," + Digits(value, 3);
+      values += ',';
+      values += Digits(value, 3);
       if (!five) values += i == 0 ? ",---" : ",---,---";
     }
     status_at = 11 + 2 * channels;
   }
-  if (values.empty()) return status_at;
-  rx.MicETelemetry = "T#MIC" + values;
+  if (values.size() == 5) {
+    values.clear();
+    return status_at;
+  }
   const auto& rows = st.table.MonitorLines;
   int newest = st.table.MonitorCount;
   std::string_view last;
@@ -134,9 +148,10 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
   return status_at;
 }
 
-// The status text with its device tag and altitude; sets the report type.
-std::string StatusAndAltitude(std::string status, char& type, std::string& altitude) {
-  std::string tag = ">Mic-E: ";
+// The status text with its device tag and altitude, into out (left empty
+// when there is no text after the tag); sets the report type.
+void StatusAndAltitude(std::string& out, std::string_view status, char& type, std::string& altitude) {
+  std::string_view tag = ">Mic-E: ";
   type = '/';
   if (CharAt(status, 1) == '>') {
     tag = ">TH-D7:";
@@ -145,16 +160,22 @@ std::string StatusAndAltitude(std::string status, char& type, std::string& altit
     tag = ">D-700:";
     type = '@';
   }
-  if (CharAt(status, 5) == '}') {
+  const bool has_altitude = CharAt(status, 5) == '}';
+  if (has_altitude) {
     long alt = (Code(CharAt(status, 2)) - 33) * 8281L + (Code(CharAt(status, 3)) - 33) * 91L +
                (Code(CharAt(status, 4)) - 33) - 10000;
     if (alt > 32700) alt = 32700;
     altitude = "/A=" + Digits(alt, 6);
     if (alt < 0) SetChar(altitude, 4, '-');
-    status = Left(status, 1) + Mid(status, 6);
   }
-  status = tag + status;
-  return status.size() == 8 ? std::string() : status;
+  out.assign(tag);
+  if (has_altitude) {
+    out += MidView(status, 1, 1);
+    out += MidView(status, 6);
+  } else {
+    out += status;
+  }
+  if (out.size() == 8) out.clear();
 }
 
 }  // namespace
@@ -175,7 +196,9 @@ std::string_view MicEVariantOf(std::string_view payload) {
 
 void DecodeMicE(Station& st, std::string_view dest6) {
   RxState& rx = st.rx;
-  std::string payload = Mid(rx.Line, rx.PayloadStart + 1);
+  // Read in place: the line is only rewritten once the packet is read (the
+  // speed fix-up changes a character, never the length).
+  const std::string_view payload = MidView(rx.Line, rx.PayloadStart + 1);
   rx.MicEVariant = std::string(MicEVariantOf(payload));
   if (rx.MicEVariant.empty()) return;
   rx.DecodeMark = rx.MicEVariant;
@@ -183,9 +206,7 @@ void DecodeMicE(Station& st, std::string_view dest6) {
   int m = dest.f[1] * 4 + dest.f[2] * 2 + dest.f[3];
   bool has_table = rx.MicEVariant != "Mic-b" && rx.MicEVariant != "Old-b";
 
-  std::string lat = LatitudeText(dest);
-  std::string lon = LongitudeText(dest, payload);
-  std::string course_speed = CourseSpeedText(rx);
+  const std::string lon = LongitudeText(dest, payload);
   char symbol = CharAt(payload, 8);
   char table = has_table ? CharAt(payload, 9) : '/';
   // The sender's row is found only after this decoder has run: the
@@ -194,22 +215,23 @@ void DecodeMicE(Station& st, std::string_view dest6) {
   int status_at = ReadTelemetry(st, payload, has_table);
   char type = '/';
   std::string altitude;
-  rx.MicEStatus = StatusAndAltitude(Mid(payload, status_at), type, altitude);
+  StatusAndAltitude(rx.MicEStatus, MidView(payload, status_at), type, altitude);
 
-  std::string line;
-  line.reserve(static_cast<size_t>(rx.PayloadStart) + 100);
+  // Built in the spare buffer, which then changes places with the line.
+  std::string& line = rx.Rewrite;
+  line.clear();
   line += MidView(rx.Line, 1, rx.PayloadStart);
   line += type;
   line += st.core.UtcStamp;
-  line += lat;
+  AppendLatitude(line, dest);
   line += table;
   line += lon;
   line += symbol;
-  line += course_speed;
+  AppendCourseSpeed(line, rx);
   AppendMessageCode(line, rx, dest, m);
   line += altitude;
   line.append(16, ' ');
-  rx.Line = std::move(line);
+  rx.Line.swap(line);
   rx.DataType = type;
 }
 

@@ -11,6 +11,7 @@ struct RxState {
   // --- Payload decoders: the line being decoded (set by the dispatcher,
   // rewritten by the decoders). Positions are 1-based columns of Line.
   std::string Line;                          // cleaned monitored line
+  std::string Rewrite;                       // spare buffer a decoder builds a new Line in
   int PayloadStart = 0;                      // the ":" that ends the header
   int SourceEnd = 0;                         // s: length of the source call
   std::string SourceCall = std::string(9, ' ');

@@ -62,7 +62,8 @@ bool IsGridSquareForm(const Station& st, char t) {
 bool DispatchQueries(Station& st) {
   Hooks& h = st.hooks;
   const RxState& rx = st.rx;
-  if (UCase(Left(PayloadOf(rx), 6)) == "?APRS?" && Handled(st, h.AnswerGeneralQuery)) return true;
+  const bool query = At(PayloadOf(rx), 1) == '?';
+  if (query && UCase(Left(PayloadOf(rx), 6)) == "?APRS?" && Handled(st, h.AnswerGeneralQuery)) return true;
   const bool own_weather = CharAt(st.table.StationLine[0], 37) == '_';
   if (Begins(PayloadOf(rx), "?WX?") && own_weather && Handled(st, h.AnswerWxQuery)) return true;
   if ((Begins(PayloadOf(rx), "Ping! ") || Begins(PayloadOf(rx), "?CQ?")) && Handled(st, h.AnswerCqPing)) return true;

@@ -94,10 +94,10 @@ void HandleWeatherSymbol(Station& st) {
 // The position is in; decide whether the commit step stores it.
 void RequestCommit(Station& st) {
   const std::string& image = st.core.PrevLine;
-  if (Mid(image, 28, 5) == "04000" && Mid(image, 19, 4) == "4000" && st.hooks.LookupPointPosition) {
+  if (MidView(image, 28, 5) == "04000" && MidView(image, 19, 4) == "4000" && st.hooks.LookupPointPosition) {
     st.hooks.LookupPointPosition(st);
   }
-  if (Mid(st.core.PrevLine, 19, 7) == "0000.00" && st.hooks.PlaceInVicinity && st.hooks.PlaceInVicinity(st)) {
+  if (MidView(st.core.PrevLine, 19, 7) == "0000.00" && st.hooks.PlaceInVicinity && st.hooks.PlaceInVicinity(st)) {
     return;
   }
   st.core.CommitRequest = -1;

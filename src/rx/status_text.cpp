@@ -9,21 +9,22 @@ namespace tavro {
 
 namespace {
 
-std::string BeaconText(const RxState& rx) {
-  if (!rx.MicEVariant.empty()) return Left(rx.MicEStatus, 63);
-  return Mid(rx.Line, rx.PayloadStart + 1, 63);
+// A view into the packet's own texts, which stay as they are while the text is stored.
+std::string_view BeaconText(const RxState& rx) {
+  if (!rx.MicEVariant.empty()) return MidView(rx.MicEStatus, 1, 63);
+  return MidView(rx.Line, rx.PayloadStart + 1, 63);
 }
 
 std::string& StatusRow(Station& st) { return st.table.StatusLines[static_cast<size_t>(st.table.StatusSlot)]; }
 
-void StoreIdentification(Station& st, bool new_row, const std::string& text) {
+void StoreIdentification(Station& st, bool new_row, std::string_view text) {
   ++st.core.IdCount;
-  if (new_row) SetMid(StatusRow(st), 18, ".TNC ID:" + text);
+  if (new_row) SetMid(StatusRow(st), 18, ".TNC ID:" + std::string(text));
   if (st.hooks.DrawAlertLine) st.hooks.DrawAlertLine(st, 6);
 }
 
 // A changed text is listed in the monitor scroll-back and announced.
-void ListChangedText(Station& st, const std::string& text) {
+void ListChangedText(Station& st, std::string_view text) {
   RxState& rx = st.rx;
   bool space = st.settings.SpaceMode || st.settings.MeteorScatterMode;
   const std::string& row = StatusRow(st);
@@ -48,7 +49,7 @@ void ListChangedText(Station& st, const std::string& text) {
 void StoreBeacon(Station& st) {
   RxState& rx = st.rx;
   if (!rx.StatusChanged || rx.ObjectFlag) return;
-  std::string text = BeaconText(rx);
+  const std::string_view text = BeaconText(rx);
   if (!rx.MicEVariant.empty() && text.empty()) return;
   std::string call = CallKey(rx.SourceCall);
   FindStatus(st, call);
@@ -58,13 +59,21 @@ void StoreBeacon(Station& st) {
     rx.DecodeMark = "Add:";
   }
   if (st.table.StatusSlot < 0 || st.table.StatusSlot >= static_cast<int>(st.table.StatusLines.size())) return;
-  if (Left(rx.DestCall, 2) == "ID") {
+  if (MidView(rx.DestCall, 1, 2) == "ID") {
     StoreIdentification(st, new_row, text);
     return;
   }
   rx.DecodeMark = "BCN:";
-  bool changed = RTrimView(text) != RTrimView(MidView(StatusRow(st), 18, 63));
-  StatusRow(st) = Fit(call + " " + st.core.LocalStamp + " " + text, StationTable::kLineWidth);
+  std::string& row = StatusRow(st);
+  bool changed = RTrimView(text) != RTrimView(MidView(row, 18, 63));
+  // Rewritten in its own buffer: call, time, text, blanks to the width.
+  row.clear();
+  row += call;
+  row += ' ';
+  row += st.core.LocalStamp;
+  row += ' ';
+  row += text;
+  row.resize(StationTable::kLineWidth, ' ');
   if (CharAt(text, 1) == '>') rx.DecodeMark = "STA:";
   if (changed) ListChangedText(st, text);
   if (st.hooks.RefreshBeaconRow) st.hooks.RefreshBeaconRow(st);

@@ -277,11 +277,17 @@ int Asc(std::string_view s) { return s.empty() ? 0 : static_cast<unsigned char>(
 std::string Chr(int code) { return std::string(1, static_cast<char>(code & 0xFF)); }
 
 std::string Digits(long value, int n) {
-  if (n <= 0) return {};
-  unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-  std::string t(static_cast<size_t>(n), '0');
-  for (size_t i = t.size(); i > 0 && magnitude > 0; magnitude /= 10) t[--i] = static_cast<char>('0' + magnitude % 10);
+  std::string t;
+  AppendDigits(t, value, n);
   return t;
+}
+
+void AppendDigits(std::string& out, long value, int n) {
+  if (n <= 0) return;
+  unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  const size_t start = out.size();
+  out.append(static_cast<size_t>(n), '0');
+  for (size_t i = out.size(); i > start && magnitude > 0; magnitude /= 10) out[--i] = static_cast<char>('0' + magnitude % 10);
 }
 
 }  // namespace tavro

@@ -69,5 +69,7 @@ int Asc(std::string_view s);
 std::string Chr(int code);
 // The last n digits of the zero-padded integer value of n.
 std::string Digits(long value, int n);
+// Digits(value, n) appended to out, without a text of its own.
+void AppendDigits(std::string& out, long value, int n);
 
 }  // namespace tavro

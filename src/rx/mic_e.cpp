@@ -14,7 +14,7 @@ int Code(char c) { return static_cast<unsigned char>(c); }
 
 // What the six destination characters say.
 struct MicEDestination {
-  std::string digits;  // six latitude digits, blanks for ambiguity
+  char digits[6] = {};  // six latitude digits, blanks for ambiguity
   int f[7] = {};       // f[1]..f[6]: inverse of the message bit / flags
   bool custom = false;
 };
@@ -41,30 +41,32 @@ MicEDestination ReadDestination(std::string_view dest6) {
       digit = ' ';
       f = 0;
     }
-    d.digits += digit;
+    d.digits[i - 1] = digit;
     d.f[i] = f;
   }
   return d;
 }
 
 void AppendLatitude(std::string& out, const MicEDestination& d) {
-  out += MidView(d.digits, 1, 4);
+  const std::string_view digits(d.digits, sizeof d.digits);
+  out += MidView(digits, 1, 4);
   out += '.';
-  out += MidView(d.digits, 5, 2);
+  out += MidView(digits, 5, 2);
   out += d.f[4] ? 'S' : 'N';
 }
 
-std::string LongitudeText(const MicEDestination& d, std::string_view payload) {
-  std::string text = d.f[5] ? "0" : "1";
+void AppendLongitude(std::string& out, const MicEDestination& d, std::string_view payload) {
+  // Column 1 of the longitude text is column at of out.
+  const int at = static_cast<int>(out.size()) + 1;
+  out += d.f[5] ? '0' : '1';
   for (int k = 2; k <= 4; ++k) {
-    if (k == 4) text += '.';
-    text += Digits(Code(CharAt(payload, k)) - 28, 2);
+    if (k == 4) out += '.';
+    AppendDigits(out, Code(CharAt(payload, k)) - 28, 2);
   }
-  text += d.f[6] ? "E" : "W";
-  if (Left(text, 2) == "18") SetMid(text, 1, "10");
-  if (Left(text, 2) == "19") SetMid(text, 1, "00");
-  if (CharAt(text, 4) == '6') SetChar(text, 4, '0');
-  return text;
+  out += d.f[6] ? 'E' : 'W';
+  if (MidView(out, at, 2) == "18") SetMid(out, at, "10");
+  if (MidView(out, at, 2) == "19") SetMid(out, at, "00");
+  if (CharAt(out, at + 3) == '6') SetChar(out, at + 3, '0');
 }
 
 // Course and speed from the SP, DC and SE characters; a speed character
@@ -73,16 +75,18 @@ void AppendCourseSpeed(std::string& out, RxState& rx) {
   int sp_col = rx.PayloadStart + 5;
   int sp = Code(CharAt(rx.Line, sp_col));
   if (sp > 107) SetChar(rx.Line, sp_col, static_cast<char>(sp - 80));
-  // Each is two digits: the tens of the speed, then its units with the course hundreds.
-  const std::string a = Digits(Code(CharAt(rx.Line, rx.PayloadStart + 6)) - 28, 2);
-  const std::string c = Digits(Code(CharAt(rx.Line, rx.PayloadStart + 7)) - 28, 2);
-  const std::string s = Digits(Code(CharAt(rx.Line, sp_col)) - 28, 2);
-  char hundreds = CharAt(a, 2);
+  // Two digits each of DC, SE and SP: the first digit of DC ends the
+  // speed, the second is the course hundreds.
+  std::string digits;
+  AppendDigits(digits, Code(CharAt(rx.Line, rx.PayloadStart + 6)) - 28, 2);
+  AppendDigits(digits, Code(CharAt(rx.Line, rx.PayloadStart + 7)) - 28, 2);
+  AppendDigits(digits, Code(CharAt(rx.Line, sp_col)) - 28, 2);
+  char hundreds = CharAt(digits, 2);
   out += hundreds >= '4' ? static_cast<char>(hundreds - 4) : hundreds;
-  out += c;
+  out += MidView(digits, 3, 2);
   out += '/';
-  out += s;
-  out += CharAt(a, 1);
+  out += MidView(digits, 5, 2);
+  out += CharAt(digits, 1);
 }
 
 // "/" + variant + "/M" (or "/C") + code + "/" + the ten-character text.
@@ -119,7 +123,7 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
   if (Code(CharAt(payload, 9)) == 29) {
     for (int k = 10; k <= 14; ++k) {
       values += ',';
-      values += Digits(Code(CharAt(payload, k)), 3);
+      AppendDigits(values, Code(CharAt(payload, k)), 3);
     }
     status_at = 15;
   } else if (CharAt(payload, 10) == '\'' || CharAt(payload, 10) == '`') {
@@ -128,7 +132,7 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
     for (int i = 0; i < channels; ++i) {
       int value = HexDigit(CharAt(payload, 11 + 2 * i)) * 16 + HexDigit(CharAt(payload, 12 + 2 * i));
       values += ',';
-      values += Digits(value, 3);
+      AppendDigits(values, value, 3);
       if (!five) values += i == 0 ? ",---" : ",---,---";
     }
     status_at = 11 + 2 * channels;
@@ -206,7 +210,6 @@ void DecodeMicE(Station& st, std::string_view dest6) {
   int m = dest.f[1] * 4 + dest.f[2] * 2 + dest.f[3];
   bool has_table = rx.MicEVariant != "Mic-b" && rx.MicEVariant != "Old-b";
 
-  const std::string lon = LongitudeText(dest, payload);
   char symbol = CharAt(payload, 8);
   char table = has_table ? CharAt(payload, 9) : '/';
   // The sender's row is found only after this decoder has run: the
@@ -225,7 +228,7 @@ void DecodeMicE(Station& st, std::string_view dest6) {
   line += st.core.UtcStamp;
   AppendLatitude(line, dest);
   line += table;
-  line += lon;
+  AppendLongitude(line, dest, payload);
   line += symbol;
   AppendCourseSpeed(line, rx);
   AppendMessageCode(line, rx, dest, m);

@@ -159,7 +159,9 @@ void ClosePacket(Station& st, const std::string& line) {
 void DecodePacket(Station& st, std::string& line) {
   ResetPerLine(st);
   if (PrepareLine(st, line)) {
-    st.rx.Line.swap(line);
+    // Copied into the decoder's own buffer, which keeps its room from line
+    // to line: the rewrites of the decoders then seldom allocate.
+    st.rx.Line.assign(line);
     if (AcceptPacket(st) && FindStationRow(st)) DispatchPayload(st);
     line = st.rx.Line;
   }

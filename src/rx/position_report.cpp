@@ -106,13 +106,14 @@ void RequestCommit(Station& st) {
 
 void BuildImage(Station& st) {
   RxState& rx = st.rx;
-  std::string image = CallKey(rx.SourceCall);
-  image.reserve(StationTable::kLineWidth);
+  // Written over the previous image, in its buffer.
+  std::string& image = st.core.PrevLine;
+  image.clear();
+  image += CallKey(rx.SourceCall);
   image += ' ';
   image += rx.DataType;
   image += MidView(rx.Line, rx.PayloadStart + 2, StationTable::kLineWidth - 11);
   image.resize(StationTable::kLineWidth, ' ');
-  st.core.PrevLine = std::move(image);
   HandleWeatherSymbol(st);
   RequestCommit(st);
   bool mic_e_status = !rx.MicEVariant.empty() && !rx.MicEStatus.empty();

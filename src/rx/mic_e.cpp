@@ -147,7 +147,15 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
   if (newest >= 0 && newest < static_cast<int>(rows.size())) last = rows[static_cast<size_t>(newest)];
   // The telemetry text fills the 25 columns exactly.
   if (rx.MicETelemetry != MidView(last, 18, 25)) {
-    AddMonitorLine(st, CallKey(rx.SourceCall) + " " + st.core.LocalStamp + " " + rx.MicETelemetry);
+    // Put together in the spare line buffer, which is free until the line is rewritten.
+    std::string& text = rx.Rewrite;
+    text.clear();
+    text += CallKey(rx.SourceCall);
+    text += ' ';
+    text += st.core.LocalStamp;
+    text += ' ';
+    text += rx.MicETelemetry;
+    AddMonitorLine(st, text);
   }
   return status_at;
 }

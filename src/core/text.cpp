@@ -285,9 +285,12 @@ std::string Digits(long value, int n) {
 void AppendDigits(std::string& out, long value, int n) {
   if (n <= 0) return;
   unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-  const size_t start = out.size();
-  out.append(static_cast<size_t>(n), '0');
-  for (size_t i = out.size(); i > start && magnitude > 0; magnitude /= 10) out[--i] = static_cast<char>('0' + magnitude % 10);
+  // The digits of the magnitude, right-aligned; any wider field is zeros in front.
+  char digits[20];
+  int have = 0;
+  for (; magnitude > 0 && have < n; magnitude /= 10) digits[sizeof digits - 1 - have++] = static_cast<char>('0' + magnitude % 10);
+  for (int pad = n - have; pad > 0; --pad) out += '0';
+  out.append(digits + sizeof digits - have, static_cast<size_t>(have));
 }
 
 }  // namespace tavro

@@ -49,7 +49,7 @@ bool PrepareLine(Station& st, std::string& line) {
   CleanLine(st, line);
   MasterRelay(st, line);
   EchoLine(st, line);
-  if (Left(line, 7) == "*** CON" && !st.core.Dozing) {
+  if (MidView(line, 1, 7) == "*** CON" && !st.core.Dozing) {
     if (st.hooks.ConnectNotice) st.hooks.ConnectNotice(st, line);
     return false;
   }
@@ -122,7 +122,7 @@ bool FindStationRow(Station& st) {
     PlaceNearDigipeater(st);
   }
   std::string& row = RowOf(st, st.core.CurrentSlot);
-  if (Left(rx.DestCall, 4) == "SPCL") SetChar(row, 10, 'S');
+  if (MidView(rx.DestCall, 1, 4) == "SPCL") SetChar(row, 10, 'S');
   if (PayloadBegins(rx, "<IGATE,")) {
     SetChar(row, 10, PayloadChar(rx, 8) == 'C' ? ' ' : 'I');
     return false;

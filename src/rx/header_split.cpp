@@ -40,7 +40,7 @@ bool UnwrapRelay(RxState& rx) {
 void CleanLine(Station& st, std::string& line) {
   RxState& rx = st.rx;
   rx.HeardMark = ' ';
-  const std::string tag = Left(line, 3);
+  const std::string_view tag = MidView(line, 1, 3);
   if (tag == "p1 " || tag == "p2 ") {
     rx.HeardMark = tag[1];
     line.erase(0, 3);

@@ -27,6 +27,13 @@ void ItemToObject(Station& st) {
   rx.DataType = ';';
 }
 
+// The ";" of a new-form object goes; a blank at the end keeps the length.
+void DropTypeCharacter(RxState& rx) {
+  const size_t type_at = static_cast<size_t>(rx.PayloadStart);
+  if (rx.PayloadStart >= 0 && type_at < rx.Line.size()) rx.Line.erase(type_at, 1);
+  rx.Line += ' ';
+}
+
 std::string OwnerTag(std::string_view source_call) {
   std::string tag = "<";
   tag += Right(RTrim(source_call), 4);
@@ -40,20 +47,25 @@ void ObjectToStation(Station& st, bool new_format) {
   RxState& rx = st.rx;
   char hemisphere = PayloadChar(rx, 25);
   if (!new_format && hemisphere != 'N' && hemisphere != 'S') return;
-  std::string name = CallKey(Mid(rx.Line, rx.PayloadStart + 1, 9));
+  std::string name = CallKey(MidView(rx.Line, rx.PayloadStart + 1, 9));
   // A blank name would make a row that looks like an empty one.
-  if (RTrim(name).empty()) return;
+  if (RTrimView(name).empty()) return;
   rx.ObjectFlag = -1;
   char marker = PayloadChar(rx, 10);
   int gt = Instr(rx.Line, ">");
   if (gt == 0 || gt > rx.PayloadStart) gt = rx.PayloadStart;
 
-  std::string line = name + " " + Mid(rx.Line, gt, rx.PayloadStart - gt + 1);
+  // Built in the spare buffer, which then changes places with the line.
+  std::string& line = rx.Rewrite;
+  line.clear();
+  line += name;
+  line += ' ';
+  line += MidView(rx.Line, gt, rx.PayloadStart - gt + 1);
   int payload_start = static_cast<int>(line.size());
-  line += Mid(rx.Line, rx.PayloadStart + 10);
-  line += Space(80);
+  line += MidView(rx.Line, rx.PayloadStart + 10);
+  line.append(80, ' ');
   SetMid(line, payload_start + 65, OwnerTag(rx.SourceCall));
-  rx.Line = std::move(line);
+  rx.Line.swap(line);
   rx.PayloadStart = payload_start;
   rx.SourceEnd = 10;
   rx.SourceCall = name;
@@ -79,7 +91,7 @@ bool DecodeObject(Station& st) {
   if (c10 == '_') SetChar(rx.Line, rx.PayloadStart + 10, '-');
   if (c11 == '_') SetChar(rx.Line, rx.PayloadStart + 11, '-');
   bool killed = (new_form ? c11 : c10) == '_';
-  if (new_form) rx.Line = Left(rx.Line, rx.PayloadStart) + Mid(rx.Line, rx.PayloadStart + 2) + " ";
+  if (new_form) DropTypeCharacter(rx);
   ObjectToStation(st, new_form);
   if (!rx.ObjectFlag) return false;
   rx.ObjectKilled = killed ? -1 : 0;

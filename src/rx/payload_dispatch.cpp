@@ -18,7 +18,7 @@ std::string_view PayloadOf(const RxState& rx) {
   return rx.PayloadStart > 0 && at < line.size() ? line.substr(at) : std::string_view();
 }
 
-bool Begins(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
+bool Begins(std::string_view s, std::string_view head) { return s.starts_with(head); }
 
 char At(std::string_view s, int k) { return CharAt(s, k); }
 

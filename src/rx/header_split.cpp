@@ -69,7 +69,7 @@ bool SplitHeader(Station& st) {
     // A port tag of a dual-port TNC stays the mark of a direct packet.
     const bool port_tagged = rx.HeardMark == '1' || rx.HeardMark == '2';
     if (r <= s && !EndsInUsedHopCount(line, rx.PayloadStart) && !port_tagged) rx.HeardMark = '*';
-    rx.SourceCall = Fit(Left(line, call_length), 9);
+    rx.SourceCall = Fit(MidView(line, 1, call_length), 9);
     if (!UnwrapRelay(rx)) return true;
   }
 }
@@ -81,7 +81,7 @@ std::string DestinationOf(const std::string& line, int source_end, int payload_s
   int length = end - start;
   if (length > 6) length = 6;
   if (payload_start > 0 && start + length > payload_start) length = payload_start - start;
-  return Fit(Mid(line, start, length), 9);
+  return Fit(MidView(line, start, length), 9);
 }
 
 int AeaSourceEnd(const std::string& line, int source_end, int payload_start) {

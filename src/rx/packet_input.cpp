@@ -17,7 +17,11 @@ namespace {
 // How long the line reader sleeps while it waits for the rest of a line.
 constexpr double kReadPollSeconds = 0.02;
 
-void RemoveLineFeeds(std::string& line) { line.erase(std::remove(line.begin(), line.end(), '\n'), line.end()); }
+// Most lines have none: a quick search first spares the copying pass.
+void RemoveLineFeeds(std::string& line) {
+  if (line.find('\n') == std::string::npos) return;
+  line.erase(std::remove(line.begin(), line.end(), '\n'), line.end());
+}
 
 void ClearPerPacketFlags(Station& st) {
   st.table.NewStationFlag = 0;

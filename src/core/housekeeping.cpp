@@ -50,7 +50,7 @@ void NetControlStep(Station& st) {
   if (++s.NetControl > st.table.StationCount) s.NetControl = 1;
   for (int i = s.NetControl; i <= st.table.StationCount; ++i) {
     if (CharAt(st.table.StationLine[At(i)], 11) != '*') continue;
-    st.ui.LastKey = "X";
+    st.ui.LastKey.assign(1, 'X');
     if (st.hooks.TransmitObject) st.hooks.TransmitObject(st, i);
     break;
   }

@@ -188,5 +188,18 @@ TEST(Text, TrimCaseAndPadding) {
   EXPECT_EQ(Digits(std::numeric_limits<long>::min(), 4), "5808");
 }
 
+// Appending keeps what the text holds and writes the field after it, even
+// when the field is wider than any long has digits.
+TEST(Text, AppendDigitsWritesTheFieldAfterTheText) {
+  std::string out = "T#MIC";
+  AppendDigits(out, 7, 3);
+  AppendDigits(out, -12345, 2);
+  AppendDigits(out, 9, 0);
+  EXPECT_EQ(out, "T#MIC00745");
+  std::string wide = "x";
+  AppendDigits(wide, std::numeric_limits<long>::max(), 22);
+  EXPECT_EQ(wide, "x0009223372036854775807");
+}
+
 }  // namespace
 }  // namespace tavro

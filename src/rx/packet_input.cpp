@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/commit.h"
+#include "core/ports.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/serial.h"
@@ -40,7 +41,7 @@ void Commit(Station& st, int slot, const std::string& line) {
 void DiscardWeatherStationInput(Station& st) {
   if (st.settings.WxStationKind == 0) return;
   SerialChannel* device = DeviceChannel(st);
-  const int waiting = BytesWaiting(device);
+  const int waiting = WaitingBytes(device);
   if (waiting > 0) device->Read(waiting);
 }
 
@@ -74,7 +75,7 @@ std::string ReadTncLine(Station& st, double timeout_s) {
       buffer.erase(0, cr + 1);
       break;
     }
-    const int waiting = BytesWaiting(tnc);
+    const int waiting = WaitingBytes(tnc);
     if (waiting > 0) {
       buffer += tnc->Read(waiting);
     } else {
@@ -113,7 +114,7 @@ void ReceiveTncLine(Station& st, std::string line) {
 }
 
 void PollTncPort(Station& st) {
-  if (BytesWaiting(TncChannel(st)) == 0) return;
+  if (WaitingBytes(TncChannel(st)) == 0) return;
   if (st.settings.HspMode && !st.settings.GpsOff && st.hooks.HspPortTimer) st.hooks.HspPortTimer(st);
   DiscardWeatherStationInput(st);
   std::string line = ReadTncLine(st, 1);

@@ -16,8 +16,6 @@ int PortNumber(std::string_view port_name) {
 SerialChannel* TncChannel(Station& st) { return PortChannel(st, st.tx.TncPortName); }
 SerialChannel* DeviceChannel(Station& st) { return PortChannel(st, st.tx.DevicePortName); }
 
-int BytesWaiting(SerialChannel* channel) { return WaitingBytes(channel); }
-
 double TncPauseSeconds(const Station& st, double seconds) {
   double wait = seconds;
   if (seconds <= 0.1) {

@@ -15,8 +15,6 @@ int PortNumber(std::string_view port_name);
 // is not configured.
 SerialChannel* TncChannel(Station& st);
 SerialChannel* DeviceChannel(Station& st);
-// Bytes waiting on a channel; 0 when it is missing or closed.
-int BytesWaiting(SerialChannel* channel);
 
 // Waits seconds; 0.1 s or less is a character time, scaled by the TNC speed.
 void TncPause(Station& st, double seconds);

@@ -1,5 +1,7 @@
 #include "core/screen_text.h"
 
+#include <algorithm>
+
 #include "core/station.h"
 #include "core/text.h"
 
@@ -11,7 +13,12 @@ int TextRowBottom(const Station& st, int row) { return row * st.platform.screen-
 
 void WriteAt(Station& st, int row, int col, std::string_view text, int colour) {
   Screen* s = st.platform.screen;
-  if (!s || row < 1 || row > s->TextRows() || col < 1 || col > Screen::kColumns || text.empty()) return;
+  if (!s || row < 1 || row > s->TextRows() || col > Screen::kColumns || text.empty()) return;
+  // Text that starts left of the screen loses its first characters.
+  if (col < 1) {
+    text = text.substr(std::min(text.size(), static_cast<size_t>(1 - col)));
+    col = 1;
+  }
   const int keep = s->Colour();
   s->Locate(row, col);
   s->SetColour(colour);

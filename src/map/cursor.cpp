@@ -60,7 +60,7 @@ void DrawRangeRings(Station& st) {
     const int row = static_cast<int>((k * 36 * st.core.VerticalScale + ycen) / st.core.RowHeight);
     double value = std::floor(m.MapRange * k / 4);
     if (m.Metric) value = std::floor(m.MapRange * k / 4 * 1.61);
-    PrintAt(st, row, 39, Str(value), 7);
+    WriteAt(st, row, 39, Str(value), 7);
   }
 }
 
@@ -146,12 +146,12 @@ void ShowCursorReadout(Station& st) {
   m.CursorPositionText = FormatPosition(m.CursorLat, m.CursorLon);
   if (st.core.Dozing) return;
   if (m.DecimalPositions) {
-    PrintAt(st, 2, 3, Fit(Left(Str(m.CursorLat), 8), 8), 15);
-    PrintAt(st, 3, 2, Fit(Left(Str(m.CursorLon), 8), 9), 15);
+    WriteAt(st, 2, 3, Fit(Left(Str(m.CursorLat), 8), 8), 15);
+    WriteAt(st, 3, 2, Fit(Left(Str(m.CursorLon), 8), 9), 15);
     return;
   }
-  PrintAt(st, 2, 3, Left(m.CursorPositionText, 8), 15);
-  PrintAt(st, 3, 2, Mid(m.CursorPositionText, 10, 9), 15);
+  WriteAt(st, 2, 3, Left(m.CursorPositionText, 8), 15);
+  WriteAt(st, 3, 2, Mid(m.CursorPositionText, 10, 9), 15);
 }
 
 double CentreToCursor(Station& st, bool with_rings) {
@@ -173,7 +173,7 @@ namespace {
 void OpenZoomBar(Station& st) {
   MapState& m = st.map;
   const double vfac = st.core.VerticalScale;
-  PrintAt(st, st.core.TextRows / 2 + 1, 26, "ZOOM .1 .2 .5  1  2  4  8  16", 15);
+  WriteAt(st, st.core.TextRows / 2 + 1, 26, "ZOOM .1 .2 .5  1  2  4  8  16", 15);
   st.platform.screen->Box(186, static_cast<int>(168 * vfac), 440, static_cast<int>(182 * vfac), 14);
   m.ZoomBarOpen = true;
   m.ZoomSavedLat = m.CursorLat;

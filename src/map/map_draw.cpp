@@ -51,7 +51,7 @@ void DrawRadarBox(Station& st) {
 // Step 5 (name part): the map's name in the box at the top right.
 void ShowMapName(Station& st) {
   if (st.core.Dozing) return;
-  PrintAt(st, 1, 61, Fit(Trim(CurrentSlot(st).FileName), 20), 15);
+  WriteAt(st, 1, 61, Fit(Trim(CurrentSlot(st).FileName), 20), 15);
   FrameRows(st, 1, 1, 436, 639, 15);
 }
 
@@ -97,7 +97,7 @@ void DrawStatusFields(Station& st) {
   const int row = st.core.TextRows - 1;
   const std::string range = m.Metric ? Left(Str(m.MapRange * 1.609), 5) + " Kilometers"
                                      : Left(Str(m.MapRange), 5) + " Statute Mi";
-  PrintAt(st, row, 40, " <---" + range + " ---> ", 15);
+  WriteAt(st, row, 40, " <---" + range + " ---> ", 15);
   FrameRows(st, row, row, 320, 511, 14);
   std::string off;
   if (!m.MapsOn) off += "A ";
@@ -109,7 +109,7 @@ void DrawStatusFields(Station& st) {
   if (!m.WaterOn) off += "W ";
   if (!off.empty()) MapPrompt(st, "Features OFF = " + off, 14);
   const int history = m.callouts.HistoryCount ? m.callouts.HistoryCount(st) : 0;
-  PrintAt(st, row, 65, " Track Mem" + Str(std::floor(history / 2.0)) + "% ", 15);
+  WriteAt(st, row, 65, " Track Mem" + Str(std::floor(history / 2.0)) + "% ", 15);
   FrameRows(st, row, row, 516, 639, 11);
 }
 
@@ -117,8 +117,8 @@ void DrawStatusFields(Station& st) {
 void ShowDefaultListNotice(Station& st) {
   if (!st.map.DefaultListFlag) return;
   const int row = st.core.TextRows - 4;
-  PrintAt(st, row, 2, "Using MAPLIST." + st.map.MapListExtension, 14);
-  PrintAt(st, row + 1, 2, "use MCC to change", 14);
+  WriteAt(st, row, 2, "Using MAPLIST." + st.map.MapListExtension, 14);
+  WriteAt(st, row + 1, 2, "use MCC to change", 14);
   FrameRows(st, row, row + 1, 4, 8 * 20, 14);
 }
 
@@ -131,7 +131,7 @@ void FinishScreen(Station& st) {
   ShowCursor(st);
   if (m.MapRange < 128 && !m.RegionalAdvisory.empty()) {
     const int row = st.core.TextRows - 1;
-    PrintAt(st, row, 2, m.RegionalAdvisory, 15);
+    WriteAt(st, row, 2, m.RegionalAdvisory, 15);
     FrameRows(st, row, row, 4, 8 * (2 + static_cast<int>(m.RegionalAdvisory.size())), 15);
   }
   Call(st, m.callouts.DrawLinkLine);
@@ -216,26 +216,10 @@ void DrawMapScreen(Station& st) {
   m.LastDrawnMap = CurrentSlot(st).FileName;
 }
 
-void PrintAt(Station& st, int row, int col, const std::string& text, int colour) {
-  Screen& s = *st.platform.screen;
-  if (row < 1 || row > s.TextRows() || col > Screen::kColumns || text.empty()) return;
-  std::string t = text;
-  if (col < 1) {
-    t = Mid(t, 2 - col);
-    col = 1;
-  }
-  t = Left(t, Screen::kColumns - col + 1);
-  const int keep = s.Colour();
-  s.Locate(row, col);
-  s.SetColour(colour);
-  s.Print(t);
-  s.SetColour(keep);
-}
-
 void MapPrompt(Station& st, const std::string& text, int colour) {
   const int row = st.core.TextRows;
-  PrintAt(st, row, 1, Space(Screen::kColumns), colour);
-  PrintAt(st, row, 1, text, colour);
+  WriteAt(st, row, 1, Space(Screen::kColumns), colour);
+  WriteAt(st, row, 1, text, colour);
 }
 
 void FrameRows(Station& st, int row1, int row2, int x1, int x2, int colour) {

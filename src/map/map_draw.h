@@ -1,6 +1,8 @@
 // One complete map screen, and the small text helpers of the map page.
 #pragma once
 
+#include "core/screen_text.h"
+
 #include <string>
 
 namespace tavro {
@@ -12,9 +14,6 @@ void DrawMapScreen(Station& st);
 // The vectors of the current slot; returns false when a key ended them.
 bool DrawVectors(Station& st);
 
-// Text at a row and column in a colour, cut at the right edge; the
-// foreground colour is restored afterwards. Rows off the screen are skipped.
-void PrintAt(Station& st, int row, int col, const std::string& text, int colour);
 // The prompt line (the bottom row), cleared and written.
 void MapPrompt(Station& st, const std::string& text, int colour);
 // A frame around text rows row1..row2 between two x positions.

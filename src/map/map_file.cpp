@@ -247,7 +247,7 @@ void MakeResident(Station& st, int entry) {
   if (!found) LoadMapFile(st, entry);
   if (!m.MapEverLoaded) {
     st.platform.screen->Cls();
-    PrintAt(st, 12, 10, "Can't find MAPS!  Did you use PKUNZIP -d when you installed TAVRO???", 12);
+    WriteAt(st, 12, 10, "Can't find MAPS!  Did you use PKUNZIP -d when you installed TAVRO???", 12);
     m.FatalNoMaps = -1;
     throw QuitProgram{};
   }

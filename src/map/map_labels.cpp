@@ -50,7 +50,7 @@ void DrawMapLabel(Station& st, double x, double y, const std::string& text, int 
   if (y < h - 8 * row_offset || y > (st.core.TextRows - 3) * h || x < 8 * (1 + len)) return;
   const int row = static_cast<int>(std::lround(row_offset + y / h));
   const int col = static_cast<int>(std::lround(x / 8 - len));
-  PrintAt(st, row, col, visible, st.core.ScreenMode == 2 ? st.platform.screen->Colour() : colour);
+  WriteAt(st, row, col, visible, st.core.ScreenMode == 2 ? st.platform.screen->Colour() : colour);
 }
 
 void DrawLabels(Station& st) {

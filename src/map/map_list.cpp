@@ -119,7 +119,7 @@ int ReadEntries(Station& st, const std::vector<std::string>& lines) {
 void WarnTooMany(Station& st) {
   Screen& s = *st.platform.screen;
   s.Cls();
-  PrintAt(st, 12, 25, "Too many MAPS in MAPLIST.map", 12);
+  WriteAt(st, 12, 25, "Too many MAPS in MAPLIST.map", 12);
   if (st.platform.host) st.platform.host->Wait(4);
 }
 

@@ -74,7 +74,7 @@ void MarksPass(Station& st, bool fill) {
 void ShowBordersNotice(Station& st) {
   const MapState& m = st.map;
   const int row = st.core.TextRows - 1;
-  PrintAt(st, row, 1,
+  WriteAt(st, row, 1,
           " Showing BORDERS of all MAPS in MAPLIST." + m.MapListExtension + " file with ranges of about" +
               Str(std::floor(m.BorderRange)) + "mi.",
           14);
@@ -157,7 +157,7 @@ void ListDirectory(Station& st, const std::string& pattern, int first_row) {
   int row = first_row;
   for (const std::string& name : st.platform.files->List(pattern)) {
     if (row > st.core.TextRows) break;
-    PrintAt(st, row++, 1, name, 15);
+    WriteAt(st, row++, 1, name, 15);
   }
 }
 
@@ -190,7 +190,7 @@ RedrawAction MapConfigMenu(Station& st, const std::string& answer, const std::st
     }
     case 'D':
       s.Cls();
-      PrintAt(st, 1, 1, "MAP DISTRO's LOADED:", 15);
+      WriteAt(st, 1, 1, "MAP DISTRO's LOADED:", 15);
       ListDirectory(st, "MAPS\\*.TXT", 5);
       return {};
     case 'L':

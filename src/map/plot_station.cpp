@@ -320,7 +320,7 @@ void PlotJob::Label() {
   int col = static_cast<int>(std::lround((p_.x + label_shift_) / 8)) + 3;
   std::string text = RTrim(label_);
   if (col < 1 || col > 80 || text.empty()) return;
-  PrintAt(st_, row, col, text, c_);
+  WriteAt(st_, row, col, text, c_);
 }
 
 void PlotJob::Disk(double x, double y, double radius, int colour) {
@@ -344,7 +344,7 @@ void PlotJob::Circles() {
     const int row_height = st_.core.RowHeight > 0 ? st_.core.RowHeight : 8;
     int col = static_cast<int>(std::lround((p_.x - 16) / 8)) + 3;
     if (p_.y >= row_height && p_.y <= (st_.core.TextRows - 3) * row_height && col >= 1)
-      PrintAt(st_, static_cast<int>(std::lround(p_.y / row_height)), col, NumText(hops) + " ", c_);
+      WriteAt(st_, static_cast<int>(std::lround(p_.y / row_height)), col, NumText(hops) + " ", c_);
   } else if (plot_mode == 2) {
     SetColour(IVal(Mid(" 8  1  9  7  3 11  5 13  4 12", 3 * strength_ + 1, 3)));
     Disk(centre.x, centre.y, r, c_);

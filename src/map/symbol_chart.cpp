@@ -40,7 +40,7 @@ void ShowSymbolChart(Station& st) {
     int py = static_cast<int>(std::lround(y));
     DrawSymbol(st, primary, 0, 0, 0, x, py, PrimaryColour(sym), "");
     DrawSymbol(st, alternate, 0, 0, 0, x + 20, py, 15, "");
-    PrintAt(st, static_cast<int>(std::floor(y / row_height)) + 1, text_col, std::string(1, sym), 14);
+    WriteAt(st, static_cast<int>(std::floor(y / row_height)) + 1, text_col, std::string(1, sym), 14);
     x += kColumnStep;
     text_col += kTextColumnStep;
     if (x > 590) {
@@ -49,7 +49,7 @@ void ShowSymbolChart(Station& st) {
       y += 28 * vfac;
     }
   }
-  PrintAt(st, st.core.TextRows - 1, 37, "Table [/] for left one, Table [\\] for right", 15);
+  WriteAt(st, st.core.TextRows - 1, 37, "Table [/] for left one, Table [\\] for right", 15);
 }
 
 }  // namespace tavro

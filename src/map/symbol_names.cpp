@@ -61,7 +61,7 @@ void ShowLongList(Station& st, const std::vector<int>& found) {
   int rows = st.core.TextRows - 4;
   for (size_t k = 0; k < found.size() && static_cast<int>(k) < rows * 2; ++k) {
     int row = 2 + static_cast<int>(k) % rows, col = k < static_cast<size_t>(rows) ? 2 : 41;
-    PrintAt(st, row, col,
+    WriteAt(st, row, col,
             Fit(" " + NumText(static_cast<double>(k + 1)) + "." + Name(st.map.SymbolNames[found[k]]), 38),
             15);
   }

@@ -253,7 +253,7 @@ void AfterKey(Station& st) {
   if (st.settings.NetControl != 0)
     ShowNotice(st, " ***  CAUTION!  NETCON is enabled!  You control ALL POSITS!  (^N to cancel)  ***", 12);
   if (c.Dozing) {
-    PrintAt(st, 2, 1, " SCREEN is DOZing... Hit SPACE-BAR for map or 'L,P,H,D,R,T' to restore", 15);
+    WriteAt(st, 2, 1, " SCREEN is DOZing... Hit SPACE-BAR for map or 'L,P,H,D,R,T' to restore", 15);
     st.ui.DisplayMode = "DOZ";
   }
   if (Left(st.ui.DisplayMode, 3) != " MP") {

@@ -32,9 +32,9 @@ void PositionHeading(Station& st, const std::string& code, int inner) {
   OpenPage(st, code, 11, inner,
            pfl ? " PFilter=30 ft and all WX/DF data will be saved. "
                : " POSITIONS  (80 yard Pos filter is on)  ");
-  PrintAt(st, 4, 1, "CALL/NAME @" + st.core.UtcStamp + "  LAT      LONG    CSE SPD Comments ", 15);
-  PrintAt(st, 5, 1, "--------- -------z--------T---------$--- --- -----------------------------------", 15);
-  PrintAt(st, 2, 52, "Use J cmd for symbol groups", 15);
+  WriteAt(st, 4, 1, "CALL/NAME @" + st.core.UtcStamp + "  LAT      LONG    CSE SPD Comments ", 15);
+  WriteAt(st, 5, 1, "--------- -------z--------T---------$--- --- -----------------------------------", 15);
+  WriteAt(st, 2, 52, "Use J cmd for symbol groups", 15);
   PageFooter(st, inner);
 }
 
@@ -46,7 +46,7 @@ int PositionInnerColour(const Station& st) {
 void ShowTrackMemory(Station& st) {
   Screen& s = *st.platform.screen;
   int row = st.core.TextRows - 1;
-  PrintAt(st, row, 65, " Track Mem" + Str(std::floor(st.core.HistoryCount / 1.6)) + "% ", 11);
+  WriteAt(st, row, 65, " Track Mem" + Str(std::floor(st.core.HistoryCount / 1.6)) + "% ", 11);
   s.Box(0, RowTop(st, row), Screen::kWidth - 1, RowBottom(st, row), 11);
   ShowFramedRow(st, st.core.TextRows - 2,
                 " =@/! Posits, *+ OBJ's, -_ Killed, I Igate, R Radar, S Spcl, A Alarm,  T Track ", 11);
@@ -58,7 +58,7 @@ void ShowPathLengthMarker(Station& st) {
   int col = 19 + limit;
   if (col >= 81) return;
   std::string text = limit < 40 ? " <= CNTRL-FLTR-LMIT" : (limit <= 53 ? " <CFL" : "");
-  PrintAt(st, 6, col, text + Str(limit), colour);
+  WriteAt(st, 6, col, text + Str(limit), colour);
   int x = (col - 1) * 8;
   st.platform.screen->Line(x, RowTop(st, 5), x, RowBottom(st, st.core.TextRows - 2), colour);
 }
@@ -78,7 +78,7 @@ bool PrintDigiRow(Station& st, int row, int slot, const std::string& filter) {
   int g = Instr(p, ">");
   if (g == 0) return filter.empty();
   std::string m = UCase(Left(p, 1));
-  PrintAt(st, row, 1, m + " " + Mid(Left(p, g - 1) + Space(8), 2, 10) + RTrim(Mid(p, g, 69)), 6);
+  WriteAt(st, row, 1, m + " " + Mid(Left(p, g - 1) + Space(8), 2, 10) + RTrim(Mid(p, g, 69)), 6);
   return true;
 }
 
@@ -105,7 +105,7 @@ int PageRows(const Station& st) { return st.core.TextRows - 9; }
 
 void PrintStationRow(Station& st, int row, int slot) {
   const std::string& line = st.table.StationLine[static_cast<size_t>(slot)];
-  PrintAt(st, row, 1, Left(line, 80), StationColour(line));
+  WriteAt(st, row, 1, Left(line, 80), StationColour(line));
 }
 
 // Pages are drawn on page 0 so that the map stays drawn on the other page.
@@ -125,7 +125,7 @@ void OpenPage(Station& st, const std::string& code, int outer, int inner, const 
   int bottom = static_cast<int>(2.3 * s.CellHeight());
   s.Box(0, 0, Screen::kWidth - 1, bottom, outer);
   s.Box(5, 5, Screen::kWidth - 6, bottom - 5, inner);
-  PrintAt(st, 2, 3, title, 15);
+  WriteAt(st, 2, 3, title, 15);
 }
 
 std::string PageNumberText(const Station& st, int start, int count) {
@@ -140,7 +140,7 @@ int ShowPageRange(Station& st, int& start, int count) {
   if (start > count) start = 0;
   if (start < 0) start = (count / rows) * rows;
   int end = std::min(start + rows, count);
-  if (count > rows) PrintAt(st, 5, 70, PageNumberText(st, start, count), 15);
+  if (count > rows) WriteAt(st, 5, 70, PageNumberText(st, start, count), 15);
   return end;
 }
 
@@ -171,24 +171,24 @@ std::string HourCounts(const Station& st, int slot, int n) {
 
 void ShowStatusPage(Station& st) {
   OpenPage(st, "LSL", 2, 2, " STATUS PACKET (RECEIVED is LOCAL time.  z is UTC)");
-  PrintAt(st, 4, 1, "CALL/NAME RECVED @" + st.core.UtcStamp + "STATUS TEXT ", 15);
-  PrintAt(st, 5, 1, kStatusDashes, 15);
+  WriteAt(st, 4, 1, "CALL/NAME RECVED @" + st.core.UtcStamp + "STATUS TEXT ", 15);
+  WriteAt(st, 5, 1, kStatusDashes, 15);
   int& start = st.ui.StatusPageStart;
   int end = ShowPageRange(st, start, st.table.StatusCount);
   int row = FirstListRow();
   for (int i = start; i <= end; ++i)
-    PrintAt(st, row++, 1, Left(st.table.StatusLines[static_cast<size_t>(i)], 80), 10);
-  if (end == st.table.StatusCount) PrintAt(st, row, 1, Space(80), 10);
+    WriteAt(st, row++, 1, Left(st.table.StatusLines[static_cast<size_t>(i)], 80), 10);
+  if (end == st.table.StatusCount) WriteAt(st, row, 1, Space(80), 10);
   PageFooter(st, 2);
 }
 
 void ShowLogPage(Station& st) {
   OpenPage(st, "ALL", 2, 4, " LOG of new STATUS, MSGS and BLTNS Chronologically");
-  PrintAt(st, 4, 1, "CALL/NAME RECVED @" + st.core.UtcStamp + "STATUS TEXT ", 15);
-  PrintAt(st, 5, 1, kStatusDashes, 15);
+  WriteAt(st, 4, 1, "CALL/NAME RECVED @" + st.core.UtcStamp + "STATUS TEXT ", 15);
+  WriteAt(st, 5, 1, kStatusDashes, 15);
   if (!st.settings.LogEnabled) {
     Beep(st, 1);
-    PrintAt(st, 4, 33, "[ LOG is off.  This will NOT be saved to disk ]", 14);
+    WriteAt(st, 4, 33, "[ LOG is off.  This will NOT be saved to disk ]", 14);
   }
   PageFooter(st, 0);
   int row = FirstListRow();
@@ -197,19 +197,19 @@ void ShowLogPage(Station& st) {
     std::string call = Left(st.table.StationLine[static_cast<size_t>(hooked)], 9);
     Screen& s = *st.platform.screen;
     s.Box(0, RowTop(st, 2), Screen::kWidth - 1, RowBottom(st, 3), 10);
-    PrintAt(st, 2, 22, "ONLY FROM THE STATION " + call, 10);
+    WriteAt(st, 2, 22, "ONLY FROM THE STATION " + call, 10);
     for (int i = 1; i <= st.table.MonitorCount && row <= LastListRow(st); ++i) {
       const std::string& m = st.table.MonitorLines[static_cast<size_t>(i)];
-      if (Left(m, 9) == call) PrintAt(st, row++, 1, RTrim(m), 15);
+      if (Left(m, 9) == call) WriteAt(st, row++, 1, RTrim(m), 15);
     }
-    PrintAt(st, row, 1, Space(80), 15);
+    WriteAt(st, row, 1, Space(80), 15);
     return;
   }
   int& start = st.ui.LogPageStart;
   int end = ShowPageRange(st, start, st.table.MonitorCount);
   for (int i = start; i <= end; ++i)
-    PrintAt(st, row++, 1, Left(st.table.MonitorLines[static_cast<size_t>(i)], 80), 15);
-  PrintAt(st, row, 1, Space(80), 15);
+    WriteAt(st, row++, 1, Left(st.table.MonitorLines[static_cast<size_t>(i)], 80), 15);
+  WriteAt(st, row, 1, Space(80), 15);
 }
 
 void ShowPositionPage(Station& st) {
@@ -218,27 +218,27 @@ void ShowPositionPage(Station& st) {
   int end = ShowPageRange(st, start, st.table.StationCount);
   int row = FirstListRow();
   for (int i = start; i <= end; ++i) PrintStationRow(st, row++, i);
-  if (end == st.table.StationCount) PrintAt(st, row, 1, Space(80), 15);
+  if (end == st.table.StationCount) WriteAt(st, row, 1, Space(80), 15);
   ShowTrackMemory(st);
 }
 
 void ShowHeardPage(Station& st, const std::string& filter) {
   st.ui.PageFilter = filter;
   OpenPage(st, "POH", 4, 4, " HEARD @" + st.core.UtcStamp + " (per hr for last 23 hrs) ");
-  PrintAt(st, 2, 60, " Use F1 for HELP ", 15);
-  PrintAt(st, 5, 1, "--------- " + Repeat(70, '-'), 15);
-  PrintAt(st, 4, 1, "Time(Hrs) " + HourCounts(st, 0, 23), 15);
+  WriteAt(st, 2, 60, " Use F1 for HELP ", 15);
+  WriteAt(st, 5, 1, "--------- " + Repeat(70, '-'), 15);
+  WriteAt(st, 4, 1, "Time(Hrs) " + HourCounts(st, 0, 23), 15);
   int row = FirstListRow();
   auto list = [&](int i) {
     if (row > LastListRow(st)) return;
-    PrintAt(st, row++, 1, Left(st.table.StationLine[static_cast<size_t>(i)], 10) + HourCounts(st, i, 23), 11);
+    WriteAt(st, row++, 1, Left(st.table.StationLine[static_cast<size_t>(i)], 10) + HourCounts(st, i, 23), 11);
   };
   if (filter.empty()) {
     int& start = st.ui.StationPageStart;
     int end = ShowPageRange(st, start, st.table.StationCount);
     int first = start;
     if (start == 0) {
-      PrintAt(st, row++, 1, "QUERIES   " + HourCounts(st, st.table.StationCapacity + 2, 23), 14);
+      WriteAt(st, row++, 1, "QUERIES   " + HourCounts(st, st.table.StationCapacity + 2, 23), 14);
       first = 1;
     }
     for (int i = first; i <= end; ++i) list(i);
@@ -248,16 +248,16 @@ void ShowHeardPage(Station& st, const std::string& filter) {
       if (m == 'h' || m == 'g' || m == '1') list(i);
     }
   }
-  PrintAt(st, row, 1, Space(80), 11);
+  WriteAt(st, row, 1, Space(80), 11);
   PageFooter(st, 4);
-  PrintAt(st, st.core.TextRows - 2, 61, "ID's this Hour:" + Str(st.core.IdCount), 15);
+  WriteAt(st, st.core.TextRows - 2, 61, "ID's this Hour:" + Str(st.core.IdCount), 15);
 }
 
 void ShowDigiPage(Station& st, const std::string& filter) {
   st.ui.PageFilter = filter;
   OpenPage(st, "POD", 6, 6, " DIGI-PATH/Header.  Use JUST command to search.  alt-C to clear *'s");
-  PrintAt(st, 4, 1, "* FROM      >TO..,DIGI-1,DIGI-2,DIGI-3*....:           |<= Memory truncated here", 15);
-  PrintAt(st, 5, 1, "-------------------------------------------------------|------------------------", 15);
+  WriteAt(st, 4, 1, "* FROM      >TO..,DIGI-1,DIGI-2,DIGI-3*....:           |<= Memory truncated here", 15);
+  WriteAt(st, 5, 1, "-------------------------------------------------------|------------------------", 15);
   int first = 1, last = st.table.StationCount;
   if (filter.empty()) {
     int& start = st.ui.StationPageStart;
@@ -290,7 +290,7 @@ void ShowSelectedPage(Station& st, const std::string& print_target) {
   }
   if (!stopped) st.ui.JustStart = 0;
   WriteSelectedRows(st, print_target, copy);
-  PrintAt(st, 2, 3,
+  WriteAt(st, 2, 3,
           " JUST SELECTED STATIONS through page" + Str(st.ui.JustStart / PageRows(st) + 1) +
               ".  Hit JUST command again for more...",
           14);
@@ -322,7 +322,7 @@ void ShowResourcePage(Station& st) {
   OpenPage(st, "RES", 2, 2, " APRS Resources  or  DX spots");
   const std::vector<std::string>& lines = st.rx.ResourceLines;
   for (size_t i = 0; i < lines.size() && i < 10; ++i)
-    PrintAt(st, 6 + static_cast<int>(i), 1, RTrim(lines[i]), 15);
+    WriteAt(st, 6 + static_cast<int>(i), 1, RTrim(lines[i]), 15);
   PageFooter(st, 0);
 }
 

@@ -46,7 +46,7 @@ std::string ReadLine(Station& st, int row, int col) {
     } else if (static_cast<unsigned char>(k[0]) >= 32 && col + static_cast<int>(line.size()) < 80) {
       line += k;
     }
-    PrintAt(st, row, col, line + "_ ", 15);
+    WriteAt(st, row, col, line + "_ ", 15);
   }
 }
 

@@ -125,7 +125,7 @@ void ShowStatusOf(Station& st, int slot, int row) {
                         ? RTrim(Mid(st.table.StatusLines[static_cast<size_t>(s)], 18))
                         : std::string();
   std::string heard = RTrim(Mid(st.table.StationPath[static_cast<size_t>(slot)], 2));
-  PrintAt(st, row, 18, Fit(" Bcn: " + Fit(bcn, 30) + " Heard: " + heard, 63), 15);
+  WriteAt(st, row, 18, Fit(" Bcn: " + Fit(bcn, 30) + " Heard: " + heard, 63), 15);
 }
 
 // The cursor moves to the station; it is drawn only when the map shows.
@@ -158,9 +158,9 @@ void ShowHooked(Station& st, int slot) {
     s.Circle(st.ui.HookMarkX, st.ui.HookMarkY, 20, colour);
     st.ui.HookMarkDrawn = 1;
   }
-  PrintAt(st, r, 1, hooked ? " Hooked " : " Cursr@ ", colour);
-  PrintAt(st, r, 9, Left(row, 9) + Space(36), colour);
-  PrintAt(st, st.core.TextRows - 2, 1, Fit(" Pos:" + Left(Mid(row, 10), 74), 80), 15);
+  WriteAt(st, r, 1, hooked ? " Hooked " : " Cursr@ ", colour);
+  WriteAt(st, r, 9, Left(row, 9) + Space(36), colour);
+  WriteAt(st, st.core.TextRows - 2, 1, Fit(" Pos:" + Left(Mid(row, 10), 74), 80), 15);
   ShowStatusOf(st, slot, r);
   if (MapShown(st)) CentreToCursor(st, false);
   if (hooked)
@@ -290,7 +290,7 @@ void RefreshListRow(Station& st, const std::string& text, const std::string& kin
   if (entry >= 0) {
     int row = entry - start + 6;
     int window = st.core.TextRows - 1 - (st.ui.MessageWindowRows ? st.ui.MessageWindowRows(st) : 0);
-    if (row >= 6 && row < st.core.TextRows - 2 && row < window) PrintAt(st, row, 1, Left(text, 80), colour);
+    if (row >= 6 && row < st.core.TextRows - 2 && row < window) WriteAt(st, row, 1, Left(text, 80), colour);
     return;
   }
   if (st.ui.DisplayMode != "VIEW") {

@@ -14,12 +14,12 @@ void ClearRow(Station& st, int row) {
   Screen& s = *st.platform.screen;
   if (row < 1 || row > s.TextRows()) return;
   s.FillBox(0, RowTop(st, row), Screen::kWidth - 1, RowBottom(st, row), 0);
-  PrintAt(st, row, 1, Space(Screen::kColumns), 7);
+  WriteAt(st, row, 1, Space(Screen::kColumns), 7);
 }
 
 void ShowFramedRow(Station& st, int row, std::string_view text, int colour) {
   ClearRow(st, row);
-  PrintAt(st, row, 1, std::string(text), colour);
+  WriteAt(st, row, 1, std::string(text), colour);
   st.platform.screen->Box(0, RowTop(st, row), Screen::kWidth - 1, RowBottom(st, row), colour);
 }
 

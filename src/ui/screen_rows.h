@@ -1,5 +1,5 @@
 // Whole text rows: cleared, framed, and their geometry in pixels. Text at
-// a cell goes through PrintAt of the map screen.
+// a cell goes through the core's WriteAt.
 #pragma once
 
 #include <string>

@@ -102,7 +102,7 @@ std::string PathField(const Station& st) {
 
 void ShowField(Station& st, int row, int col, int width, const std::string& text, int colour) {
   if (!MapShown(st)) return;
-  PrintAt(st, row, col, Fit(text, width), colour);
+  WriteAt(st, row, col, Fit(text, width), colour);
 }
 
 // "###,###": right-aligned in seven places with thousands commas.
@@ -122,16 +122,16 @@ void ShowAltitudeScale(Station& st) {
   Screen& s = *st.platform.screen;
   double vfac = st.core.VerticalScale;
   double f = vfac * 14 / std::max(1, st.core.RowHeight);
-  PrintAt(st, 21, 74, "   000", 15);
+  WriteAt(st, 21, 74, "   000", 15);
   s.FillBox(584, 14, 639, 340, 8);
-  PrintAt(st, 3, 74, "ALT(ft)", 15);
-  PrintAt(st, static_cast<int>(23 * f), 75, "[ =UP", 15);
-  PrintAt(st, static_cast<int>(24 * f), 75, "] =DN", 15);
+  WriteAt(st, 3, 74, "ALT(ft)", 15);
+  WriteAt(st, static_cast<int>(23 * f), 75, "[ =UP", 15);
+  WriteAt(st, static_cast<int>(24 * f), 75, "] =DN", 15);
   for (int k = 0; k <= 4; ++k) {
     int y = static_cast<int>((294 - 56 * k) * vfac);
     s.Line(0, y, Screen::kWidth - 1, y, 7);
     long alt = static_cast<long>(k * st.map.BorderRange * 250);
-    PrintAt(st, static_cast<int>((21 - 4 * k) * f), 74, Thousands(alt), 15);
+    WriteAt(st, static_cast<int>((21 - 4 * k) * f), 74, Thousands(alt), 15);
   }
 }
 
@@ -192,7 +192,7 @@ void ShowStatusBox(Station& st, const std::string& text, int colour) {
 // A notice longer than the field runs on to the edge of the row.
 void ShowNoticeField(Station& st, const std::string& text, int colour) {
   if (!MapShown(st)) return;
-  PrintAt(st, 1, 12, text.size() < 43 ? Fit(text, 43) : text, colour);
+  WriteAt(st, 1, 12, text.size() < 43 ? Fit(text, 43) : text, colour);
   int y = RowBottom(st, 1);
   st.platform.screen->Line(11 * 8, y, 54 * 8 - 1, y, colour);
 }
@@ -223,9 +223,9 @@ std::string ZoneTimeText(const Station& st) {
 }
 
 void ShowMapFrame(Station& st) {
-  PrintAt(st, 1, 2, RangeText(st), 15);
+  WriteAt(st, 1, 2, RangeText(st), 15);
   st.platform.screen->Box(0, 0, 82, RowBottom(st, 1), 12);
-  PrintAt(st, 4, 2, Fit(ZoneTimeText(st), 12), 14);
+  WriteAt(st, 4, 2, Fit(ZoneTimeText(st), 12), 14);
   if (st.map.PerspectiveView) ShowAltitudeScale(st);
 }
 

@@ -13,15 +13,14 @@ namespace {
 
 constexpr uint16_t kDotted = 255;
 
-int RoundInt(double v) { return static_cast<int>(std::lround(std::clamp(v, -30000.0, 30000.0))); }
 
 void DrawBand(Screen& s, int kx, int ky, int px, int py, double band, int colour) {
   double dx = px - kx, dy = py - ky;
   double len = std::hypot(dx, dy);
   if (len <= 0) return;
   double nx = -dy / len * band, ny = dx / len * band;
-  int ax = RoundInt(kx + nx), ay = RoundInt(ky + ny), bx = RoundInt(px + nx), by = RoundInt(py + ny);
-  int cx = RoundInt(px - nx), cy = RoundInt(py - ny), ex = RoundInt(kx - nx), ey = RoundInt(ky - ny);
+  int ax = ScreenPixel(kx + nx), ay = ScreenPixel(ky + ny), bx = ScreenPixel(px + nx), by = ScreenPixel(py + ny);
+  int cx = ScreenPixel(px - nx), cy = ScreenPixel(py - ny), ex = ScreenPixel(kx - nx), ey = ScreenPixel(ky - ny);
   s.Line(ax, ay, bx, by, colour, kDotted);
   s.Line(bx, by, cx, cy, colour, kDotted);
   s.Line(cx, cy, ex, ey, colour, kDotted);
@@ -47,8 +46,8 @@ AreaObject ParseAreaObject(const Station& st, std::string_view line, double lat,
   int x = speed - 100 * area.colour;
   double dlon = x * x / 1500.0;
   double corner_lon = area.type == 6 ? lon - dlon : lon + dlon;
-  area.corner_x = RoundInt(Xval(st, corner_lon));
-  area.corner_y = RoundInt(Yval(st, lat + y * y / 1500.0));
+  area.corner_x = ScreenPixel(Xval(st, corner_lon));
+  area.corner_y = ScreenPixel(Yval(st, lat + y * y / 1500.0));
   int open = Instr(line, "{", 46);
   int close = open ? Instr(line, "}", open + 1) : 0;
   if (open && close > open + 1 && st.map.MapRange > 0) {

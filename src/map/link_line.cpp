@@ -9,7 +9,6 @@
 namespace tavro {
 
 namespace {
-int RoundInt(double v) { return static_cast<int>(std::lround(std::clamp(v, -30000.0, 30000.0))); }
 }  // namespace
 
 void DrawLinkLine(Station& st, int slot_a, int slot_b) {
@@ -21,7 +20,7 @@ void DrawLinkLine(Station& st, int slot_a, int slot_b) {
   Screen& s = *st.platform.screen;
   if (std::lround(a.lat) != 0 && std::lround(b.lat) != 0) {
     ScreenPoint pb = ProjectPoint(st, b.lat, b.lon);
-    s.Line(RoundInt(pa.x), RoundInt(pa.y), RoundInt(pb.x), RoundInt(pb.y), 15);
+    s.Line(ScreenPixel(pa.x), ScreenPixel(pa.y), ScreenPixel(pb.x), ScreenPixel(pb.y), 15);
   } else {
     s.Circle(pa.x, pa.y, 15, 15);
   }

@@ -21,7 +21,6 @@ namespace {
 constexpr double kRadian = 57.3;
 constexpr double kFar = 8000;
 
-int RoundInt(double v) { return static_cast<int>(std::lround(std::clamp(v, -30000.0, 30000.0))); }
 
 bool In(char c, std::string_view set) { return c != 0 && set.find(c) != std::string_view::npos; }
 
@@ -196,7 +195,7 @@ void PlotJob::DeadReckon() {
   ScreenPoint to{p_.x + Xval(st_, ahead.lon) - Xval(st_, lon_), p_.y + Yval(st_, ahead.lat) - Yval(st_, lat_)};
   if (!st_.map.PerspectiveView) {
     s_.Circle(p_.x, p_.y, 3, 15);
-    s_.Line(RoundInt(p_.x), RoundInt(p_.y), RoundInt(to.x), RoundInt(to.y), 7);
+    s_.Line(ScreenPixel(p_.x), ScreenPixel(p_.y), ScreenPixel(to.x), ScreenPixel(to.y), 7);
   }
   p_ = to;
   if ((c_ == 15 || c_ == 7) && sym_ != '@') SetColour(11);
@@ -230,7 +229,7 @@ bool PlotJob::Perspective3d() {
     double border = st_.map.BorderRange > 0 ? st_.map.BorderRange : 1;
     double h = feet / (10000 * border) * 292 * vfac * 8;
     double top = 292 * vfac - h;
-    s_.Line(RoundInt(p_.x), RoundInt(p_.y), RoundInt(p_.x), RoundInt(top), 7);
+    s_.Line(ScreenPixel(p_.x), ScreenPixel(p_.y), ScreenPixel(p_.x), ScreenPixel(top), 7);
     s_.Circle(p_.x, p_.y, 3, 15);
     p_.y = top;
     return true;
@@ -269,7 +268,7 @@ void PlotJob::Symbol() {
   if (std::fabs(course_) >= kFar || std::fabs(speed_) >= kFar || std::fabs(p_.x) >= kFar ||
       std::fabs(p_.y) >= kFar)
     return;
-  const int x = RoundInt(p_.x), y = RoundInt(p_.y);
+  const int x = ScreenPixel(p_.x), y = ScreenPixel(p_.y);
   if (st_.map.ReplayDots) {
     DrawSymbol(st_, "//", course_, 0, 0, x, y, c_, "");
   } else if (ambiguity_ > 0) {
@@ -290,9 +289,9 @@ void PlotJob::Vector() {
   const double n = weather_ && speed_ == 0 ? 0 : std::log(speed_ + 2) * 9;
   const double theta = (90 - course_) / kRadian;
   const double cos_lat = std::max(std::fabs(std::cos(st_.map.MapCenterLat / 57.296)), 1e-6);
-  const int x = RoundInt(p_.x + std::cos(theta) * n / cos_lat);
-  const int y = RoundInt(p_.y - std::sin(theta) * n * st_.core.VerticalScale);
-  s_.Line(RoundInt(p_.x), RoundInt(p_.y), x, y, c_ == 1 ? 8 : 15);
+  const int x = ScreenPixel(p_.x + std::cos(theta) * n / cos_lat);
+  const int y = ScreenPixel(p_.y - std::sin(theta) * n * st_.core.VerticalScale);
+  s_.Line(ScreenPixel(p_.x), ScreenPixel(p_.y), x, y, c_ == 1 ? 8 : 15);
   st_.map.PrevVectorX = x;
   st_.map.PrevVectorY = y;
 }
@@ -307,7 +306,7 @@ void PlotJob::DfLine() {
   GeoPoint end = PointAlongBearing(st_, lat_, lon_, bearing, std::pow(2.0, r));
   const double x = p_.x + Xval(st_, end.lon) - Xval(st_, lon_);
   const double y = p_.y + Yval(st_, end.lat) - Yval(st_, lat_);
-  s_.Line(RoundInt(p_.x), RoundInt(p_.y), RoundInt(x), RoundInt(y), 14, style);
+  s_.Line(ScreenPixel(p_.x), ScreenPixel(p_.y), ScreenPixel(x), ScreenPixel(y), 14, style);
 }
 
 void PlotJob::Label() {
@@ -325,7 +324,7 @@ void PlotJob::Label() {
 
 void PlotJob::Disk(double x, double y, double radius, int colour) {
   s_.Circle(x, y, radius, colour);
-  s_.Paint(RoundInt(x), RoundInt(y), colour, colour);
+  s_.Paint(ScreenPixel(x), ScreenPixel(y), colour, colour);
 }
 
 void PlotJob::Circles() {

@@ -5,6 +5,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "map/area_object.h"
+#include "map/projection.h"
 #include "map/symbol_job.h"
 #include "map/symbols.h"
 
@@ -12,7 +13,6 @@ namespace tavro {
 
 namespace {
 
-int RoundInt(double v) { return static_cast<int>(std::lround(v)); }
 
 bool AnyOf(char c, std::string_view set) { return c != 0 && set.find(c) != std::string_view::npos; }
 
@@ -66,11 +66,11 @@ void SymbolJob::Draw(std::string_view a, std::string_view b, std::string_view c3
 void SymbolJob::Circle(double r, double dx, double dy, int colour, double a, double b, double aspect) {
   int ink = colour < 0 ? screen.DrawColour() : colour;
   screen.Circle(x + dx, y + dy, r, ink, a, b, aspect);
-  PenTo(RoundInt(x + dx), RoundInt(y + dy));
+  PenTo(ScreenPixel(x + dx), ScreenPixel(y + dy));
 }
 
 void SymbolJob::Fill(double dx, double dy, int fill, int border) {
-  int px = RoundInt(x + dx), py = RoundInt(y + dy);
+  int px = ScreenPixel(x + dx), py = ScreenPixel(y + dy);
   screen.Paint(px, py, fill, border);
   PenTo(px, py);
 }

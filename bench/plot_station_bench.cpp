@@ -7,23 +7,12 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "map/cursor.h"
 #include "map/plot_station.h"
 #include "map/projection.h"
 
 namespace tavro {
 namespace {
-
-std::string Position(double lat, double lon) {
-  auto part = [](double v, int deg_digits, char pos, char neg) {
-    double a = std::fabs(v);
-    int deg = static_cast<int>(a);
-    double min = (a - deg) * 60;
-    std::string d = Digits(deg, deg_digits);
-    std::string m = Digits(static_cast<long>(min * 100 + 0.5), 4);
-    return d + Left(m, 2) + "." + Right(m, 2) + (v >= 0 ? pos : neg);
-  };
-  return part(lat, 2, 'N', 'S') + "/" + part(lon, 3, 'W', 'E');
-}
 
 void BM_PlotAllStations(benchmark::State& state) {
   Screen screen;
@@ -47,7 +36,7 @@ void BM_PlotAllStations(benchmark::State& state) {
   const char* symbols[] = {"/-", "/>", "/_", "/#", "/k", "\\#", "/[", "/y", "/W", "/A"};
   for (int i = 1; i <= 300; ++i) {
     const std::string sym = symbols[i % 10];
-    std::string row = Fit("N" + std::to_string(i) + "ABC", 9) + " @231155z" + Position(lat(rnd), lon(rnd));
+    std::string row = Fit("N" + std::to_string(i) + "ABC", 9) + " @231155z" + FormatPosition(lat(rnd), lon(rnd));
     SetChar(row, 27, sym[0]);
     row += sym[1];
     row += sym[1] == '_' ? "090/005g010t045r000" : (sym[1] == '>' ? "123/045 on the road" : "PHG5130 fixed");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/position_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/distance.h"
@@ -32,13 +33,6 @@ bool SpriteFits(const Station& st, int x, int y) {
 double CursorAxis(double v) { return std::fabs(v) > 10000 ? -50 : v; }
 
 // Degrees and minutes with two decimals; the minutes never read 60.00.
-std::string DegreesMinutes(double v, int degree_digits) {
-  const long hundredths = std::lround(std::fabs(v) * 6000);
-  const long deg = hundredths / 6000;
-  const long min = hundredths % 6000;
-  return Digits(deg, degree_digits) + Digits(min / 100, 2) + "." + Digits(min % 100, 2);
-}
-
 void EraseLine(Station& st, RememberedLine& line) {
   if (!line.drawn) return;
   st.platform.screen->Line(line.x1, line.y1, line.x2, line.y2, 0);
@@ -138,7 +132,7 @@ bool CursorKey(Station& st, const std::string& key) {
 std::string FormatPosition(double lat, double lon) {
   while (lon > 180) lon -= 360;
   while (lon < -180) lon += 360;
-  return DegreesMinutes(lat, 2) + (lat < 0 ? "S" : "N") + "/" + DegreesMinutes(lon, 3) + (lon < 0 ? "E" : "W");
+  return LatitudeText(lat) + "/" + LongitudeText(lon);
 }
 
 void ShowCursorReadout(Station& st) {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/text.h"
-#include "rx/position_text.h"
+#include "core/position_text.h"
 
 namespace tavro {
 

@@ -5,7 +5,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "rx/payload.h"
-#include "rx/position_text.h"
+#include "core/position_text.h"
 
 namespace tavro {
 

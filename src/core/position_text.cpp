@@ -1,4 +1,4 @@
-#include "rx/position_text.h"
+#include "core/position_text.h"
 
 #include <cmath>
 

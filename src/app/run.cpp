@@ -132,9 +132,8 @@ bool RunLoop(Station& st, const AppOptions& options) {
 
 // The end of a run asked for by a signal, the window or --run-for.
 void QuitStation(Station& st) {
-  if (!st.hooks.QuitSequence) return;
   try {
-    RunTrapped(st, [&] { st.hooks.QuitSequence(st); });
+    RunTrapped(st, [&] { RunQuitSequence(st); });
   } catch (const RestartMainLoop&) {
   } catch (const QuitProgram&) {
   }

@@ -267,4 +267,9 @@ void MainLoop(Station& st, const std::function<bool()>& stop) {
   }
 }
 
+void RunQuitSequence(Station& st) {
+  if (st.hooks.SaveOnQuit) st.hooks.SaveOnQuit(st);
+  if (st.hooks.RestoreTnc) st.hooks.RestoreTnc(st);
+}
+
 }  // namespace tavro

@@ -10,8 +10,10 @@ struct Station;
 // Runs passes until the host asks to quit (or stop() says so), restarting
 // at the top after the error trap's restart. A quit from the error box
 // (QuitProgram) leaves it as an exception. The caller runs the quit
-// sequence (Hooks::QuitSequence) afterwards.
+// sequence (RunQuitSequence) afterwards.
 void MainLoop(Station& st, const std::function<bool()>& stop = {});
+// The end of a run: saves, then restores the TNC.
+void RunQuitSequence(Station& st);
 // One pass, without the idle wait at its end.
 void MainLoopPass(Station& st);
 // Seconds the idle wait may sleep before something falls due (at most 1;

@@ -180,8 +180,10 @@ struct Hooks {
   std::function<void(Station&)> ClearMessages;  // message and bulletin counts to 0
   // --- Error trap: closes the data-file channel (which 1) or both (2).
   std::function<void(Station&, int which)> CloseFileChannels;
-  // --- End of the run (saving), on a quit request of the window or a signal.
-  std::function<void(Station&)> QuitSequence;
+  // --- End of the run, on FILE Quit, a quit request of the window or a
+  // signal: RunQuitSequence (core/main_loop.h) calls these in this order.
+  std::function<void(Station&)> SaveOnQuit;  // backups and logs
+  std::function<void(Station&)> RestoreTnc;  // the TNC's restore commands
   // --- Receive dispatch: handlers of later decoders, in the packet's order.
   // Each returns true when it took the packet; empty or false: the packet
   // goes on down the dispatch (and ends as beacon text when nothing takes it).

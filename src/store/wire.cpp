@@ -10,7 +10,7 @@ void WireStore(Station& st) {
   st.hooks.LoadConfig = LoadConfig;
   st.hooks.FirstRunSetup = FirstRunSetup;
   // Still to come with the backup files: LoadBackup, WriteBackup,
-  // WriteHistory, AppendMonitorLog and the saving part of QuitSequence.
+  // WriteHistory, AppendMonitorLog and SaveOnQuit.
 }
 
 }  // namespace tavro

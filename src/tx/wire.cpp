@@ -12,8 +12,7 @@ void WireTx(Station& st) {
   st.hooks.OpenPorts = OpenPorts;
   st.hooks.ShowLinkState = ShowLinkState;
   st.hooks.ConnectNotice = [](Station& s, const std::string& line) { TerminalMode(s, "T", line); };
-  // Quitting restores the TNC; the backup files will join this sequence.
-  st.hooks.QuitSequence = RestoreTnc;
+  st.hooks.RestoreTnc = RestoreTnc;
   // Still to come with own reports and scheduling: TransmitDue,
   // TransmitStatus, TransmitObject, AckRepeat, SatelliteAuto.
 }

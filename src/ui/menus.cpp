@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/error_trap.h"
+#include "core/main_loop.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "tx/terminal_mode.h"
@@ -127,7 +128,7 @@ void FileMenu(Station& st) {
     PrintMenu(st);
   } else if (a == "Q") {
     // The quit sequence saves and restores the TNC; then the program ends.
-    if (st.hooks.QuitSequence) st.hooks.QuitSequence(st);
+    RunQuitSequence(st);
     throw QuitProgram{};
   } else if (k == "\x1b") {
     throw QuitProgram{};

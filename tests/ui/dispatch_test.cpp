@@ -364,7 +364,7 @@ namespace {
 
 TEST_F(UiTest, FileQuitRunsTheQuitSequenceAndEscEndsAtOnce) {
   int quits = 0;
-  st.hooks.QuitSequence = [&](Station&) { ++quits; };
+  st.hooks.SaveOnQuit = [&](Station&) { ++quits; };
   keys.Type("FQ");
   EXPECT_THROW(DispatchKey(st), QuitProgram);
   EXPECT_EQ(quits, 1);

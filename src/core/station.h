@@ -204,6 +204,14 @@ struct Hooks {
   // The own packet came back digipeated in Space mode: next own position
   // and status one space-mode period from now.
   std::function<void(Station&)> ScheduleAfterDigipeat;
+  // --- Transmission: steps of the schedule that belong to the message
+  // sender, called by TransmitDue and the query answerer.
+  std::function<void(Station&)> TransmitMessages;    // outgoing messages that are due
+  std::function<void(Station&)> RebaseMessageTimes;  // a new day: next times from midnight
+  // A query asked for pending messages: each line due by its index + time.
+  std::function<void(Station&, double time)> HurryMessages;
+  // The 20-character status box at the top right (suppressed on full pages).
+  std::function<void(Station&, const std::string& text, int colour)> ShowStatusBox;
 };
 
 struct Station {

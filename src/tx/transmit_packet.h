@@ -13,7 +13,11 @@ struct Station;
 // and automatic replies (dual-port repeat, no path checks).
 enum PacketKind { kSingleTx = 1, kOwnReport = 2, kAutoReply = 3 };
 
-// Writes the payload as one line to the TNC in converse mode.
+// Writes the payload as one line to the TNC in converse mode. Nothing is
+// written while transmitting is off, in QRT, or on a demo station.
 void TransmitPacket(Station& st, int kind, const std::string& payload);
+
+// Whether a packet may leave now (the switches above).
+bool TransmitAllowed(const Station& st);
 
 }  // namespace tavro

@@ -47,6 +47,32 @@ struct TxState {
   double MaxPacketInterval = 1800;
   int UplinksEnabled = -1;
   int PositionFormat = 0;
+
+  // Own reports and their formats.
+  int GridFormat = 0;  // 0 off, -1 ">" locator form, 99 "[GG##gg]"
+  std::string GridSquare = "      ";
+  std::string LastPositionReport;
+  double TempSymbolTime = 0;  // a temporary own symbol was set then; 0 none
+
+  // A demo station: no packet ever leaves, whatever the switches say.
+  int NeverTransmit = 0;
+
+  // The schedule (seconds since midnight).
+  double NextObjectTime = 0;
+  int ObjectsPending = 0;
+  double NextMessageTime = 0;  // kept by the message sender
+  int MessagesPending = 0;
+  std::string TransmitNow;  // "X": every report goes now
+  double LastXmtCommandTime = 0;
+  std::string LastAckText;  // repeated by the message side
+  int LastAckCounter = 0;
+  double SatelliteHeardTime = 0;  // a space station was last heard
+  double LastDayTime = 0;
+  double LastCqAnswerTime = -100;  // "Ping!" / "?CQ?" last answered
+
+  // Meteor-scatter bursts.
+  double MsDutyCycle = 10;
+  int MsSector = 1;
 };
 
 }  // namespace tavro

@@ -32,6 +32,7 @@ void WireCoreHooks(Station& st) {
   };
   h.ShowNotice = [](Station& s, const std::string& text, int colour) { ShowNotice(s, text, colour); };
   h.ShowStatusRow = [](Station& s) { ShowStatusLines(s); };
+  h.ShowStatusBox = [](Station& s, const std::string& text, int colour) { ShowStatusBox(s, text, colour); };
   h.SendCw = [](Station& s, const std::string& text) { SendCw(s, text); };
   h.Beep = [](Station& s, int kind) { Beep(s, kind); };
   h.AskWithDefault = [](Station& s, const std::string& prompt, const std::string& fallback) {

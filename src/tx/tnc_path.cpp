@@ -1,0 +1,154 @@
+#include "tx/tnc_path.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/ports.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "platform/serial.h"
+#include "rx/packet_input.h"
+#include "tx/port_setup.h"
+#include "tx/tnc_port.h"
+
+namespace tavro {
+
+int CountPathHops(const std::string& path) {
+  const int slash = Instr(path, "/");
+  const int b = slash > 0 ? slash : static_cast<int>(path.size());
+  int c = 0;
+  int d = 1;
+  while (d != 0 && d <= b + 1) {
+    d = Instr(path, ",", d + 1);
+    const int g = Instr(path, "-", d == 0 ? 1 : d);
+    ++c;
+    if (g > 1) {
+      const char n = CharAt(path, g - 1);
+      if (n > '0' && n <= '9') c += n - '0' - 1;
+    }
+  }
+  return c;
+}
+
+std::string PathWarning(const std::string& path, bool hf_band) {
+  if (Instr(path, "WIDE,WIDE,WIDE") > 0) return " 3 WIDE's is not good amateur practice on APRS! ";
+  const bool gate_after_first = Instr(path, "GATE,") > 9;
+  if (hf_band) {
+    if (Instr(path, "ECHO") > 0) return " ECHO is in your HF path!  PLEASE RE-CONSIDER! ";
+    if (gate_after_first) return " Your HF path includes a digi. It DOUBLES QRM! ";
+    return "";
+  }
+  if (gate_after_first) return " Please don't GATE from VHF to HF! ";
+  return "";
+}
+
+namespace {
+
+void StatusBox(Station& st, const std::string& text, int colour) {
+  if (st.hooks.ShowStatusBox) st.hooks.ShowStatusBox(st, text, colour);
+}
+
+void DiscardTncInput(Station& st) {
+  SerialChannel* tnc = TncChannel(st);
+  int waiting = WaitingBytes(tnc);
+  if (waiting > 0) tnc->Read(waiting);
+}
+
+double Clock(Station& st) { return st.platform.clock->Now(); }
+
+// Waits in steps of a tenth until more than 5 s have passed since the last
+// packet; the absolute difference ends the wait at midnight too.
+void WaitAfterLastPacket(Station& st) {
+  if (std::fabs(Clock(st) - st.tx.LastTncSendTime) > 5) return;
+  StatusBox(st, "Pause, changing DIGI ", 9);
+  for (int i = 0; i < 100 && std::fabs(Clock(st) - st.tx.LastTncSendTime) <= 5; ++i) st.platform.host->Wait(0.1);
+  StatusBox(st, "", 9);
+}
+
+}  // namespace
+
+void ChangePath(Station& st) {
+  TxState& tx = st.tx;
+  if (tx.PathSetting == tx.TncPathSet) return;
+  WaitAfterLastPacket(st);
+  WriteTnc(st, "\x03");
+  TncPause(st, 0.1);
+  SendToTnc(st, tx.UnprotoCommand + tx.PathSetting);
+  TncPause(st, 0.005 * static_cast<double>(tx.PathSetting.size()));
+  SendToTnc(st, "conv");
+  TncPause(st, 0.1);
+  tx.TncPathSet = tx.PathSetting;
+  TncPause(st, 0.02);
+  DiscardTncInput(st);
+  if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
+}
+
+std::string PathFromUnprotoReply(const std::string& reply) {
+  const int via = Instr(UCase(reply), "VIA", 7);
+  const int c = via - 1;
+  if (via > 0 && c > 11 && c < 21) return Mid(reply, c);
+  return "";
+}
+
+void ReadTncPath(Station& st) {
+  DiscardTncInput(st);
+  st.tx.TncRxBuffer.clear();
+  SendToTnc(st, "UN");
+  std::string reply = ReadTncLine(st, 1);
+  if (reply.size() < 8) reply = ReadTncLine(st, 1);
+  st.tx.PathSetting = PathFromUnprotoReply(reply);
+}
+
+void EnterPath(Station& st) {
+  TxState& tx = st.tx;
+  WriteTnc(st, "\x03");
+  TncPause(st, 0.5);
+  if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
+  ReadTncPath(st);
+  std::string answer = UCase(AskSetting(st, "Enter a new path or N? ", tx.PathSetting));
+  if (answer == "N") answer.clear();
+  if (Left(answer, 2) == " V" || answer.empty()) {
+    SendToTnc(st, tx.UnprotoCommand + answer);
+  } else {
+    SendToTnc(st, tx.UnprotoCommand + " VIA " + answer);
+  }
+  TncPause(st, 0.003 * static_cast<double>(answer.size()) + 0.2);
+  ReadTncPath(st);
+  TncPause(st, 0.02);
+  SendToTnc(st, "conv");
+  tx.TncPathSet = tx.PathSetting;
+  if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
+  DiscardTncInput(st);
+}
+
+namespace {
+
+std::string ReadReply(Station& st) { return ReadTncLine(st, 1); }
+
+}  // namespace
+
+void RefreshTnc(Station& st) {
+  TxState& tx = st.tx;
+  WriteTnc(st, "\x03");
+  TncPause(st, 0.1);
+  std::string reply = ReadReply(st);
+  if (reply.empty()) {
+    SendToTnc(st, "");
+    reply = ReadReply(st);
+  }
+  if (Right(RTrim(reply), 4) != "cmd:") StatusBox(st, "TNC not responding ", 12);
+  const std::string call = RTrim(Left(st.table.StationLine[0], 9));
+  SendToTnc(st, "MYCALL " + call);
+  ReadReply(st);
+  SendToTnc(st, "D");
+  ReadReply(st);
+  SendToTnc(st, "BT !" + RTrim(Mid(st.table.StationLine[0], 19, 19)) + "TAVRO QRT @" + st.core.UtcStamp);
+  TncPause(st, 0.1);
+  ReadReply(st);
+  SendToTnc(st, tx.UnprotoCommand + tx.PathSetting);
+  TncPause(st, 0.1);
+  tx.TncPathSet = tx.PathSetting;
+  SendToTnc(st, "conv");
+}
+
+}  // namespace tavro

@@ -2,19 +2,33 @@
 
 #include "core/station.h"
 #include "tx/link_state.h"
+#include "tx/meteor_scatter.h"
 #include "tx/port_setup.h"
+#include "tx/query_reply.h"
+#include "tx/schedule.h"
 #include "tx/terminal_mode.h"
 #include "tx/tnc_init.h"
+#include "tx/transmit_display.h"
+#include "tx/xmt_commands.h"
 
 namespace tavro {
 
 void WireTx(Station& st) {
-  st.hooks.OpenPorts = OpenPorts;
-  st.hooks.ShowLinkState = ShowLinkState;
-  st.hooks.ConnectNotice = [](Station& s, const std::string& line) { TerminalMode(s, "T", line); };
-  st.hooks.RestoreTnc = RestoreTnc;
-  // Still to come with own reports and scheduling: TransmitDue,
-  // TransmitStatus, TransmitObject, AckRepeat, SatelliteAuto.
+  Hooks& h = st.hooks;
+  h.OpenPorts = OpenPorts;
+  h.ShowLinkState = ShowLinkState;
+  h.ConnectNotice = [](Station& s, const std::string& line) { TerminalMode(s, "T", line); };
+  h.RestoreTnc = RestoreTnc;
+  h.TransmitDue = TransmitDue;
+  h.TransmitStatus = ShowTransmitStatus;
+  h.TransmitObject = TransmitObjectNow;
+  h.SatelliteAuto = SatelliteAuto;
+  h.MeteorScatterStep = MeteorScatterStep;
+  h.ScheduleAfterDigipeat = ScheduleAfterDigipeat;
+  h.AnswerGeneralQuery = AnswerGeneralQuery;
+  h.AnswerWxQuery = AnswerWxQuery;
+  h.AnswerCqPing = AnswerCqPing;
+  RegisterTransmitActions(st);
 }
 
 }  // namespace tavro

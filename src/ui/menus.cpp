@@ -7,6 +7,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "tx/terminal_mode.h"
+#include "tx/xmt_commands.h"
 #include "ui/list_pages.h"
 #include "ui/menu_actions.h"
 #include "ui/prompts.h"
@@ -35,17 +36,9 @@ void ListMenu(Station& st) {
 
 namespace {
 
-// More than 8 whole seconds since the last XMT action; else says how long to wait.
-bool XmtAllowed(Station& st) {
-  double since = std::floor(st.core.Now - st.ui.XmtLastTime);
-  if (since > 8 || st.core.Now < st.ui.XmtLastTime) return true;
-  ShowNotice(st, " Transmitting too rapidly.  (Wait" + Str(9 - since) + " secs)...", 14);
-  return false;
-}
-
 void XmtAnswer(Station& st, const std::string& a) {
   if (a == "A") {
-    if (!st.settings.SpaceMode) RunAction(st, "XmtAll");
+    RunAction(st, "XmtAll");
   } else if (a == "B") {
     RunAction(st, "XmtBulletins");
   } else if (a == "C") {
@@ -73,10 +66,10 @@ void XmtMenu(Station& st) {
   std::string a = Left(
       AskMenu(st, "XMT:  All, Bltns, CQ, LastACK, Msgs, Objects, Posit, Query, Resource, Status"), 1);
   if (a.empty()) return;
-  if (!XmtAllowed(st)) return;
+  // The rate limit, and every report asked for now while the answer runs.
+  if (!StartXmtCommand(st, a)) return;
   XmtAnswer(st, a);
-  // Every answer but a message line restarts the rate-limit time.
-  if (a != "M") st.ui.XmtLastTime = st.core.Now;
+  st.tx.TransmitNow.clear();
 }
 
 void PrintMenu(Station& st) {

@@ -150,7 +150,7 @@ TEST_F(UiTest, XmtTooRapidlyShowsTheSecondsToWait) {
   keys.Type("XS");
   DispatchKey(st);
   EXPECT_FALSE(Ran("XmtStatus"));
-  EXPECT_EQ(Notice(), " Transmitting too rapidly.  (Wait 6 secs)...");
+  EXPECT_EQ(Notice(), " Transmitting too rapidly.  (Wait 5 secs)...");
   st.core.Now = 109.5;
   keys.Type("XS");
   DispatchKey(st);

@@ -23,10 +23,16 @@ class UiTest : public ::testing::Test {
     st.core.TextRows = 43;
     st.core.AltTextRows = 25;
     st.core.RowHeight = 8;
-    for (const WaitingAction& a : WaitingActions()) {
-      std::string name = a.name;
-      st.ui.Actions[name] = [this, name](Station&) { ran.push_back(name); };
-    }
+    for (const WaitingAction& a : WaitingActions()) Record(a.name);
+    // Answers the transmit side provides.
+    for (const char* name : {"XmtAll", "XmtCq", "XmtLastAck", "XmtStatus", "XmtPosition", "XmtObjects", "XmtQuery",
+                             "XmtResources", "ResourceLines", "MyStatus", "PowerHeightGain", "UnprotoDialog",
+                             "ModeLine"})
+      Record(name);
+  }
+
+  void Record(const std::string& name) {
+    st.ui.Actions[name] = [this, name](Station&) { ran.push_back(name); };
   }
 
   // Adds stations "CALL1".."CALLn" with a position each.

@@ -1,0 +1,120 @@
+#include "tx/transmit_display.h"
+
+#include <cmath>
+
+#include "core/screen_text.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "tx/transmit_packet.h"
+
+namespace tavro {
+
+std::string Countdown(double due, double now) {
+  const double t = std::trunc(due - now);
+  if (t < 0) return "--";
+  if (t < 60) return Fit(NumText(t), 2);
+  if (t < 600) return Right(NumText(std::floor(t / 60)), 1) + "m";
+  if (t < 1200) return "'";
+  if (t < 1800) return "\"";
+  if (t < 2400) return "\xF0";
+  if (t < 3000) return "f";
+  return "\xAF";
+}
+
+std::string TransmitCountdowns(const Station& st) {
+  const TxState& tx = st.tx;
+  const double now = st.core.Now;
+  std::string text = st.settings.TransmitEnabled ? "ToGo:" : "OFF! ";
+  text += "S" + Countdown(tx.StatusDueTime, now) + " P" + Countdown(tx.PositionDueTime, now);
+  if (tx.ObjectsPending) text += " O" + Countdown(tx.NextObjectTime, now);
+  if (tx.MessagesPending) text += " M" + Countdown(tx.NextMessageTime, now);
+  return text;
+}
+
+namespace {
+
+bool StatusOutputShown(const Station& st) {
+  const std::string& mode = st.ui.DisplayMode;
+  return Left(mode, 3) == " MP" || mode == "OTHR";
+}
+
+void ShowCountdowns(Station& st) {
+  const std::string text = TransmitCountdowns(st);
+  WriteAt(st, 1, 56, Fit(Left(st.platform.clock->Time(), 5), 5), 7);
+  WriteAt(st, 1, 61, Left(text, 5), st.settings.TransmitEnabled ? 12 : 13);
+  WriteAt(st, 1, 66, Fit(Mid(text, 6), 15), 15);
+  if (st.settings.ClockIsUtc) WriteAt(st, 1, 60, "z", 7);
+}
+
+void SendPendingReply(Station& st) {
+  if (st.tx.PendingPacketFlag <= 0) return;
+  TransmitPacket(st, kSingleTx, st.tx.PendingPacketText);
+  st.tx.PendingPacketFlag = 0;
+}
+
+void ShowPromptBox(Station& st, const std::string& text) {
+  if (!st.platform.screen) return;
+  const int row = st.core.TextRows - 1;
+  WriteAt(st, row, 1, text, 15);
+  st.platform.screen->Box(0, TextRowTop(st, row) - 1, static_cast<int>(text.size()) * 8 + 1,
+                          TextRowBottom(st, row) + 1, 12);
+}
+
+// Once per transmission: was the own packet heard back from a digipeater?
+void CheckDigipeat(Station& st) {
+  TxState& tx = st.tx;
+  const double now = st.core.Now;
+  if (now - tx.LastTncSendTime <= 13 || !TransmitAllowed(st)) return;
+  if (tx.TncPathSet.size() < 8 || Mid(tx.TncPathSet, 6, 4) == "GATE") return;
+  tx.LastTncSendTime = now + 3600;
+  if (now - st.rx.OwnHeardTime > 23 && !st.settings.MeteorScatterMode)
+    ShowPromptBox(st, " TAVRO did not see a DIGIpeat of your last packet...  ");
+}
+
+std::string PrintModeEntries(int mode) {
+  static const char* kEntries[] = {" Blns", ",Msgs", ",Obj", ",Sta", ",Trf", ",Wx", ",Pos"};
+  std::string text;
+  for (int bit = 0; bit < 7; ++bit)
+    if (mode & (1 << bit)) text += kEntries[bit];
+  return text;
+}
+
+}  // namespace
+
+std::string ModeLineText(const Station& st) {
+  const Settings& s = st.settings;
+  const TxState& tx = st.tx;
+  if (s.MeteorScatterMode) {
+    return "MScat Sectr" + Str(tx.MsSector) + Str(tx.MsDutyCycle) + "% Secs " + Right(st.platform.clock->Time(), 2);
+  }
+  std::string mode = s.PrintMode ? PrintModeEntries(s.PrintMode) : "";
+  if (st.rx.VicinityOff) mode = "VcntyOFF";
+  if (s.MidnightSave) mode = "DAILY-SV";
+  if (tx.SpecialMode) mode = "SPECIAL";
+  if (st.ui.WaypointsFilter) mode = "WayPTs off";
+  if (tx.ZipLanMode) mode = "ZipLan";
+  if (!st.rx.MasterRelayTag.empty()) mode = "MASTER";
+  if (s.SpaceMode) mode = st.rx.DigipeatSuccess ? "SUCCESS" : "SPACE";
+  if (s.AutoSpaceMode && !st.rx.DigipeatSuccess) mode = "AUTO!";
+  if (tx.GridFormat != 0) mode = "GS=" + tx.GridSquare;
+  if (!tx.AltNetAddress.empty()) mode = tx.AltNetAddress;
+  if (mode.empty()) return "";
+  return (s.PrintMode ? "PRINT" : " Mode is set to  ") + mode;
+}
+
+void ShowModeLine(Station& st) {
+  const std::string text = ModeLineText(st);
+  if (!text.empty() && StatusOutputShown(st)) WriteAt(st, 2, 54, text, 14);
+}
+
+void ShowTransmitStatus(Station& st) {
+  if (!StatusOutputShown(st)) return;
+  if (st.settings.TncPresent) {
+    ShowCountdowns(st);
+    SendPendingReply(st);
+  }
+  if (st.settings.TncPresent) CheckDigipeat(st);
+  ShowModeLine(st);
+}
+
+}  // namespace tavro

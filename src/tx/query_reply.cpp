@@ -174,7 +174,7 @@ std::string OperatorQueryText(const Station& st, char choice, const std::string&
            NumText(radius);
   }
   const std::string counter = Digits(Asc(Left(st.table.StationCounters[static_cast<size_t>(st.table.StationCapacity + 2)], 1)), 2);
-  const std::string head = ":" + CallKey(station) + ":?AP";
+  const std::string head = ":" + CallKey(UCase(station)) + ":?AP";
   const std::string tail = " }" + counter;
   static const std::string kLetters = "PMOSDT";
   if (kLetters.find(choice) != std::string::npos) return head + "RS" + choice + tail;

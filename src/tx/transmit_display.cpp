@@ -24,7 +24,9 @@ std::string Countdown(double due, double now) {
 std::string TransmitCountdowns(const Station& st) {
   const TxState& tx = st.tx;
   const double now = st.core.Now;
-  std::string text = st.settings.TransmitEnabled ? "ToGo:" : "OFF! ";
+  // A demo station never transmits, and says so.
+  const bool on = st.settings.TransmitEnabled && !tx.NeverTransmit;
+  std::string text = on ? "ToGo:" : "OFF! ";
   text += "S" + Countdown(tx.StatusDueTime, now) + " P" + Countdown(tx.PositionDueTime, now);
   if (tx.ObjectsPending) text += " O" + Countdown(tx.NextObjectTime, now);
   if (tx.MessagesPending) text += " M" + Countdown(tx.NextMessageTime, now);
@@ -41,7 +43,7 @@ bool StatusOutputShown(const Station& st) {
 void ShowCountdowns(Station& st) {
   const std::string text = TransmitCountdowns(st);
   WriteAt(st, 1, 56, Fit(Left(st.platform.clock->Time(), 5), 5), 7);
-  WriteAt(st, 1, 61, Left(text, 5), st.settings.TransmitEnabled ? 12 : 13);
+  WriteAt(st, 1, 61, Left(text, 5), Left(text, 5) == "ToGo:" ? 12 : 13);
   WriteAt(st, 1, 66, Fit(Mid(text, 6), 15), 15);
   if (st.settings.ClockIsUtc) WriteAt(st, 1, 60, "z", 7);
 }

@@ -90,6 +90,9 @@ TEST(Countdown, TheBoxListsWhatIsPending) {
   t.st.tx.NextObjectTime = 990;
   t.st.settings.TransmitEnabled = 0;
   EXPECT_EQ(TransmitCountdowns(t.st), "OFF! S5  P2m O--");
+  t.st.settings.TransmitEnabled = -1;
+  t.st.tx.NeverTransmit = -1;
+  EXPECT_EQ(Left(TransmitCountdowns(t.st), 5), "OFF! ");
 }
 
 struct ScheduledStation : TxStation {

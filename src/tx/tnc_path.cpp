@@ -105,7 +105,7 @@ void EnterPath(Station& st) {
   TncPause(st, 0.5);
   if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
   ReadTncPath(st);
-  std::string answer = UCase(AskSetting(st, "Enter a new path or N? ", tx.PathSetting));
+  std::string answer = UCase(AskSetting(st, "Enter a new path", tx.PathSetting));
   if (answer == "N") answer.clear();
   if (Left(answer, 2) == " V" || answer.empty()) {
     SendToTnc(st, tx.UnprotoCommand + answer);

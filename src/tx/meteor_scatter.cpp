@@ -16,13 +16,13 @@
 namespace tavro {
 
 char HeadingCharacter(double heading) {
-  int code = static_cast<int>(std::nearbyint(heading / 10 + 48));
+  int code = static_cast<int>(std::nearbyint(std::clamp(heading, 0.0, 780.0) / 10 + 48));
   if (code > 57) code += 7;
   return static_cast<char>(std::clamp(code, 48, 126));
 }
 
 char PowerCharacter(double watts) {
-  const int code = static_cast<int>(std::sqrt(std::max(watts, 0.0) / 100)) + 48;
+  const int code = static_cast<int>(std::sqrt(std::clamp(watts, 0.0, 1e6) / 100)) + 48;
   return static_cast<char>(std::clamp(code, 49, 57));
 }
 
@@ -56,9 +56,9 @@ void MeteorScatterSetup(Station& st) {
   st.table.StatusLines[0] =
       Fit(call + " " + Fit(st.core.LocalStamp, 7) + ">" + st.core.UtcStamp + text + "^" + heading + power, 80);
   st.tx.MsDutyCycle = std::clamp(AskValue(st, "Enter XMT duty cycle in percent", st.tx.MsDutyCycle), 0.0, 100.0);
-  const int sector = static_cast<int>(
-      AskValue(st, "NE=1, SE=2, SW=3 & NW=4.  Select transmit sector", DefaultSector(st.table.StationLine[0])));
-  st.tx.MsSector = std::clamp(sector, 1, 4);
+  const double sector =
+      AskValue(st, "NE=1, SE=2, SW=3 & NW=4.  Select transmit sector", DefaultSector(st.table.StationLine[0]));
+  st.tx.MsSector = static_cast<int>(std::clamp(std::trunc(sector), 1.0, 4.0));
   ChangePath(st);
 }
 

@@ -59,7 +59,10 @@ std::string ThreeDigits(double value) {
 std::string CourseSpeedRange(std::string_view record) {
   if (!HasExtension(record)) return "  !";
   double course = 0, speed = 0;
-  if (CharAt(record, 41) == '/') course = Val(Mid(record, 38, 3)), speed = Val(Mid(record, 42, 3));
+  if (CharAt(record, 41) == '/') {
+    course = std::clamp(Val(Mid(record, 38, 3)), 0.0, 360.0);
+    speed = std::clamp(Val(Mid(record, 42, 3)), 0.0, 999.0);
+  }
   if (course + speed > 0)
     return std::string(1, Base91(std::round(course / 4))) + Base91(std::round(std::log(speed + 1) / std::log(1.08))) + "!";
   const double range = PhgRangeMiles(Mid(record, 38, 7));
@@ -179,25 +182,28 @@ void EnterStatusText(Station& st) {
 
 namespace {
 
-int AskDigit(Station& st, const std::string& prompt, const std::string& fallback) {
-  return static_cast<int>(Val(AskSetting(st, prompt, fallback)));
+// A whole number between lo and hi from any answer, however large.
+int ClampedDigit(double value, int lo, int hi) {
+  return static_cast<int>(std::clamp(std::trunc(value), static_cast<double>(lo), static_cast<double>(hi)));
+}
+
+double AskValue(Station& st, const std::string& prompt, const std::string& fallback) {
+  return Val(AskSetting(st, prompt, fallback));
 }
 
 std::string PhgDigits(Station& st, int kind) {
   int first = 0;
   if (kind == 1) {
-    const double watts = std::max(0.0, Val(AskSetting(st, "XMIT power in watts", "10")));
-    first = std::min(static_cast<int>(std::sqrt(watts)), 9);
+    first = ClampedDigit(std::sqrt(std::max(0.0, AskValue(st, "XMIT power in watts", "10"))), 0, 9);
   } else {
-    first = std::min(std::abs(AskDigit(st, "Signal strength 0-9 (0 = not heard)", "0")), 9);
+    first = ClampedDigit(std::fabs(AskValue(st, "Signal strength 0-9 (0 = not heard)", "0")), 0, 9);
   }
-  const double feet = Val(AskSetting(st, "Height-Above-Average-Terrain in feet", "20"));
-  const int height = feet >= 10 ? std::min(static_cast<int>(std::log2(feet / 10) + 0.5), 9) : 0;
-  int gain = std::min(AskDigit(st, "Antenna GAIN in dB", "3"), 9);
-  if (gain < 1) gain = 0;
-  const double degrees = Val(AskSetting(st, "Direction of your best horizon (0=omni, 360=north, etc)", "0"));
-  int direction = std::min(static_cast<int>(degrees / 45 + 0.5), 9);
-  if (direction < 1) direction = 0;
+  const double feet = AskValue(st, "Height-Above-Average-Terrain in feet", "20");
+  const int height = feet >= 10 ? ClampedDigit(std::log2(feet / 10) + 0.5, 0, 9) : 0;
+  const double gain_db = AskValue(st, "Antenna GAIN in dB", "3");
+  const int gain = gain_db < 1 ? 0 : ClampedDigit(gain_db, 0, 9);
+  const double degrees = AskValue(st, "Direction of your best horizon (0=omni, 360=north, etc)", "0");
+  const int direction = ClampedDigit(degrees / 45 + 0.5, 0, 9);
   return std::string(1, static_cast<char>('0' + first)) + static_cast<char>('0' + height) +
          static_cast<char>('0' + gain) + static_cast<char>('0' + direction);
 }

@@ -173,7 +173,9 @@ std::string OperatorQueryText(const Station& st, char choice, const std::string&
     return "?APRS?" + Left(Str(st.map.CursorLat), 6) + "," + Left(Str(-st.map.CursorLon) + "  ", 7) + "," +
            NumText(radius);
   }
-  const std::string counter = Digits(Asc(Left(st.table.StationCounters[static_cast<size_t>(st.table.StationCapacity + 2)], 1)), 2);
+  const size_t row = static_cast<size_t>(st.table.StationCapacity + 2);
+  const std::string counter =
+      Digits(row < st.table.StationCounters.size() ? Asc(Left(st.table.StationCounters[row], 1)) : 0, 2);
   const std::string head = ":" + CallKey(UCase(station)) + ":?AP";
   const std::string tail = " }" + counter;
   static const std::string kLetters = "PMOSDT";

@@ -91,7 +91,7 @@ void DecayObject(Station& st, int slot) {
   DecayInterval(st, interval, 1.7, 1, true, next);
   t.StationTxDecay[i] = static_cast<int16_t>(std::min(interval, 32000.0));
   t.StationTxTime[i] = static_cast<float>(next);
-  if (t.StationTxDecay[i] == static_cast<int>(st.tx.MaxPacketInterval)) SetChar(t.StationLine[i], 11, '*');
+  if (t.StationTxDecay[i] == st.tx.MaxPacketInterval) SetChar(t.StationLine[i], 11, '*');
 }
 
 }  // namespace

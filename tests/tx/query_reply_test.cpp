@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "core/main_loop.h"
 #include "rx/packet_input.h"
 #include "rx/wire.h"
@@ -211,6 +213,28 @@ TEST(ResourceLine, AskedFieldsLandInTheirColumnsAndGoOutAsDxDe) {
   EXPECT_LT(sent.find("UN RESORC"), sent.find("DX de "));
   EXPECT_EQ(q.st.tx.AltNetAddress, "");
   EXPECT_EQ(RTrim(q.st.rx.ResourceLines[0]), RTrim(line));
+}
+
+}  // namespace
+}  // namespace tavro
+
+namespace tavro {
+namespace {
+
+TEST(QueryReply, GarbageQueriesChangeNothingBadly) {
+  QueryStation q;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> byte(0, 255), length(0, 80);
+  for (int i = 0; i < 2000; ++i) {
+    std::string tail(static_cast<size_t>(length(random)), ' ');
+    for (char& c : tail) c = static_cast<char>(byte(random));
+    q.st.tx.PositionDueTime = q.st.tx.StatusDueTime = 41000;
+    AnswerQuery(q.st, (i % 2 ? "?APRS?" : ":N0CALL-7 :?APRS") + tail, "W1AW", i % 2 == 1);
+    EXPECT_GE(q.st.tx.PositionDueTime, 40000);
+    EXPECT_LE(q.st.tx.PositionDueTime, 41000);
+    EXPECT_LE(q.st.tx.StatusDueTime, 41000);
+    q.Written();
+  }
 }
 
 }  // namespace

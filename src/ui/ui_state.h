@@ -17,7 +17,6 @@ struct UiState {
   std::string LastKey;
   std::string QueuedKey;
   std::string ExtendedCode;
-  double XmtLastTime = -100;       // time of the last XMT action; cleared to -100
   double BulletinNoticeTime = -100;
   int NewBulletinFlag = 0;
   int NewMessageFlag = 0;

@@ -1,6 +1,7 @@
 #include "tx/port_setup.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/error_trap.h"
 #include "core/station.h"
@@ -127,7 +128,7 @@ void RatesQuestions(Station& st) {
   std::string tx_rate = AskSetting(st, "Enter transmit rate for GPS/WX/DF packets in secs", NumText(st.tx.DeviceTxRate));
   st.tx.DeviceTxRate = Val(tx_rate);
   st.tx.PositionDueTime = st.platform.clock->Now();
-  st.tx.PositionDecayStart = static_cast<int>(st.tx.DeviceTxRate / 2);
+  st.tx.PositionPeriod = std::trunc(std::clamp(st.tx.DeviceTxRate, 0.0, 1e6) / 2);  // the decay starts here
   st.tx.DeviceTxRate = std::max(st.tx.DeviceTxRate, 10.0);
 }
 

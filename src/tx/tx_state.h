@@ -39,7 +39,6 @@ struct TxState {
   // Schedule marks set when the ports open (seconds since midnight).
   double StatusDueTime = 0;
   double PositionDueTime = 0;
-  double PositionDecayStart = 0;
   int PendingPacketFlag = 0;
   std::string PendingPacketText = "?APRS?";
   double StatusPeriod = 300;

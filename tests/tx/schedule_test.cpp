@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "core/main_loop.h"
+#include "support/scripted_answers.h"
+#include "tx/port_setup.h"
 #include "tx/transmit_display.h"
 #include "tx/wire.h"
 #include "tx/xmt_commands.h"
@@ -306,6 +308,24 @@ TEST(Schedule, SatelliteAutoModeSpeedsUpTheStatus) {
   s.st.rx.DigipeatTime = 39000;
   SatelliteAuto(s.st);
   EXPECT_EQ(s.st.rx.DigipeatSuccess, 0);
+}
+
+}  // namespace
+}  // namespace tavro
+
+namespace tavro {
+namespace {
+
+TEST(Schedule, TheDeviceRateStartsThePositionDecayAtHalfOfIt) {
+  test::TxStation t;
+  test::ScriptedAnswers answers;
+  answers.Install(t.st);
+  answers.answers = {"15", "181"};
+  t.SetNow(30000);
+  RatesQuestions(t.st);
+  EXPECT_DOUBLE_EQ(t.st.tx.PositionPeriod, 90);
+  EXPECT_DOUBLE_EQ(t.st.tx.PositionDueTime, 30000);
+  EXPECT_DOUBLE_EQ(t.st.tx.DeviceTxRate, 181);
 }
 
 }  // namespace

@@ -1,9 +1,48 @@
 #include "devices/wire.h"
 
 #include "core/station.h"
+#include "core/text.h"
+#include "devices/gps_menus.h"
+#include "devices/gps_reader.h"
+#include "devices/hsp_switch.h"
+#include "devices/nmea_decode.h"
+#include "devices/nmea_out.h"
 
 namespace tavro {
 
-void WireDevices(Station&) {}
+namespace {
+
+bool DecodeNmeaInPacket(Station& st) {
+  RxState& rx = st.rx;
+  if (CharAt(rx.Line, rx.PayloadStart + 1) != '$') return false;
+  if (DecodeNmea(st, rx.Line, rx.PayloadStart, CallKey(rx.SourceCall))) {
+    st.core.PrevLine = st.core.WorkLine;
+    st.core.CommitRequest = -1;
+  }
+  return true;
+}
+
+void SendWaypoint(Station& st) {
+  const int slot = st.core.CurrentSlot;
+  if (slot < 0 || slot >= static_cast<int>(st.table.StationLine.size())) return;
+  NmeaOut(st, st.table.StationLine[static_cast<size_t>(slot)], st.devices.gps.WaypointOutput != 0);
+}
+
+void WireGps(Station& st) {
+  Hooks& h = st.hooks;
+  h.DecodeNmea = [](Station& s, const std::string& line, const std::string& call) {
+    return DecodeNmea(s, line, 0, call);
+  };
+  h.ReadGpsFix = [](Station& s) { ReadGpsFix(s); };
+  h.DecodeNmeaPacket = [](Station& s) { return DecodeNmeaInPacket(s); };
+  h.HspSwitch = [](Station& s) { HspTimer(s); };
+  h.HspPortTimer = [](Station& s) { HspTimer(s); };
+  h.SendWaypoint = [](Station& s) { SendWaypoint(s); };
+  WireGpsMenus(st);
+}
+
+}  // namespace
+
+void WireDevices(Station& st) { WireGps(st); }
 
 }  // namespace tavro

@@ -48,7 +48,7 @@ bool HandleDfLine(Station& st, const std::string& line) {
 
 bool CompletesHeldFix(Station& st, const std::string& line) {
   const CoreState& c = st.core;
-  if (!c.FixWaitingForVtg || c.DeferredSlot < 0 || c.DeferredSlot > st.table.StationCapacity) return false;
+  if (!st.devices.gps.FixWaitingForVtg || c.DeferredSlot < 0 || c.DeferredSlot > st.table.StationCapacity) return false;
   if (Mid(line, 4, 4) != "VTG,") return false;
   st.rx.DecodeMark = "LN2:";
   DecodeNmeaLine(st, line, c.DeferredSlot);
@@ -111,7 +111,7 @@ void MasterRelay(Station& st, const std::string& line) {
 
 bool HandleDeviceLine(Station& st, const std::string& line) {
   const bool gps_via_tnc = st.tx.GpsViaTnc != 0;
-  if (gps_via_tnc && !st.settings.GpsOff && !st.core.FixWaitingForVtg && CharAt(line, 1) == '$' &&
+  if (gps_via_tnc && !st.settings.GpsOff && !st.devices.gps.FixWaitingForVtg && CharAt(line, 1) == '$' &&
       CharAt(line, 7) == ',') {
     st.rx.SourceCall = OwnCall(st);
     DecodeNmeaLine(st, line, 0);

@@ -60,8 +60,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"ShowAloha", "ALOHA circle"},
       // SETUP.
       {"FORMATS *", "FORMATS"},
-      {"GPS *", "GPS"},
-      {"GPS MODES *", "GPS MODES"},
       {"MODES *", "MODES"},
   };
   return kActions;

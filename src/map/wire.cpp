@@ -13,6 +13,7 @@
 #include "map/symbol_draw.h"
 #include "map/symbol_names.h"
 #include "map/symbols.h"
+#include "map/weather_window.h"
 
 namespace tavro {
 
@@ -49,6 +50,14 @@ void WireMap(Station& st) {
     if (std::optional<std::string> code = ChooseSymbol(s)) s.map.DisplayFilter = *code;
   };
   st.ui.Actions["SymbolChart"] = [](Station& s) { ShowSymbolChart(s); };
+  // The weather window follows the station browsed with the N key.
+  st.hooks.RefreshWeatherWindow = [](Station& s) {
+    if (s.core.WxBrowseSlot >= 0 && s.core.CurrentSlot == s.core.WxBrowseSlot) ShowWeatherWindow(s, s.core.CurrentSlot);
+  };
+  st.hooks.ShowOwnWeather = [](Station& s) {
+    if (s.core.WxBrowseSlot == 0) ShowWeatherWindow(s, 0);
+  };
+  st.ui.Actions["ShowWeather"] = [](Station& s) { ShowWeatherWindow(s, s.core.CurrentSlot); };
 }
 
 }  // namespace tavro

@@ -17,7 +17,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"KillOldMessages", "Kill old messages"},
       {"OwnMessages", "Own messages"},
       {"WxMenu", "WX menu"},
-      {"ShowWeather", "Weather of a station"},
       {"UnprotoDialog", "Unproto path"},
       {"HelpMenu", "HELP menu"},
       {"CdMap", "CD map"},

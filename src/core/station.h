@@ -110,6 +110,8 @@ struct Hooks {
   std::function<void(Station&, int pattern)> Beep;
   std::function<std::string(Station&, const std::string& prompt, const std::string& fallback)> AskWithDefault;
   std::function<void(Station&)> DrawMap;
+  // Weather on the map from the WX menu: "D" the WX DISPLAYS menu, "Z" the zones of NWSzones.txt.
+  std::function<void(Station&, const std::string& choice)> WxMapDisplay;
   // Receive-side calls into later decoders and the display.
   // Weather fields of a report (nine blanks + the text from ":"); returns 12 on an alarm.
   std::function<int(Station&, const std::string& text)> DecodeWeatherText;

@@ -7,6 +7,8 @@
 #include "devices/hsp_switch.h"
 #include "devices/nmea_decode.h"
 #include "devices/nmea_out.h"
+#include "devices/weather_menu.h"
+#include "devices/weather_station.h"
 
 namespace tavro {
 
@@ -41,8 +43,16 @@ void WireGps(Station& st) {
   WireGpsMenus(st);
 }
 
+void WireWeather(Station& st) {
+  st.hooks.ReadWeatherStation = [](Station& s) { ReadWeatherStation(s); };
+  st.ui.Actions["WxMenu"] = [](Station& s) { WxMenu(s); };
+}
+
 }  // namespace
 
-void WireDevices(Station& st) { WireGps(st); }
+void WireDevices(Station& st) {
+  WireGps(st);
+  WireWeather(st);
+}
 
 }  // namespace tavro

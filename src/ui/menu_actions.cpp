@@ -16,7 +16,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"MessageIndicator", "New-message indicator"},
       {"KillOldMessages", "Kill old messages"},
       {"OwnMessages", "Own messages"},
-      {"WxMenu", "WX menu"},
       {"UnprotoDialog", "Unproto path"},
       {"HelpMenu", "HELP menu"},
       {"CdMap", "CD map"},

@@ -1,7 +1,9 @@
 #include "devices/wire.h"
 
+#include "core/commit.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "devices/df_unit.h"
 #include "devices/gps_menus.h"
 #include "devices/gps_reader.h"
 #include "devices/hsp_switch.h"
@@ -48,11 +50,27 @@ void WireWeather(Station& st) {
   st.ui.Actions["WxMenu"] = [](Station& s) { WxMenu(s); };
 }
 
+void WireDf(Station& st) {
+  Hooks& h = st.hooks;
+  h.ReadDfUnit = [](Station& s, int mode, double poll_age) { ReadDfUnit(s, mode == 1 ? 1 : 2, poll_age); };
+  h.DecodeDfLine = [](Station& s, const std::string& line) { return DecodeDfLine(s, line); };
+  h.ExpireDfReport = [](Station& s) { ExpireDfReport(s); };
+  st.ui.Actions["DfReport"] = [](Station& s) {
+    std::string record = s.table.StationLine[0];
+    EnterDfReport(s, record);
+    s.core.CurrentSlot = 0;
+    s.core.WorkLine = record;
+    CommitUpdate(s);
+  };
+  st.ui.Actions["MyHeading"] = [](Station& s) { EnterVehicleHeading(s); };
+}
+
 }  // namespace
 
 void WireDevices(Station& st) {
   WireGps(st);
   WireWeather(st);
+  WireDf(st);
 }
 
 }  // namespace tavro

@@ -44,12 +44,10 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"ModeLine", "Mode line"},
       // INPUT and INPUT MY.
       {"AddObject", "Add object"},
-      {"DfReport", "DF report"},
       {"PowerHeightGain", "Power, height, gain"},
       {"ResourceLines", "Resource lines"},
       {"OwnPositionFromCursor", "Own position from cursor"},
       {"MyIo", "I/O"},
-      {"MyHeading", "Vehicle heading"},
       {"MyPosition", "Own position"},
       {"MyStatus", "Own status"},
       // OPERATIONS.

@@ -14,6 +14,7 @@
 #include "map/symbol_names.h"
 #include "map/symbols.h"
 #include "map/weather_window.h"
+#include "map/weather_zones.h"
 
 namespace tavro {
 
@@ -58,6 +59,12 @@ void WireMap(Station& st) {
     if (s.core.WxBrowseSlot == 0) ShowWeatherWindow(s, 0);
   };
   st.ui.Actions["ShowWeather"] = [](Station& s) { ShowWeatherWindow(s, s.core.CurrentSlot); };
+  // Weather-service alerts under every map; the WX menu's displays on request.
+  st.map.callouts.DrawAlertZones = [](Station& s, int label_count) { DrawAlertZones(s, label_count); };
+  st.hooks.WxMapDisplay = [](Station& s, const std::string& choice) {
+    if (choice == "Z") DrawNwsZones(s);
+    else WxDisplaysMenu(s);
+  };
 }
 
 }  // namespace tavro

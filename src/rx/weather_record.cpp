@@ -73,7 +73,8 @@ WeatherReading Ultimeter2000(std::string_view r, int kind) {
   if (t > 3200) t -= 6553;
   w.temperature = t;
   w.rain_counter = Hex(r, 16, 4);
-  w.barometer = "b" + Right("    0" + NumText(Hex(r, 20, 4)), 5);
+  // Zero-filled: a blank inside the field would end it for a decoder.
+  w.barometer = "b" + Right("00000" + NumText(Hex(r, 20, 4)), 5);
   const int humidity = static_cast<int>(std::round(Hex(r, 28, 4) / 10.0));
   if (humidity > 0 && humidity <= 100) w.humidity = "h" + Digits(humidity, 2);
   w.tag = RawTag(kind, "dU2k");
@@ -104,7 +105,9 @@ std::string WeatherText(const WeatherReading& r, const std::string& gust, const 
   text += "t" + WxNumber(r.temperature, 3);
   text += rain_field.empty() ? std::string("r...") : rain_field;
   text += p_field.empty() ? std::string("p...") : p_field;
-  text += "....";
+  // Rain since midnight has no reading: its placeholder keeps the width and
+  // lets a decoder read on to humidity and pressure.
+  text += "P...";
   return text + r.humidity + r.barometer + r.tag;
 }
 

@@ -32,7 +32,7 @@ std::string WxNumber(double value, int n);
 std::optional<WeatherReading> ReadWeatherRecord(std::string_view record, int kind, double elevation_ft);
 
 // "_" + direction + "/" + speed + "g" + gust + "t" + temperature + rain
-// field + "p" field + "...." + humidity + barometer + tag. An empty gust,
+// field + "p" field + "P..." + humidity + barometer + tag. An empty gust,
 // rain or p field keeps its placeholder.
 std::string WeatherText(const WeatherReading& r, const std::string& gust, const std::string& rain_field,
                         const std::string& p_field);

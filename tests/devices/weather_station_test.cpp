@@ -63,7 +63,7 @@ TEST_F(WeatherStationTest, DavisPolledWithLoopGivesTheWeatherText) {
   st.settings.GroundElevation = 0;
   ReadWeatherStation(st);
   EXPECT_EQ(davis.written, "LOOP\xff\xff\r\n");
-  EXPECT_EQ(RTrim(Mid(st.core.WorkLine, 37)), "_270/004g001t072#0010p.......h45b10156dDvs");
+  EXPECT_EQ(RTrim(Mid(st.core.WorkLine, 37)), "_270/004g001t072#0010p...P...h45b10156dDvs");
   EXPECT_EQ(Mid(st.core.WorkLine, 12, 7), "231200z");
   EXPECT_EQ(st.tx.PositionDueTime, st.core.Now);  // changed weather: the report goes now
 }
@@ -85,7 +85,7 @@ TEST_F(WeatherStationTest, UltimeterTakesTheNewestLineWithItsLineFeed) {
   SetMid(older, 3, "0100");
   ts.fake.com[2].Feed(older + "\r\n" + older + "\r\n" + kU2k + "\r\n");
   ReadWeatherStation(st);
-  EXPECT_EQ(RTrim(Mid(st.core.WorkLine, 37)), "_180/004g001t072#0016p.......h50b10112dU2k");
+  EXPECT_EQ(RTrim(Mid(st.core.WorkLine, 37)), "_180/004g001t072#0016p...P...h50b10112dU2k");
   ts.fake.com[2].Feed("garbage line\r\n");
   const std::string before = st.core.WorkLine;
   ReadWeatherStation(st);

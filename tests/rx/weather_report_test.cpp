@@ -27,14 +27,16 @@ TEST(WeatherRecord, EachFormatGivesItsFields) {
   const std::string davis = Bytes({0, 0, 0xD4, 0x02, 0, 0x0E, 0x01, 0, 0, 0, 45, 0, 0, 0, 0});
   const std::string davis_baro = Bytes({0, 0, 0xD4, 0x02, 12, 0, 0, 0x30, 0x75, 0, 101, 5, 0, 0, 0});
   const Case cases[] = {
-      {davis, -5, "_270/000g...t072r...p.......h45b...00dDvs"},
-      {davis_baro, -4, "_360/012g...t072r...p.......b10156dDvs"},  // 30000 / 2.954, humidity 101 unused
-      {kU2k, 1, "_180/005g...t072r...p.......h50b10112dU2k"},
-      {kU2k, 42, "_180/005g...t072r...p.......h50b10112dU2kr"},
-      {" !!00500080FF9C00102780000001F4000000000000", 1, "_180/005g...t-09r...p.......h50b10112dU2k"},
-      {kU2k + "0000", 49, "_180/005g...t072r...p.......h50b10112dUpkm"},
-      {":#41082" "0000" "0012", 14, "_090/010g...t074#0018p.......dUIIr"},
-      {" 0410820000001G", 1, "_090/016g...t074#0016p.......dUII"},  // "G": not a hex digit, 0
+      {davis, -5, "_270/000g...t072r...p...P...h45b...00dDvs"},
+      {davis_baro, -4, "_360/012g...t072r...p...P...b10156dDvs"},  // 30000 / 2.954, humidity 101 unused
+      {kU2k, 1, "_180/005g...t072r...p...P...h50b10112dU2k"},
+      {kU2k, 42, "_180/005g...t072r...p...P...h50b10112dU2kr"},
+      {" !!00500080FF9C00102780000001F4000000000000", 1, "_180/005g...t-09r...p...P...h50b10112dU2k"},
+      {kU2k + "0000", 49, "_180/005g...t072r...p...P...h50b10112dUpkm"},
+      {":#41082" "0000" "0012", 14, "_090/010g...t074#0018p...P...dUIIr"},
+      {" !!00500080" "02D0" "0010" "2694" "0000" "01F4" "000000000000", 1,
+       "_180/005g...t072r...p...P...h50b09876dU2k"},  // below 1000 mb: zero-filled
+      {" 0410820000001G", 1, "_090/016g...t074#0016p...P...dUII"},  // "G": not a hex digit, 0
   };
   for (const Case& c : cases) {
     const auto r = ReadWeatherRecord(c.record, c.kind, 0);
@@ -111,16 +113,16 @@ TEST_F(WeatherReportTest, RawRecordsInPacketsMarkTheRow) {
   ASSERT_GT(slot, 0);
   EXPECT_EQ(st.rx.DecodeMark, "WX:");
   EXPECT_EQ(Mid(Row(slot), 11, 8), "@211015z");
-  EXPECT_EQ(Mid(Row(slot), 37, 50), "_180/005g...t072#0016p.......h50b10112dU2kr");
+  EXPECT_EQ(Mid(Row(slot), 37, 50), "_180/005g...t072#0016p...P...h50b10112dU2kr");
   Receive("K2ABC>APRS:$ULTW" + Mid(kU2k, 4) + "0000");
-  EXPECT_EQ(Mid(Row(SlotOf("K2ABC")), 37, 50), "_180/005g...t072#0016p.......h50b10112dUpkm");
+  EXPECT_EQ(Mid(Row(SlotOf("K2ABC")), 37, 50), "_180/005g...t072#0016p...P...h50b10112dUpkm");
 }
 
 TEST_F(WeatherReportTest, RawRecordOnTheTncPortIsTheOwnWeather) {
   st.settings.WxStationKind = 1;
   Receive(Mid(kU2k, 2));
   EXPECT_EQ(Mid(Row(0), 10, 9), "%@211015z");
-  EXPECT_EQ(Mid(Row(0), 37, 50), "_180/005g...t072#0016p.......h50b10112dU2kr");
+  EXPECT_EQ(Mid(Row(0), 37, 50), "_180/005g...t072#0016p...P...h50b10112dU2kr");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "map/alert_line.h"
 #include "map/cursor.h"
 #include "map/map_list.h"
 #include "map/map_select.h"
@@ -59,6 +60,7 @@ void WireMap(Station& st) {
     if (s.core.WxBrowseSlot == 0) ShowWeatherWindow(s, 0);
   };
   st.ui.Actions["ShowWeather"] = [](Station& s) { ShowWeatherWindow(s, s.core.CurrentSlot); };
+  st.hooks.DrawAlertLine = [](Station& s, int colour) { DrawAlertLine(s, colour); };
   // Weather-service alerts under every map; the WX menu's displays on request.
   st.map.callouts.DrawAlertZones = [](Station& s, int label_count) { DrawAlertZones(s, label_count); };
   st.hooks.WxMapDisplay = [](Station& s, const std::string& choice) {

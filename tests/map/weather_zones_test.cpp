@@ -4,6 +4,7 @@
 
 #include "core/station_table.h"
 #include "core/text.h"
+#include "map/alert_line.h"
 #include "map/map_fixture.h"
 #include "map/projection.h"
 #include "support/fake_platform.h"
@@ -14,8 +15,8 @@ namespace {
 class WeatherZonesTest : public ::testing::Test {
  protected:
   WeatherZonesTest() {
-    test::UseMapScreen(ts);
     ts.fake.screen.SetMode(9);
+    test::UseMapScreen(ts);
     st.core.ScreenMode = 9;
     st.map.MapCenterLat = 39;
     st.map.MapCenterLon = 77;
@@ -103,6 +104,13 @@ TEST_F(WeatherZonesTest, WindFieldIsGridDotsAndArrowsTowardTheWind) {
   // East wind: arrows point right of their grid points.
   EXPECT_EQ(ts.fake.screen.Point(20 + 8, 16), 7);
   EXPECT_NE(ts.fake.screen.Point(20 - 8, 16), 7);
+}
+
+TEST_F(WeatherZonesTest, AlertLineRunsAcrossAboveTheStatusLines) {
+  DrawAlertLine(st, 6);
+  const int y = (st.core.TextRows - 3) * ts.fake.screen.CellHeight() - 1;
+  for (int x : {0, 320, 639}) EXPECT_EQ(ts.fake.screen.Point(x, y), 6) << x;
+  EXPECT_EQ(ts.fake.screen.Point(320, y - 2), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "devices/wire.h"
 #include "rx/packet_input.h"
 #include "rx/wire.h"
 #include "support/fake_platform.h"
@@ -37,6 +38,7 @@ void Prepare(Station& st) {
   st.core.Now = 36900;
   st.table.StationLine[0] = tavro::Fit("N0CALL    @211015z4000.00N/07600.00W/PHG5230", 80);
   tavro::WireRx(st);
+  tavro::WireDevices(st);  // NMEA and DF lines in packets and on the TNC port
   st.hooks.ConnectNotice = nullptr;  // the terminal would wait for keys
 }
 

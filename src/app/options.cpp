@@ -15,7 +15,7 @@ bool ParseSeconds(const std::string& text, double& out) {
 }
 
 OptionSpec ComOption(int n) {
-  return {"--com" + std::to_string(n), true, "URI of COM" + std::to_string(n) + " (device, tcp://, kiss-tcp://, aprs-is://, replay:)",
+  return {"--com" + std::to_string(n), true, "URI of COM" + std::to_string(n) + " (device, tcp://, kiss-tcp://, aprs-is://, gpsd://, replay:)",
           [n](AppOptions& o, const std::string& v) {
             o.com[static_cast<size_t>(n)] = v;
             return !v.empty();

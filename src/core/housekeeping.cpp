@@ -128,13 +128,6 @@ void ShiftCounters(Station& st) {
     t.StationCounters[At(i)] = Left(" " + t.StationCounters[At(i)], StationTable::kCounterWidth);
 }
 
-void ExpireBeamHeading(Station& st) {
-  CoreState& c = st.core;
-  if (c.DfReportTime == 0 || std::fabs(c.Now - c.DfReportTime) <= 7200) return;
-  SetMid(st.table.StationLine[0], 38, "Beam heading canceled after 2 hours");
-  c.DfReportTime = 0;
-}
-
 void MarkTrafficHour(Station& st) {
   std::vector<std::string>& lines = st.rx.TrafficLines;
   int& index = st.rx.TrafficIndex;
@@ -155,7 +148,7 @@ void HousekeepingTick(Station& st) {
   c.Now = st.platform.clock->Now();
   RearmTick(st);
   RefreshClock(st);
-  if (c.Now - c.LastRxTime > 9) c.FixWaitingForVtg = 0;
+  if (c.Now - c.LastRxTime > 9) st.devices.gps.FixWaitingForVtg = 0;
   ExchangeLanBackup(st);
   NetControlStep(st);
   CheckHour(st);
@@ -180,7 +173,7 @@ void HourlyTick(Station& st) {
   if (c.PathLengthLimit > 20 && c.PathLengthLimit < 39) ++c.PathLengthLimit;
   c.IdCount = 0;
   ShiftCounters(st);
-  ExpireBeamHeading(st);
+  Call(st, st.hooks.ExpireDfReport);
   MarkTrafficHour(st);
 }
 

@@ -17,10 +17,8 @@ namespace {
 constexpr double kTickGap = 4.5;
 constexpr double kDeferredDelay = 2.3;
 constexpr int kTncLineMinimum = 5;
-constexpr double kFixWindow = 3;
 constexpr int kFloodedPort = 160;
 constexpr double kDfspPause = 4;
-constexpr double kLineSlice = 0.05;
 constexpr double kMaxIdle = 1;
 constexpr int kUnreadBacklog = 32768;
 
@@ -41,7 +39,7 @@ void RunDeferredUpdate(Station& st) {
   c.DeferredSlot = -1;
   c.WorkLine = c.DeferredLine;
   c.DeferredSince = 0;
-  c.FixWaitingForVtg = 0;
+  st.devices.gps.FixWaitingForVtg = 0;
   CommitUpdate(st);
   if (st.hooks.RefreshListRow) st.hooks.RefreshListRow(st);
 }
@@ -92,40 +90,11 @@ void PollKeyboard(Station& st) {
   if (keys && keys->Pending() && !keys->Poll().empty()) st.core.LastKeyTime = st.core.Now;
 }
 
-// One line from the device port, waiting for it until the clock passes end.
-std::string ReadDeviceLine(Station& st, SerialChannel* port, double end) {
-  std::string line;
-  for (;;) {
-    if (WaitingBytes(port) > 0) {
-      const std::string got = port->Read(1);
-      if (got == "\r" || got == "\n") {
-        if (!line.empty()) return line;
-        continue;
-      }
-      line += got;
-      continue;
-    }
-    if (st.platform.clock->Monotonic() >= end) return line;
-    st.platform.host->Wait(kLineSlice);
-  }
-}
-
-void ReadGpsFix(Station& st, SerialChannel* port) {
-  CoreState& c = st.core;
-  TopNotice(st, "Getting NMEA fix... ", 10);
-  c.FixComplete = 0;
-  c.FixWaitingForVtg = 0;
-  const double end = st.platform.clock->Monotonic() + kFixWindow;
-  while (!c.FixComplete && st.platform.clock->Monotonic() < end) {
-    std::string line = ReadDeviceLine(st, port, end);
-    if (!line.empty() && static_cast<unsigned char>(line[0]) < 32) line = Mid(line, 2);
-    if (Left(line, 1) != "$" || !st.hooks.DecodeNmea) continue;
-    ReadNow(st);
-    c.CurrentSlot = 0;
-    if (st.hooks.DecodeNmea(st, line, Left(st.table.StationLine[0], 9))) CommitUpdate(st);
-  }
+// A read without a fix ends too; the next comes after the refresh time.
+void ReadGps(Station& st) {
+  if (st.hooks.ReadGpsFix) st.hooks.ReadGpsFix(st);
   ReadNow(st);
-  c.GpsPollTime = c.Now;  // a read without a fix ends too; the next comes after the refresh time
+  st.core.GpsPollTime = st.core.Now;
   HousekeepingTick(st);
 }
 
@@ -134,7 +103,7 @@ void PollGps(Station& st) {
   if (s.GpsOnDevicePort && !s.GpsOff) {
     SerialChannel* port = DevicePort(st);
     DiscardWaiting(port);
-    if (std::fabs(st.core.Now - st.core.GpsPollTime) > s.DeviceRefreshRate) ReadGpsFix(st, port);
+    if (std::fabs(st.core.Now - st.core.GpsPollTime) > s.DeviceRefreshRate) ReadGps(st);
   } else if (s.HspMode && !s.GpsOff) {
     if (st.hooks.HspSwitch) st.hooks.HspSwitch(st);
   }
@@ -166,9 +135,9 @@ void TakeDsrBearing(Station& st, SerialChannel* tnc, double poll_age) {
     c.CurrentSlot = 0;
     CommitUpdate(st);
   }
-  if (c.DfPending && tnc->GetModemStatus().dsr) {
+  if (st.devices.df.DfPending && tnc->GetModemStatus().dsr) {
     c.GpsPollTime = 0;
-    c.DfPending = 0;
+    st.devices.df.DfPending = 0;
   }
 }
 

@@ -65,14 +65,6 @@ struct CoreState {
   double OwnLon = 0;
   int MessageCapacity = 40;
   double ChannelLoadTime = 0;  // last channel-load measurement
-  // Shared with the GPS decoder: a fix waiting for its VTG sentence, and a
-  // complete fix read in this poll.
-  int FixWaitingForVtg = 0;
-  int FixComplete = 0;
-  // Shared with the DF reader: when the beam heading was set (0 none) and
-  // a bearing still to be read.
-  double DfReportTime = 0;
-  int DfPending = 0;
   // Position history, rows 1..160 in use (shared with the history writer).
   std::vector<std::string> HistoryBuffer = std::vector<std::string>(161, std::string(80, ' '));
   int HistoryCount = 0;
@@ -118,6 +110,8 @@ struct Hooks {
   std::function<void(Station&, int pattern)> Beep;
   std::function<std::string(Station&, const std::string& prompt, const std::string& fallback)> AskWithDefault;
   std::function<void(Station&)> DrawMap;
+  // Weather on the map from the WX menu: "D" the WX DISPLAYS menu, "Z" the zones of NWSzones.txt.
+  std::function<void(Station&, const std::string& choice)> WxMapDisplay;
   // Receive-side calls into later decoders and the display.
   // Weather fields of a report (nine blanks + the text from ":"); returns 12 on an alarm.
   std::function<int(Station&, const std::string& text)> DecodeWeatherText;
@@ -150,6 +144,8 @@ struct Hooks {
   // --- Main loop.
   // Decodes one NMEA sentence into WorkLine; true when it asks for a commit.
   std::function<bool(Station&, const std::string& line, const std::string& own_call)> DecodeNmea;
+  // One read of the GPS on the device port (up to 3 s, until a complete fix).
+  std::function<void(Station&)> ReadGpsFix;
   std::function<void(Station&)> HspSwitch;  // the single-port GPS/TNC switch
   // Reads the weather station into WorkLine.
   std::function<void(Station&)> ReadWeatherStation;
@@ -162,6 +158,7 @@ struct Hooks {
   std::function<void(Station&, int slot)> TransmitObject;  // a live object, by net control
   std::function<void(Station&)> CentreOnStation;  // CurrentSlot
   std::function<void(Station&)> TransmitDue;
+  std::function<void(Station&)> ExpireDfReport;  // on the hourly tick
   std::function<void(Station&)> TransmitStatus;  // status display, pending packet, digipeat check
   std::function<void(Station&)> ShowLinkState;   // how a network TNC link stands, when it matters
   std::function<void(Station&)> AckRepeat;

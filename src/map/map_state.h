@@ -164,7 +164,7 @@ struct MapState {
 
   // Set by the station filters; read when a view is selected.
   int JustWxAlways = 0;
-  int CountyAlerts = 0;
+  int CountyAlerts = -1;  // on after every start, not saved
   std::string DisplayFilter;
 
   MapCallouts callouts;

@@ -2,6 +2,7 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "map/alert_line.h"
 #include "map/cursor.h"
 #include "map/map_list.h"
 #include "map/map_select.h"
@@ -13,6 +14,8 @@
 #include "map/symbol_draw.h"
 #include "map/symbol_names.h"
 #include "map/symbols.h"
+#include "map/weather_window.h"
+#include "map/weather_zones.h"
 
 namespace tavro {
 
@@ -49,6 +52,21 @@ void WireMap(Station& st) {
     if (std::optional<std::string> code = ChooseSymbol(s)) s.map.DisplayFilter = *code;
   };
   st.ui.Actions["SymbolChart"] = [](Station& s) { ShowSymbolChart(s); };
+  // The weather window follows the station browsed with the N key.
+  st.hooks.RefreshWeatherWindow = [](Station& s) {
+    if (s.core.WxBrowseSlot >= 0 && s.core.CurrentSlot == s.core.WxBrowseSlot) ShowWeatherWindow(s, s.core.CurrentSlot);
+  };
+  st.hooks.ShowOwnWeather = [](Station& s) {
+    if (s.core.WxBrowseSlot == 0) ShowWeatherWindow(s, 0);
+  };
+  st.ui.Actions["ShowWeather"] = [](Station& s) { ShowWeatherWindow(s, s.core.CurrentSlot); };
+  st.hooks.DrawAlertLine = [](Station& s, int colour) { DrawAlertLine(s, colour); };
+  // Weather-service alerts under every map; the WX menu's displays on request.
+  st.map.callouts.DrawAlertZones = [](Station& s, int label_count) { DrawAlertZones(s, label_count); };
+  st.hooks.WxMapDisplay = [](Station& s, const std::string& choice) {
+    if (choice == "Z") DrawNwsZones(s);
+    else WxDisplaysMenu(s);
+  };
 }
 
 }  // namespace tavro

@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "platform/links/aprs_is_link.h"
+#include "platform/links/gpsd_link.h"
 #include "platform/links/kiss_link.h"
 #include "platform/posix/real_clock.h"
 #include "platform/posix/replay_channel.h"
@@ -56,10 +57,24 @@ std::unique_ptr<SerialChannel> MakeAprsIs(const std::string& uri, const Clock& c
   return std::make_unique<AprsIsLink>(clock, server, parts.query["filter"]);
 }
 
+std::unique_ptr<SerialChannel> MakeGpsd(const std::string& uri, const Clock& clock) {
+  HostPort daemon;
+  if (!ParseHostPort(uri.substr(7), daemon)) return Unavailable(uri, "expected gpsd://host:port");
+  return std::make_unique<GpsdLink>(clock, daemon);
+}
+
+// "/dev/ttyUSB0?baud=4800": the speed in the URI replaces the program's.
+std::unique_ptr<SerialChannel> MakeTty(const std::string& uri) {
+  UriParts parts = SplitQuery(uri);
+  const int baud = parts.query.count("baud") ? std::atoi(parts.query["baud"].c_str()) : 0;
+  return std::make_unique<TtyChannel>(parts.body, baud > 0 ? baud : 0);
+}
+
 }  // namespace
 
 std::unique_ptr<SerialChannel> MakeSerialChannel(const std::string& uri, const Clock& clock) {
-  if (StartsWith(uri, "/dev/")) return std::make_unique<TtyChannel>(uri);
+  if (StartsWith(uri, "/dev/")) return MakeTty(uri);
+  if (StartsWith(uri, "gpsd://")) return MakeGpsd(uri, clock);
   if (StartsWith(uri, "tcp://")) return MakeTcp(uri);
   if (StartsWith(uri, "replay:")) return MakeReplay(uri, clock);
   if (StartsWith(uri, "kiss-tcp://")) return MakeKissTcp(uri, clock);
@@ -70,7 +85,7 @@ std::unique_ptr<SerialChannel> MakeSerialChannel(const std::string& uri, const C
     unset->MarkUnset();
     return unset;
   }
-  return Unavailable(uri, "unknown port form (use /dev/..., tcp://, kiss-tcp://, kiss:, aprs-is:// or replay:)");
+  return Unavailable(uri, "unknown port form (use /dev/..., tcp://, kiss-tcp://, kiss:, aprs-is://, gpsd:// or replay:)");
 }
 
 std::unique_ptr<SerialChannel> MakeSerialChannel(const std::string& uri) {

@@ -46,6 +46,7 @@ void ResetPerLine(Station& st) {
 
 // Steps before the header split; false when the line ends there.
 bool PrepareLine(Station& st, std::string& line) {
+  if (HandleWeatherStationLine(st, line)) return false;
   CleanLine(st, line);
   MasterRelay(st, line);
   EchoLine(st, line);

@@ -48,7 +48,7 @@ bool HandleDfLine(Station& st, const std::string& line) {
 
 bool CompletesHeldFix(Station& st, const std::string& line) {
   const CoreState& c = st.core;
-  if (!c.FixWaitingForVtg || c.DeferredSlot < 0 || c.DeferredSlot > st.table.StationCapacity) return false;
+  if (!st.devices.gps.FixWaitingForVtg || c.DeferredSlot < 0 || c.DeferredSlot > st.table.StationCapacity) return false;
   if (Mid(line, 4, 4) != "VTG,") return false;
   st.rx.DecodeMark = "LN2:";
   DecodeNmeaLine(st, line, c.DeferredSlot);
@@ -109,17 +109,19 @@ void MasterRelay(Station& st, const std::string& line) {
   SendToTnc(st, "}" + Left(line, x) + "," + RTrim(OwnCall(st)) + "*" + Mid(line, colon));
 }
 
+bool HandleWeatherStationLine(Station& st, const std::string& line) {
+  if (!StartsWith(line, "!!") || st.settings.WxStationKind == 0) return false;
+  st.core.CurrentSlot = 0;
+  if (st.hooks.DecodeWxStationLine) st.hooks.DecodeWxStationLine(st, line);
+  return true;
+}
+
 bool HandleDeviceLine(Station& st, const std::string& line) {
   const bool gps_via_tnc = st.tx.GpsViaTnc != 0;
-  if (gps_via_tnc && !st.settings.GpsOff && !st.core.FixWaitingForVtg && CharAt(line, 1) == '$' &&
+  if (gps_via_tnc && !st.settings.GpsOff && !st.devices.gps.FixWaitingForVtg && CharAt(line, 1) == '$' &&
       CharAt(line, 7) == ',') {
     st.rx.SourceCall = OwnCall(st);
     DecodeNmeaLine(st, line, 0);
-    return true;
-  }
-  if (StartsWith(line, "!!") && st.settings.WxStationKind != 0) {
-    st.core.CurrentSlot = 0;
-    if (st.hooks.DecodeWxStationLine) st.hooks.DecodeWxStationLine(st, line);
     return true;
   }
   if (HandleDfLine(st, line)) return true;

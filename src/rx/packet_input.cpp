@@ -94,7 +94,7 @@ void CommitDecodedLine(Station& st) {
     const int slot = c.DeferredSlot;
     c.DeferredSlot = -1;
     c.DeferredSince = 0;
-    c.FixWaitingForVtg = 0;
+    st.devices.gps.FixWaitingForVtg = 0;
     Commit(st, slot, c.DeferredLine);
   }
   if (c.CommitRequest) Commit(st, c.PrevSlot, c.PrevLine);

@@ -3,6 +3,7 @@
 #include "core/station.h"
 #include "rx/packet_input.h"
 #include "rx/path_analysis.h"
+#include "rx/weather_report.h"
 #include "tx/terminal_mode.h"
 
 namespace tavro {
@@ -14,6 +15,12 @@ void WireRx(Station& st) {
   };
   // A connection to the TNC hands the keyboard to the terminal.
   st.hooks.ConnectNotice = [](Station& s, const std::string& line) { TerminalMode(s, "T", line); };
+  // Weather: the alarm test runs on the decoded image, which has the row's columns.
+  st.hooks.DecodeWeatherText = [](Station& s, const std::string&) { return WeatherAlarmCheck(s, s.core.PrevLine); };
+  st.hooks.DecodeRawWeather = [](Station& s) { return RawWeatherPacket(s); };
+  st.hooks.DecodePositionlessWeather = [](Station& s) { return PositionlessWeather(s); };
+  st.hooks.DecodeWxStationLine = [](Station& s, const std::string& line) { return RawWeatherOnTncPort(s, line); };
+  st.map.WeatherAlarmCheck = [](Station& s, const std::string& line) { return WeatherAlarmCheck(s, line); };
 }
 
 }  // namespace tavro

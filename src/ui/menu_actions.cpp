@@ -16,8 +16,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"MessageIndicator", "New-message indicator"},
       {"KillOldMessages", "Kill old messages"},
       {"OwnMessages", "Own messages"},
-      {"WxMenu", "WX menu"},
-      {"ShowWeather", "Weather of a station"},
       {"HelpMenu", "HELP menu"},
       {"CdMap", "CD map"},
       {"EditHooked", "Edit / move station"},
@@ -36,18 +34,14 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"FileSave", "Save backup"},
       // INPUT and INPUT MY.
       {"AddObject", "Add object"},
-      {"DfReport", "DF report"},
       {"OwnPositionFromCursor", "Own position from cursor"},
       {"MyIo", "I/O"},
-      {"MyHeading", "Vehicle heading"},
       {"MyPosition", "Own position"},
       // OPERATIONS.
       {"FindCommand", "Find"},
       {"TrackReplay", "Track replay"},
       {"ShowAloha", "ALOHA circle"},
       // SETUP.
-      {"GPS *", "GPS"},
-      {"GPS MODES *", "GPS MODES"},
       {"MODES *", "MODES"},
   };
   return kActions;

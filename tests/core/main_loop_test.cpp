@@ -163,7 +163,7 @@ TEST_F(MainLoopTest, NetworkBackupSlaveReloadsFromTheSharedFolder) {
   EXPECT_EQ(steps, (std::vector<std::string>{"load LAN\\BACKUP.BK 0", "map", "write LAN\\BACKUP.BK"}));
 }
 
-TEST_F(MainLoopTest, HourlyTickCancelsAnOldBeamHeadingAndRecoversThePathLimit) {
+TEST_F(MainLoopTest, HourlyTickExpiresTheBeamHeadingAndRecoversThePathLimit) {
   struct Case {
     int limit, want;
   };
@@ -172,14 +172,10 @@ TEST_F(MainLoopTest, HourlyTickCancelsAnOldBeamHeadingAndRecoversThePathLimit) {
     HourlyTick(ts.st);
     EXPECT_EQ(ts.st.core.PathLengthLimit, c.want) << c.limit;
   }
-  ts.st.core.Now = ts.fake.clock.Now();
-  ts.st.core.DfReportTime = ts.st.core.Now - 7000;
+  int expiries = 0;
+  ts.st.hooks.ExpireDfReport = [&](Station&) { ++expiries; };
   HourlyTick(ts.st);
-  EXPECT_EQ(Mid(ts.st.table.StationLine[0], 38, 10), Space(10));
-  ts.st.core.DfReportTime = ts.st.core.Now - 7300;
-  HourlyTick(ts.st);
-  EXPECT_EQ(Mid(ts.st.table.StationLine[0], 38, 35), "Beam heading canceled after 2 hours");
-  EXPECT_EQ(ts.st.core.DfReportTime, 0);
+  EXPECT_EQ(expiries, 1);
 }
 
 TEST_F(MainLoopTest, TncLineIsReadOnlyWhenMoreThanFiveBytesWait) {
@@ -245,7 +241,7 @@ TEST_F(MainLoopTest, DeferredFixIsCommittedAfterTwoPointThreeSeconds) {
   ts.st.core.DeferredSlot = 1;
   ts.st.core.DeferredLine = Fit("K1ABC     @231200z3900.00N/07700.00W>gps", 80);
   ts.st.core.DeferredSince = ts.st.core.Now;
-  ts.st.core.FixWaitingForVtg = -1;
+  ts.st.devices.gps.FixWaitingForVtg = -1;
   ts.fake.clock.Advance(2.2);
   MainLoopPass(ts.st);
   EXPECT_EQ(ts.st.core.DeferredSlot, 1);
@@ -253,7 +249,7 @@ TEST_F(MainLoopTest, DeferredFixIsCommittedAfterTwoPointThreeSeconds) {
   MainLoopPass(ts.st);
   EXPECT_EQ(ts.st.core.DeferredSlot, -1);
   EXPECT_EQ(ts.st.core.DeferredSince, 0);
-  EXPECT_EQ(ts.st.core.FixWaitingForVtg, 0);
+  EXPECT_EQ(ts.st.devices.gps.FixWaitingForVtg, 0);
   EXPECT_EQ(Mid(ts.st.table.StationLine[1], 19, 8), "3900.00N");
   EXPECT_EQ(refreshed, std::vector<int>{1});
 }
@@ -275,25 +271,29 @@ TEST_F(MainLoopTest, FloodedDevicePortIsEmptiedWithoutReading) {
   EXPECT_DOUBLE_EQ(ts.st.core.DevicePollTime, ts.fake.clock.Now());
 }
 
-TEST_F(MainLoopTest, GpsReadWithoutAFixEndsAfterThreeSecondsAndWaitsForTheNextRefresh) {
-  std::vector<std::string> sentences;
-  ts.st.hooks.DecodeNmea = [&](Station&, const std::string& line, const std::string& own) {
-    sentences.push_back(line);
-    EXPECT_EQ(own, "N0CALL   ");
-    return false;
+TEST_F(MainLoopTest, GpsIsReadOnceARefreshPeriodAndEachReadIsFollowedByATick) {
+  int reads = 0, ticks = 0;
+  ts.st.hooks.ReadGpsFix = [&](Station& s) {
+    ++reads;
+    s.platform.host->Wait(3);
   };
+  ts.st.hooks.TransmitDue = [&](Station&) { ++ticks; };
   ts.st.settings.GpsOnDevicePort = -1;
   ts.st.tx.DevicePortName = "COM2:";
   ts.fake.com[2].Open({});
+  ts.fake.com[2].Feed("$GPGGA,stale");
   ts.st.core.GpsPollTime = ts.fake.clock.Now() - 100;
   ts.st.core.NextTickTime = ts.fake.clock.Now();
-  const double start = ts.fake.clock.Monotonic();
   MainLoopPass(ts.st);
-  EXPECT_NEAR(ts.fake.clock.Monotonic() - start, 3, 0.1);
-  const double polled = ts.st.core.GpsPollTime;
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(ts.fake.com[2].BytesWaiting(), 0);  // what waited before the read is old
+  EXPECT_DOUBLE_EQ(ts.st.core.GpsPollTime, ts.fake.clock.Now());
   MainLoopPass(ts.st);
-  EXPECT_EQ(ts.st.core.GpsPollTime, polled);
-  EXPECT_TRUE(sentences.empty());
+  EXPECT_EQ(reads, 1);
+  ts.fake.clock.Advance(ts.st.settings.DeviceRefreshRate + 1);
+  MainLoopPass(ts.st);
+  EXPECT_EQ(reads, 2);
 }
 
 }  // namespace

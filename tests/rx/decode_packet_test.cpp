@@ -188,7 +188,7 @@ TEST_F(ReceiveTest, DeviceLinesAreNotParsedAsPackets) {
 TEST_F(ReceiveTest, HeldFixCompletedByVtg) {
   int decoded_slot = -2;
   st.tx.GpsViaTnc = -1;
-  st.core.FixWaitingForVtg = -1;
+  st.devices.gps.FixWaitingForVtg = -1;
   st.core.DeferredSlot = 0;
   st.hooks.DecodeNmea = [&](Station& s, const std::string&, const std::string&) {
     decoded_slot = s.core.CurrentSlot;
@@ -201,7 +201,7 @@ TEST_F(ReceiveTest, HeldFixCompletedByVtg) {
   // The completed fix is committed with the line at once.
   EXPECT_EQ(Mid(st.table.StationLine[0], 19, 26), "3900.10N/07700.20W>054/005");
   EXPECT_EQ(st.core.DeferredSlot, -1);
-  EXPECT_EQ(st.core.FixWaitingForVtg, 0);
+  EXPECT_EQ(st.devices.gps.FixWaitingForVtg, 0);
 }
 
 TEST_F(ReceiveTest, DestinationCutAtSsidAndSixCharacters) {

@@ -57,7 +57,9 @@ bool SetFraming(termios& tio, const SerialSettings& s) {
 
 }  // namespace
 
-void TtyChannel::Open(const SerialSettings& settings) {
+void TtyChannel::Open(const SerialSettings& asked) {
+  SerialSettings settings = asked;
+  if (baud_ > 0) settings.baud = baud_;
   Close();
   int fd = open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) throw PlatformError(errc::kDeviceIo, device_ + ": " + std::strerror(errno));

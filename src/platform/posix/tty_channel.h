@@ -10,7 +10,8 @@ namespace tavro {
 
 class TtyChannel : public FdChannel {
  public:
-  explicit TtyChannel(std::string device) : device_(std::move(device)) {}
+  // baud > 0 replaces the speed the program opens the device with.
+  explicit TtyChannel(std::string device, int baud = 0) : device_(std::move(device)), baud_(baud) {}
   // PlatformError(57) when the device cannot be opened or set up.
   void Open(const SerialSettings& settings) override;
   void SetModemControl(bool dtr, bool rts) override;
@@ -23,6 +24,7 @@ class TtyChannel : public FdChannel {
 
  private:
   std::string device_;
+  int baud_ = 0;
 };
 
 }  // namespace tavro

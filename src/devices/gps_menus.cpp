@@ -1,0 +1,49 @@
+#include "devices/gps_menus.h"
+
+#include "core/screen_text.h"
+#include "core/station.h"
+#include "devices/nmea_log.h"
+
+namespace tavro {
+
+namespace {
+
+template <typename T>
+void Flip(T& flag) {
+  flag = flag ? 0 : -1;
+}
+
+// HSP and ESP share the port; choosing the one in use again turns it off.
+void SetSharing(Station& st, int mode) {
+  if (st.settings.HspMode == mode) {
+    st.settings.HspMode = 0;
+    st.tx.GpsViaTnc = 0;
+    return;
+  }
+  st.settings.HspMode = mode;
+  st.tx.GpsViaTnc = -1;
+}
+
+void SetGpsViaTnc(Station& st, double value) {
+  st.tx.GpsViaTnc = st.tx.GpsViaTnc == value ? 0 : value;
+  if (st.tx.GpsViaTnc != -1) st.settings.HspMode = 0;
+}
+
+}  // namespace
+
+void WireGpsMenus(Station& st) {
+  auto& a = st.ui.Actions;
+  a["GPS D"] = [](Station& s) { Flip(s.settings.DgpsForward); };
+  a["GPS T"] = [](Station& s) { s.devices.gps.TimeSyncRequest = -1; };
+  a["GPS W"] = [](Station& s) { Flip(s.devices.gps.WaypointOutput); };
+  a["GPS MODES B"] = [](Station& s) { s.settings.GpsSentenceMode = 0; };
+  a["GPS MODES G"] = [](Station& s) { s.settings.GpsSentenceMode = 7; };
+  a["GPS MODES R"] = [](Station& s) { s.settings.GpsSentenceMode = -7; };
+  a["GPS MODES H"] = [](Station& s) { SetSharing(s, -1); };
+  a["GPS MODES E"] = [](Station& s) { SetSharing(s, -2); };
+  a["GPS MODES S"] = [](Station& s) { SetGpsViaTnc(s, -1); };
+  a["GPS MODES M"] = [](Station& s) { SetGpsViaTnc(s, 99); };
+  a["GPS MODES N"] = [](Station& s) { ToggleNmeaLog(s); };
+}
+
+}  // namespace tavro

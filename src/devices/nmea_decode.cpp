@@ -1,0 +1,376 @@
+#include "devices/nmea_decode.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "core/screen_text.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "devices/hsp_switch.h"
+#include "devices/nmea_log.h"
+#include "rx/decode_packet.h"
+
+namespace tavro {
+
+namespace {
+
+constexpr double kVtgWindow = 2.2;
+constexpr double kFixPause = 0.2;
+constexpr int kLastCursor = 139;
+
+// One sentence being read: the field cursor and the pieces of the image.
+struct Sentence {
+  explicit Sentence(const std::string& l) : line(l) {}
+  const std::string& line;
+  int pos = 0;
+  int cursor = 0;
+  bool error = false;
+  std::string type;
+  int slot = -1;
+  std::string call;
+  std::string time;
+  std::string position;
+  std::string symbol = "//";
+  std::string course_speed;
+  std::string tag = "/APRS*";
+  std::string fix;
+  std::string altitude;
+};
+
+bool Own(const Sentence& s) { return s.slot == 0; }
+
+std::string FieldAt(const std::string& line, int start) {
+  int end = start;
+  const int n = static_cast<int>(line.size());
+  while (end <= n && CharAt(line, end) != ',' && CharAt(line, end) != '*') ++end;
+  return Mid(line, start, end - start);
+}
+
+// Moves past the next ","; the field there, or "" with the error flag set.
+std::string NextField(Station& st, Sentence& s) {
+  if (s.cursor <= 0 || s.cursor >= kLastCursor) {
+    s.error = true;
+    st.rx.DecodeMark = "NoComma?";
+    return {};
+  }
+  const int comma = Instr(s.line, ",", s.cursor);
+  if (comma == 0) {
+    s.error = true;
+    s.cursor = 0;
+    return {};
+  }
+  s.cursor = comma + 1;
+  std::string field = FieldAt(s.line, s.cursor);
+  if (field.empty()) s.error = true;
+  return field;
+}
+
+// Digits only, with "." at column dot (0: none).
+bool NumberText(std::string_view t, int dot) {
+  for (int i = 1; i <= static_cast<int>(t.size()); ++i) {
+    const char c = CharAt(t, i);
+    if (i == dot ? c != '.' : !std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+void ReadLatLon(Station& st, Sentence& s) {
+  const std::string lat = Fit(NextField(st, s), 7);
+  const std::string ns = Fit(NextField(st, s), 1);
+  const std::string lon = Fit(NextField(st, s), 8);
+  const std::string ew = Fit(NextField(st, s), 1);
+  s.position = lat + ns + "/" + lon + ew;
+  // Serial noise must not reach the table as a position.
+  if (!NumberText(lat, 5) || !NumberText(lon, 6) || (ns != "N" && ns != "S") || (ew != "E" && ew != "W")) s.error = true;
+  if (s.error && Own(s)) TopNotice(st, "BAD NMEA L/L: " + Fit(s.position, 19), 11);
+}
+
+void SyncClock(Station& st, const std::string& t) {
+  GpsState& g = st.devices.gps;
+  if (!g.TimeSyncRequest || t.size() < 6 || !NumberText(Left(t, 6), 0)) return;
+  g.TimeSyncRequest = 0;
+  const std::string hour = Digits(static_cast<long>(st.platform.clock->Now() / 3600) % 24, 2);
+  st.platform.clock->Set("", hour + ":" + Mid(t, 3, 2) + ":" + Mid(t, 5, 2));
+  TopNotice(st, "* PC now locked to GPS mins & secs *", 14);
+  if (st.hooks.SendCw) st.hooks.SendCw(st, "OK");
+}
+
+void ReadGpsTime(Station& st, Sentence& s) {
+  const bool before = s.error;
+  const std::string t = NextField(st, s);
+  if (t.empty()) {
+    s.time = "*******/";
+    s.error = before;
+    return;
+  }
+  s.time = Left("@" + Left(st.core.UtcStamp, 2) + Left(t, 4) + "z", 8);
+  SyncClock(st, t);
+}
+
+std::string AltitudeText(const std::string& value, const std::string& unit) {
+  double feet = Val(value);
+  if (unit == "M") feet *= 3.2804;
+  feet = std::fmax(0, std::fmin(999999, std::trunc(feet)));
+  return "/A=" + Right("00000" + NumText(feet), 6) + " ";
+}
+
+void ReadAltitude(Sentence& s, int quality_at) {
+  const int comma = Instr(s.line, ",", quality_at + 7);
+  if (comma == 0) {
+    s.fix = "/PACCOMM  3.1";
+    return;
+  }
+  const std::string value = FieldAt(s.line, comma + 1);
+  const std::string unit = FieldAt(s.line, comma + 2 + static_cast<int>(value.size()));
+  if (!value.empty()) s.altitude = AltitudeText(value, unit);
+}
+
+void Pause(Station& st) {
+  st.platform.host->Wait(kFixPause);
+  st.core.Now = st.platform.clock->Now();
+}
+
+void StartHeldFix(Station& st) {
+  st.devices.gps.FixWaitingForVtg = -1;
+  Pause(st);
+}
+
+void ReadGga(Station& st, Sentence& s) {
+  StartHeldFix(st);
+  ReadGpsTime(st, s);
+  ReadLatLon(st, s);
+  s.course_speed = "GGA/NUL";
+  if (s.error) {
+    s.fix = "/Bad Lat/Long";
+    st.devices.gps.FixWaitingForVtg = 0;
+    return;
+  }
+  const std::string quality = NextField(st, s);
+  s.error = false;
+  s.fix = quality == "1" ? "/good GGA" : "/Last gps fix";
+  ReadAltitude(s, s.cursor);
+}
+
+void ReadGll(Station& st, Sentence& s) {
+  StartHeldFix(st);
+  s.fix = "/Last GLL";
+  s.course_speed = "GLL/NUL";
+  s.time = "@" + st.core.UtcStamp;
+  if (Mid(s.line, s.pos + 2, 2) == "LC") {
+    s.fix = "/Last LOR fix";
+    st.rx.DecodeMark = "LOR:";
+  }
+  ReadLatLon(st, s);
+  if (s.error) st.devices.gps.FixWaitingForVtg = 0;
+}
+
+void RememberHeading(Station& st, const Sentence& s, const std::string& course, const std::string& speed) {
+  if (Own(s) && Val(speed) > 2) st.map.OwnHeading = Val(course);
+}
+
+std::string CourseSpeed(const std::string& course, const std::string& speed) {
+  return Fit(course, 3) + "/" + Fit(speed, 3);
+}
+
+// A VTG completes the held fix of its station: the pair is committed now.
+bool ReadVtg(Station& st, Sentence& s) {
+  CoreState& c = st.core;
+  if (c.DeferredSlot != s.slot || c.DeferredSince == 0 || c.Now - c.DeferredSince >= kVtgWindow) return false;
+  const std::string course = Left(NextField(st, s), 3);
+  const bool course_error = s.error;
+  for (int k = 0; k < 3; ++k) NextField(st, s);  // the magnetic course may be empty
+  s.error = course_error;
+  const std::string speed = Left(NextField(st, s), 3);
+  std::string cs = s.error ? "VTG/ERR" : CourseSpeed(course, speed);
+  if (!s.error) RememberHeading(st, s, course, speed);
+  if (Own(s) && st.ui.Qrt) SetMid(cs, 5, "QRT");
+  SetMid(c.DeferredLine, 38, cs, 7);
+  c.WorkLine = c.DeferredLine;
+  c.CurrentSlot = c.DeferredSlot;
+  c.DeferredSlot = -1;
+  c.DeferredSince = 0;
+  st.devices.gps.FixWaitingForVtg = 0;
+  st.devices.gps.FixComplete = -1;
+  return true;
+}
+
+void ReadRmc(Station& st, Sentence& s) {
+  ReadGpsTime(st, s);
+  const std::string status = NextField(st, s);
+  s.fix = status == "V" ? "/old RMC" : "/good RMC";
+  ReadLatLon(st, s);
+  const bool bad_position = s.error;
+  const std::string speed = Left(NextField(st, s), 3);
+  const std::string course = Left(NextField(st, s), 3);
+  s.course_speed = s.error && !bad_position ? "NUL/NUL" : CourseSpeed(course, speed);
+  if (!s.error) RememberHeading(st, s, course, speed);
+  s.error = bad_position;
+}
+
+void ReadHdm(Station& st, Sentence& s) {
+  const std::string heading = Left(NextField(st, s), 3);
+  if (s.error || !NumberText(heading, 0)) return;
+  SetMid(st.table.StationLine[0], 38, Fit(heading, 3));
+  st.map.OwnHeading = Val(heading);
+}
+
+void ReadAltitudeSentence(Station& st, Sentence& s, bool glb) {
+  if (glb) s.cursor += 3;
+  const std::string value = NextField(st, s);
+  const std::string unit = UCase(NextField(st, s));
+  if (value.empty() || s.slot < 0) return;
+  SetMid(st.table.StationLine[static_cast<size_t>(s.slot)], 63, AltitudeText(value, unit));
+}
+
+// The station's row: the waypoint's name for WPL, else the call.
+void FindRow(Station& st, Sentence& s, const std::string& call9) {
+  s.call = CallKey(call9);
+  if (s.type == "WPL") {
+    const int n = static_cast<int>(s.line.size());
+    s.call = CallKey(Mid(s.line, n - 8, 6));
+  }
+  FindStation(st, s.call);
+  if (st.core.CurrentSlot < 0) AddStation(st, s.call);
+  s.slot = st.core.CurrentSlot;
+}
+
+std::string BuildImage(Station& st, const Sentence& s) {
+  const bool packet = s.pos > 0;
+  std::string position = s.position;
+  SetChar(position, 9, CharAt(s.symbol, 1));
+  std::string image = s.call + " " + (packet ? "/" : "@") + Mid(s.time, 2, 7) + position;
+  image = Fit(image, 36);
+  std::string cs = s.course_speed;
+  if (Own(s) && st.ui.Qrt) SetMid(cs, 5, "QRT");
+  image += CharAt(s.symbol, 2) + cs + (packet ? "/NMEA*" : s.tag) + s.fix + s.altitude;
+  return Fit(image, StationTable::kLineWidth);
+}
+
+void ShowOwnSpeed(Station& st, const std::string& image) {
+  const double knots = Val(MidView(image, 42, 3));
+  if (knots <= 0) return;
+  const bool metric = st.map.Metric != 0;
+  const double speed = knots * 1.151 * (metric ? 1.609 : 1);
+  TopNotice(st, NumText(std::round(speed)) + (metric ? " KPH " : " MPH ") + Mid(image, 38, 3) + Chr(248), 14);
+}
+
+// A fix read without error becomes the image: committed now, or held for
+// its VTG.
+bool FileFix(Station& st, const Sentence& s, bool complete) {
+  CoreState& c = st.core;
+  GpsState& g = st.devices.gps;
+  const std::string image = BuildImage(st, s);
+  if (g.NmeaLog) LogNmea(st, s.call + s.line);
+  if (complete) {
+    c.WorkLine = image;
+    c.CurrentSlot = s.slot;
+    g.FixComplete = -1;
+  } else {
+    if (c.DeferredSlot >= 0 && c.DeferredSlot != s.slot && c.DeferredSince != 0) {
+      c.ExtraLine = c.DeferredLine;
+      c.ExtraSlot = c.DeferredSlot;
+    }
+    c.DeferredLine = image;
+    c.DeferredSince = c.Now;
+    c.DeferredSlot = s.slot;
+  }
+  TopNotice(st, "Got good " + s.type + " fix...", 10);
+  g.LastGoodFixTime = c.Now;
+  if (complete && st.settings.HspMode) {
+    SwitchHsp(st, false);
+    TopNotice(st, "Got complete " + s.type + " fix...", 10);
+  }
+  if (complete && Own(s)) ShowOwnSpeed(st, image);
+  return complete;
+}
+
+bool OwnModeSkips(const Station& st, const Sentence& s, double mode) {
+  return Own(s) && st.settings.GpsSentenceMode == mode;
+}
+
+// The sentence types in the order they are tested.
+bool Dispatch(Station& st, Sentence& s) {
+  GpsState& g = st.devices.gps;
+  const std::string& t = s.type;
+  if (t == "RMZ" || t == "GLB") {
+    ReadAltitudeSentence(st, s, t == "GLB");
+    return false;
+  }
+  bool complete = false;
+  if ((t == "GGA" || t == "GLL") && !g.FixWaitingForVtg && !OwnModeSkips(st, s, -7)) {
+    if (t == "GGA") ReadGga(st, s);
+    else ReadGll(st, s);
+    if (t == "GGA" && g.NmeaLog && !s.error) LogNmea(st, s.call + s.line);
+  } else if (t == "VTG" && g.FixWaitingForVtg && !OwnModeSkips(st, s, -7)) {
+    return ReadVtg(st, s);
+  } else if (t == "RMC" && !OwnModeSkips(st, s, 7)) {
+    ReadRmc(st, s);
+    complete = true;
+  } else if (t == "WPL" && g.WaypointInput && !Own(s)) {
+    s.fix = "/good WPL";
+    s.time = "@" + st.core.UtcStamp;
+    ReadLatLon(st, s);
+    complete = true;
+  } else {
+    if (t == "HDM") ReadHdm(st, s);
+    return false;
+  }
+  if (s.error || s.position.empty()) return false;
+  return FileFix(st, s, complete);
+}
+
+}  // namespace
+
+std::string NmeaChecksum(std::string_view body) {
+  unsigned sum = 0;
+  for (char ch : body) sum ^= static_cast<unsigned char>(ch);
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02X", sum & 0xFF);
+  return hex;
+}
+
+bool NmeaChecksumMatches(std::string_view line, int pos) {
+  const int star = Instr(line, "*", pos + 2);
+  if (star == 0) return true;
+  const std::string given = UCase(RTrim(Mid(line, star + 1, 2)));
+  return given == NmeaChecksum(MidView(line, pos + 2, star - pos - 2));
+}
+
+std::string GpsSymbol(const Station& st, const std::string& call9, int slot, const std::string& dest) {
+  if (slot == 0) {
+    const std::string& own = st.table.StationLine[0];
+    return std::string(1, CharAt(own, 27)) + CharAt(own, 37);
+  }
+  std::string symbol = "//";
+  const int dash = Instr(call9, "-");
+  const int ssid = dash > 0 ? IVal(Mid(call9, dash + 1, 2)) : 0;
+  if (ssid >= 1 && ssid <= 15) symbol = std::string("/") + CharAt("aUfbYX's><OjRkv", ssid);
+  const std::string head = Left(dest, 3);
+  const char letter = CharAt(dest, 4);
+  if ((head != "GPS" && head != "SYM" && head != "SPC") || letter == ' ') return symbol;
+  static const std::string kTable = "B-33,P00,M-24,H08,L32,J74,C00,O-33,A00,N-24,D08,S32,Q74,C00,E00";
+  const int w = Instr(kTable, std::string(1, letter));
+  if (w == 0 || letter == ',' || letter == '-' || std::isdigit(static_cast<unsigned char>(letter))) return symbol;
+  const int code = letter == 'C' ? IVal(Mid(dest, 5, 2)) + 32 : Asc(Mid(dest, 5, 1)) + IVal(Mid(kTable, w + 1, 3));
+  if (code < 33 || code > 126) return symbol;
+  char table = w > 30 ? '\\' : '/';
+  const char overlay = CharAt(dest, 6);
+  if (letter != 'C' && overlay != ' ') table = overlay;
+  return std::string(1, table) + static_cast<char>(code);
+}
+
+bool DecodeNmea(Station& st, const std::string& line, int pos, const std::string& call9) {
+  Sentence s(line);
+  s.pos = pos;
+  s.type = Mid(line, pos + 4, 3);
+  if (st.rx.DecodeMark != "LN2:") st.rx.DecodeMark = s.type + ":";
+  if (CharAt(line, pos + 1) != '$' || !NmeaChecksumMatches(line, pos)) return false;
+  if (s.type == "WPL" && !st.devices.gps.WaypointInput) return false;
+  FindRow(st, s, call9);
+  s.symbol = GpsSymbol(st, s.call, s.slot, pos > 0 ? st.rx.DestCall : std::string());
+  s.cursor = pos + 1;
+  return Dispatch(st, s);
+}
+
+}  // namespace tavro

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "devices/line_framer.h"
 #include "platform/serial.h"
+#include "tx/own_reports.h"
 
 namespace tavro {
 
@@ -74,18 +75,6 @@ void FileAsStation(Station& st, std::string& record) {
   SetMid(line, 42, "000");
   AddStation(st, name);
   st.core.WorkLine = line;
-}
-
-// The DFS part of the PHG dialog: signal strength, height, gain, horizon.
-std::string DfsDigits(Station& st) {
-  const int s = std::min(9, std::abs(IVal(Ask(st, "Signal strength 0-9 (0 = not heard)", "0"))));
-  const double feet = std::max(1.0, Val(Ask(st, "Height-Above-Average-Terrain in feet", "20")));
-  const int h = std::clamp(static_cast<int>(std::log2(feet / 10) + 0.5), 0, 9);
-  int g = std::min(9, IVal(Ask(st, "Antenna GAIN in dB", "3")));
-  if (g < 1) g = 0;
-  int d = static_cast<int>(Val(Ask(st, "Direction of your best horizon (0=omni, 360=north, etc)", "0")) / 45 + 0.5);
-  if (d < 1) d = 0;
-  return std::to_string(s) + std::to_string(h) + std::to_string(g) + std::to_string(std::min(d, 9));
 }
 
 void ReportDueNow(Station& st) { st.tx.PositionDueTime = st.core.Now; }
@@ -198,7 +187,7 @@ void EnterDfReport(Station& st, std::string& record) {
   const std::string answer = Ask(st, "DF Bearing (0=OMNI, 360=N. End with R if Relative, M if Mag)", "0");
   if (Trim(answer).empty()) return;
   if (Trim(answer) == "0") {
-    SetMid(record, 38, "DFS" + DfsDigits(st) + "/");
+    SetMid(record, 38, "DFS" + PhgDigits(st, 0) + "/");
     record = Fit(Left(record, 44) + "/       /", StationTable::kLineWidth);
     return;
   }

@@ -191,6 +191,8 @@ double AskValue(Station& st, const std::string& prompt, const std::string& fallb
   return Val(AskSetting(st, prompt, fallback));
 }
 
+}  // namespace
+
 std::string PhgDigits(Station& st, int kind) {
   int first = 0;
   if (kind == 1) {
@@ -207,8 +209,6 @@ std::string PhgDigits(Station& st, int kind) {
   return std::string(1, static_cast<char>('0' + first)) + static_cast<char>('0' + height) +
          static_cast<char>('0' + gain) + static_cast<char>('0' + direction);
 }
-
-}  // namespace
 
 void EnterPhg(Station& st, int kind, std::string& record) {
   const std::string ext = std::string(kind == 1 ? "PHG" : "DFS") + PhgDigits(st, kind) + "/";

@@ -32,6 +32,8 @@ double PhgRangeMiles(std::string_view ext);
 
 // The dialog "Enter your STATUS text".
 void EnterStatusText(Station& st);
+// The four digits of the PHG (kind 1) or DFS (kind 0) questions.
+std::string PhgDigits(Station& st, int kind);
 // The PHG (kind 1) or DFS (kind 0) extension dialog, written into record.
 void EnterPhg(Station& st, int kind, std::string& record);
 

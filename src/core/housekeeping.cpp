@@ -164,6 +164,7 @@ void HousekeepingTick(Station& st) {
   PresenceMark(st);
   AutomaticResort(st);
   Call(st, h.TransmitDue);     // writes the daily backup when a new day began
+  if (h.TransmitMessages) h.TransmitMessages(st, "", false);
   Call(st, h.TransmitStatus);  // status display, pending packet, digipeat check
   Call(st, h.ShowLinkState);   // a network TNC link that went down or came back
   c.HfPauseFactor = st.settings.HfBand ? 2 : 1;

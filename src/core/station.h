@@ -162,6 +162,11 @@ struct Hooks {
   std::function<void(Station&, int slot)> TransmitObject;  // a live object, by net control
   std::function<void(Station&)> CentreOnStation;  // CurrentSlot
   std::function<void(Station&)> TransmitDue;
+  // The outgoing message lines' pass, after TransmitDue (mode "" all, "B"
+  // bulletins, "M" messages; transmit_now: XMT, everything waiting at once).
+  std::function<void(Station&, const std::string& mode, bool transmit_now)> TransmitMessages;
+  // Makes the TNC's UNPROTO path equal to PathSetting (before a scheduled send).
+  std::function<void(Station&)> ChangePath;
   std::function<void(Station&)> TransmitStatus;  // status display, pending packet, digipeat check
   std::function<void(Station&)> ShowLinkState;   // how a network TNC link stands, when it matters
   std::function<void(Station&)> AckRepeat;
@@ -192,6 +197,8 @@ struct Hooks {
   std::function<bool(Station&)> AnswerCqPing;              // "Ping! " or "?CQ?"
   std::function<bool(Station&)> DecodeRawWeather;          // "!!", "$ULT" and "#" records in packets
   std::function<bool(Station&)> DecodeMessage;             // messages, acknowledgements, bulletins
+  // A "?AP" query message to this station (rx.Line as heard): its reply.
+  std::function<void(Station&)> AnswerDirectedQuery;
   std::function<bool(Station&)> DecodeNmeaPacket;          // "$" sentences in packets
   std::function<bool(Station&)> DecodePositionlessWeather;  // "_" from a known station
   // Device lines sharing the TNC port, seen before any header parsing.

@@ -46,6 +46,14 @@ struct MsgState {
   int BulletinCount = 0;
   double LastQstAlertTime = -100;
 
+  // Telemetry page: which variant shows (0 normal, 2 satellite), the call
+  // endings of the satellite's two transmitter sides, and its last report
+  // per side (call, columns 11-22 and 44-58).
+  int TelemetryVariant = 0;
+  std::string SatelliteSuffixA = "QVSAT-1";
+  std::string SatelliteSuffixB = "QVSAT-2";
+  std::string SatelliteRecord[2];
+
   // Callsigns (comma-separated) whose remote I/O commands are applied;
   // empty: none are. Kept in the working directory (RemoteIoCallsFile).
   std::string RemoteIoCalls;

@@ -8,14 +8,6 @@ namespace tavro {
 const std::vector<WaitingAction>& WaitingActions() {
   static const std::vector<WaitingAction> kActions = {
       // Single keys and extended keys.
-      {"BulletinsPage", "Bulletins page"},
-      {"EraseBulletins", "Erase bulletins"},
-      {"MessagesPage", "Messages page"},
-      {"MessageEntry", "Message entry"},
-      {"MessageReply", "Message reply"},
-      {"MessageIndicator", "New-message indicator"},
-      {"KillOldMessages", "Kill old messages"},
-      {"OwnMessages", "Own messages"},
       {"WxMenu", "WX menu"},
       {"ShowWeather", "Weather of a station"},
       {"UnprotoDialog", "Unproto path"},
@@ -23,12 +15,8 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"CdMap", "CD map"},
       {"EditHooked", "Edit / move station"},
       {"GameStep", "Game"},
-      // LIST.
-      {"TelemetryPage", "Telemetry page"},
-      {"SatTelemetryPage", "Satellite telemetry page"},
       // XMT.
       {"XmtAll", "Transmit all"},
-      {"XmtBulletins", "Transmit bulletins"},
       {"XmtCq", "Transmit CQ"},
       {"XmtLastAck", "Repeat last ACK"},
       {"XmtStatus", "Transmit status"},
@@ -36,7 +24,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"XmtObjects", "Transmit objects"},
       {"XmtQuery", "Query"},
       {"XmtResources", "Transmit resources"},
-      {"XmtMessageLine", "Send message line"},
       // FILE.
       {"FileAppend", "Append backup"},
       {"FileLoad", "Load backup"},

@@ -23,10 +23,10 @@ class UiTest : public ::testing::Test {
     st.core.TextRows = 43;
     st.core.AltTextRows = 25;
     st.core.RowHeight = 8;
-    for (const WaitingAction& a : WaitingActions()) {
-      std::string name = a.name;
-      st.ui.Actions[name] = [this, name](Station&) { ran.push_back(name); };
-    }
+    std::vector<std::string> names;
+    for (const WaitingAction& a : WaitingActions()) names.push_back(a.name);
+    for (const auto& action : st.ui.Actions) names.push_back(action.first);
+    for (const std::string& name : names) st.ui.Actions[name] = [this, name](Station&) { ran.push_back(name); };
   }
 
   // Adds stations "CALL1".."CALLn" with a position each.

@@ -13,7 +13,7 @@ namespace {
 bool IsCommand(const std::string& word) { return word == "SET " || word == "OFF " || word == "READ"; }
 
 std::string Refusal(const std::string& word, std::string_view sender) {
-  return " Remote I/O " + RTrim(word) + " from " + RTrim(sender) + " NOT applied: not in the I/O calls list ";
+  return " Remote I/O " + RTrim(word) + " from " + RTrim(sender) + " NOT applied: caller not listed in IOCALLS.TXT ";
 }
 
 }  // namespace

@@ -50,8 +50,11 @@ void MarkWindowShown(Station& st) {
   if (Right(mode, 4) != "READ") mode = Left(mode, 3) + "READ";
 }
 
+int HelpFirstRow(const Station& st) { return std::max(1, MessagePromptRow(st) - 2 - 8); }
+
 void ShowHelpText(Station& st) {
-  const int first = std::max(1, MessagePromptRow(st) - 2 - 8);
+  st.msg.WindowHelpShown = -1;
+  const int first = HelpFirstRow(st);
   WriteAt(st, first, 1, Fit(" MESSAGES TO/FROM YOU and MSGgroups " + st.settings.MsgGroups, 80), 14);
   int row = first + 1;
   for (const char* line : kHelpLines) WriteAt(st, row++, 1, Fit(line, 80), 11);
@@ -74,13 +77,17 @@ bool MessagesWindowShown(const Station& st) { return Right(st.ui.DisplayMode, 4)
 
 void ShowMessagesPage(Station& st) {
   if (!st.platform.screen) return;
-  const MsgState& m = st.msg;
+  MsgState& m = st.msg;
   MarkWindowShown(st);
   if (m.ReceivedCount + m.OutgoingCount == 0) {
     ShowHelpText(st);
     return;
   }
   int row = std::max(1, MessagePromptRow(st) - 2 - MessageWindowRows(st));
+  if (m.WindowHelpShown) {
+    for (int r = HelpFirstRow(st); r < row; ++r) BlankRow(st, r);
+    m.WindowHelpShown = 0;
+  }
   const int first_out = row;
   for (int i = 1; i <= m.OutgoingCount; ++i) {
     BlankRow(st, row);

@@ -58,6 +58,7 @@ struct MsgState {
   // empty: none are. Kept in the working directory (RemoteIoCallsFile).
   std::string RemoteIoCalls;
   int RemoteIoCallsLoaded = 0;
+  int WindowHelpShown = 0;  // the help text fills the rows above the window
   // What became of the last remote I/O command, shown on the messages page.
   std::string RemoteIoNotice;
 };

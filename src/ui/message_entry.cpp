@@ -95,8 +95,8 @@ void ComposeMessage(Station& st, const std::string& command) {
   Addressee a = DefaultAddressee(st, command);
   WriteAt(st, MessagePromptRow(st) - 1, 1, Fit("To:" + a.call, 80), 14);
   if (command == "S" || a.call.empty()) ReadAddressee(st, a);
-  if (Trim(a.call).empty()) return;
-  const std::string text = ReadText(st);
+  const std::string text = Trim(a.call).empty() ? "" : ReadText(st);
+  ClearRow(st, MessagePromptRow(st) - 1);
   if (text.empty()) return;
   AddOutgoing(st, a.prefix, a.call, text);
   TransmitMessages(st, "", false);

@@ -1,5 +1,7 @@
 #include "msg/message_rx.h"
 
+#include <random>
+
 #include "msg/message_table.h"
 #include "msg/msg_fixture.h"
 #include "msg/remote_io.h"
@@ -244,6 +246,28 @@ TEST_F(MessageReception, MalformedMessagesAreHarmless) {
   };
   for (const char* l : lines) Receive(l);
   EXPECT_LE(st.msg.ReceivedCount, 10);
+}
+
+// Random message-like lines: the tables stay within their sizes and every
+// entry keeps its layout.
+TEST_F(MessageReception, RandomMessageLinesKeepTheTablesSound) {
+  std::mt19937 random(7);
+  const std::string pieces[] = {"::OWN-1    :", "::OWN-2    :", "::QST      :", "::BLN1     :", "::BLN2WX   :",
+                                "::HELP!    :", "::K1ABC    :", "{", "}", "ack", "rej", "READ", "SET ", "OFF ",
+                                "12", "7", " ", ":", "?APRS", "x", std::string(30, 'y')};
+  for (int i = 0; i < 3000; ++i) {
+    std::string line = (i % 3 ? "W1AW" : "K" + NumText(i % 50) + "AB") + std::string(">APRS");
+    const int n = static_cast<int>(random() % 8);
+    for (int k = 0; k < n; ++k) line += pieces[random() % std::size(pieces)];
+    st.core.Now += 9;
+    Receive(line);
+    if (i % 200 == 0) st.msg.OutgoingCount = static_cast<int>(random() % 5);
+  }
+  const MsgState& m = st.msg;
+  EXPECT_LE(m.ReceivedCount + m.OutgoingCount, 39 + 4);
+  EXPECT_LE(m.BulletinCount, 40);
+  for (int i = 1; i <= m.ReceivedCount; ++i) EXPECT_NE(Instr(m.ReceivedMessages[static_cast<size_t>(i)], ":"), 0);
+  for (int i = 1; i <= m.BulletinCount; ++i) EXPECT_EQ(m.BulletinLines[static_cast<size_t>(i)].size(), 86u);
 }
 
 }  // namespace

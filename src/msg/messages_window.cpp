@@ -47,6 +47,7 @@ int OutgoingColour(const std::string& line) { return IsAcknowledged(line) ? 10 :
 
 void MarkWindowShown(Station& st) {
   std::string& mode = st.ui.DisplayMode;
+  if (mode == "OTHR") mode = " MP";  // the map shown at start
   if (Right(mode, 4) != "READ") mode = Left(mode, 3) + "READ";
 }
 

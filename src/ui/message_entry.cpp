@@ -82,7 +82,7 @@ std::string ReadText(Station& st) {
   if (n < 1 || n > m.OutgoingCount || IsAcknowledged(m.OutgoingLines[At(n)])) return text;
   const std::string& line = m.OutgoingLines[At(n)];
   const std::string copied = Mid(line, 14, static_cast<int>(line.size()) - 4 - 13);
-  WriteAt(st, std::max(1, MessagePromptRow(st) - 3 - m.ReceivedCount), 1, Fit(copied, 80), 14);
+  WriteAt(st, std::max(1, MessagePromptRow(st) - 5 - m.ReceivedCount), 1, Fit(copied, 80), 14);
   AskWithDefault(st, "", "Entr MsgText:           " + copied);
   return copied + st.ui.PromptText;
 }

@@ -92,6 +92,15 @@ TEST_F(MessageKeys, ReplyGoesToTheLastSender) {
   EXPECT_TRUE(OnScreen("Fm W1AW     :are you on the air"));
 }
 
+TEST_F(MessageKeys, ALineNumberCopiesAWaitingLinesText) {
+  Keys("Sk1abc\rmeet at the club\r");
+  Keys("S\r1\r, bring coffee\r");
+  EXPECT_EQ(Line(2), "To K1ABC    :meet at the club, bring coffee{11}");
+  SetMid(st.msg.OutgoingLines[1], 13, "*ACK* ");
+  Keys("S\r1\r");  // an acknowledged line is not copied: "1" is the text
+  EXPECT_EQ(Line(3), "To K1ABC    :1    {12}");
+}
+
 TEST_F(MessageKeys, HookedStationIsTheDefaultAddressee) {
   st.table.StationLine[1] = Fit("N3XYZ-9   @211015z3900.00N/07700.00W>", 80);
   st.table.StationCount = 1;

@@ -32,11 +32,11 @@ std::string Describe(const std::vector<HeardLine>& heard) {
   return out;
 }
 
-// Alpha types two lines to Bravo and one to a station that never answers.
+// Alpha types a line to a station that never answers, then two to Bravo.
 const char kAlphaKeys[] =
-    "{WAIT:4}SQ3BBB{ENTER}first line to bravo{ENTER}{WAIT:1}"
-    "S{ENTER}second line to bravo{ENTER}{WAIT:1}"
-    "SQ3ZZZ{ENTER}anyone there{ENTER}";
+    "{WAIT:3}SQ3ZZZ{ENTER}anyone there{ENTER}{WAIT:0.5}"
+    "SQ3BBB{ENTER}first line to bravo{ENTER}{WAIT:1}"
+    "S{ENTER}second line to bravo{ENTER}";
 
 TEST(MessagePeers, ExchangeThroughAnAprsIsServer) {
   setenv("TAVRO_APRSIS_PASSCODE", "12345", 1);
@@ -48,17 +48,17 @@ TEST(MessagePeers, ExchangeThroughAnAprsIsServer) {
   const std::string bravo = PrepareStation("Q3BBB");
   ASSERT_FALSE(alpha.empty());
   ASSERT_FALSE(bravo.empty());
-  const pid_t b = StartStation(bravo, uri, "", 72);
-  const pid_t a = StartStation(alpha, uri, kAlphaKeys, 72);
+  const pid_t b = StartStation(bravo, uri, "", 75);
+  const pid_t a = StartStation(alpha, uri, kAlphaKeys, 75);
   AwaitStation(a, 90);
   AwaitStation(b, 30);
   const std::vector<HeardLine> heard = server.Heard();
   SCOPED_TRACE(Describe(heard));
 
   const auto first = TimesOf(heard, "Q3AAA", ":Q3BBB    :first line to bravo{");
-  const auto ack1 = TimesOf(heard, "Q3BBB", ":Q3AAA    :ack10}");
+  const auto ack1 = TimesOf(heard, "Q3BBB", ":Q3AAA    :ack11}");
   const auto second = TimesOf(heard, "Q3AAA", ":Q3BBB    :second line to bravo{");
-  const auto ack2 = TimesOf(heard, "Q3BBB", ":Q3AAA    :ack11}");
+  const auto ack2 = TimesOf(heard, "Q3BBB", ":Q3AAA    :ack12}");
   ASSERT_EQ(first.size(), 1u);  // acknowledged, so never retried
   ASSERT_FALSE(ack1.empty());
   ASSERT_EQ(second.size(), 1u);

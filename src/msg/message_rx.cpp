@@ -58,8 +58,7 @@ void StoreNewMessage(Station& st, const std::string& key, std::string_view sende
   ++m.ReceivedCount;
   m.ReceivedMessages[At(m.ReceivedCount)] = key;
   m.ReceivedDupes[At(m.ReceivedCount)] = 0;
-  const std::string shown = Mid(key, 10);
-  AddMonitorLine(st, CallKey(sender) + " " + st.core.LocalStamp + " " + Left(shown, static_cast<int>(shown.size()) - 3));
+  AddMonitorLine(st, CallKey(sender) + " " + st.core.LocalStamp + " " + WithoutMessageNumber(Mid(key, 10)));
   st.ui.NewMessageFlag = -1;
   RefreshMessagesWindow(st);
   Cw(st, "K");

@@ -25,6 +25,12 @@ bool IsKeptOnly(std::string_view line) {
 
 bool IsBulletinLine(std::string_view line) { return MidView(line, 4, 3) == "BLN"; }
 
+std::string WithoutMessageNumber(std::string_view text) {
+  const int len = static_cast<int>(text.size());
+  const int brace = Instr(text, "{", std::max(1, len - 5));
+  return std::string(brace > 0 ? text.substr(0, static_cast<size_t>(brace - 1)) : text);
+}
+
 bool MessagePageFull(const MsgState& m) { return m.ReceivedCount + 1 > kMessageCapacity - (1 + m.OutgoingCount); }
 
 int TakeMessageNumber(MsgState& m) {

@@ -21,6 +21,9 @@ std::string OutgoingAddressee(std::string_view line);
 bool IsKeptOnly(std::string_view line);
 bool IsBulletinLine(std::string_view line);
 
+// The text without a "{" message number in its last 6 characters.
+std::string WithoutMessageNumber(std::string_view text);
+
 // A new received message does not fit: received + outgoing would pass 39.
 bool MessagePageFull(const MsgState& m);
 // The number for the next line (10..99); the next one after it is kept.

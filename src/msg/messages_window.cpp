@@ -37,10 +37,7 @@ std::string ShownOutgoing(const std::string& line) {
   return Fit(brace > 0 ? Left(line, brace - 1) : line, 80);
 }
 
-std::string ShownReceived(const std::string& entry) {
-  const int brace = Instr(entry, "{");
-  return "Fm " + Fit(brace > 0 ? Left(entry, brace - 1) : entry, 77);
-}
+std::string ShownReceived(const std::string& entry) { return "Fm " + Fit(WithoutMessageNumber(entry), 77); }
 
 // Acknowledged lines in green, waiting ones in yellow.
 int OutgoingColour(const std::string& line) { return IsAcknowledged(line) ? 10 : 14; }

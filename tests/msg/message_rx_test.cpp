@@ -78,6 +78,9 @@ TEST_F(MessageReception, MessagesWithoutNumberAreNeverAcknowledged) {
   Receive("W1AW>APRS::OWN-1    :no number here at all");
   EXPECT_EQ(st.msg.ReceivedCount, 1);
   EXPECT_TRUE(Sent().empty());
+  // The log keeps the whole text: only a number is left off.
+  const int row = st.table.MonitorCount;
+  EXPECT_EQ(RTrim(st.table.MonitorLines[static_cast<size_t>(row)]), "W1AW      211016 :no number here at all");
 }
 
 TEST_F(MessageReception, ShortLinesAreIgnored) {

@@ -123,6 +123,13 @@ void XmtMessageLine(Station& st) {
   TransmitMessages(st, "M", true);
 }
 
+const std::vector<std::string>& MessageActionNames() {
+  static const std::vector<std::string> kNames = {
+      "MessageEntry", "MessageReply", "MessagesPage", "OwnMessages", "MessageIndicator", "KillOldMessages",
+      "BulletinsPage", "EraseBulletins", "XmtBulletins", "XmtMessageLine", "TelemetryPage", "SatTelemetryPage"};
+  return kNames;
+}
+
 void WireMessageKeys(Station& st) {
   auto& a = st.ui.Actions;
   a["MessageEntry"] = [](Station& s) { ComposeMessage(s, "S"); };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tavro {
 
@@ -18,5 +19,7 @@ void XmtMessageLine(Station& st);
 
 // Registers the message, bulletin and telemetry answers and keys.
 void WireMessageKeys(Station& st);
+// The names of the answers WireMessageKeys registers.
+const std::vector<std::string>& MessageActionNames();
 
 }  // namespace tavro

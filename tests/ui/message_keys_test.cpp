@@ -9,6 +9,8 @@
 #include "rx/wire.h"
 #include "support/fake_platform.h"
 #include "ui/dispatch.h"
+#include "ui/menu_actions.h"
+#include "ui/message_entry.h"
 #include "ui/message_pages.h"
 #include "ui/wire.h"
 
@@ -59,6 +61,13 @@ class MessageKeys : public ::testing::Test {
   Station& st = t.st;
   FakeKeyboard& keys = t.fake.keyboard;
 };
+
+TEST_F(MessageKeys, EveryNamedAnswerIsProvidedAndNoLongerWaiting) {
+  for (const std::string& name : MessageActionNames()) {
+    EXPECT_TRUE(HasAction(st, name)) << name;
+    for (const WaitingAction& w : WaitingActions()) EXPECT_NE(name, w.name);
+  }
+}
 
 TEST_F(MessageKeys, SendCommandComposesAndSendsALine) {
   Keys("Sk1abc\rHello there\r");

@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "support/fake_platform.h"
 #include "ui/menu_actions.h"
+#include "ui/message_entry.h"
 #include "ui/wire.h"
 
 namespace tavro::test {
@@ -23,9 +24,8 @@ class UiTest : public ::testing::Test {
     st.core.TextRows = 43;
     st.core.AltTextRows = 25;
     st.core.RowHeight = 8;
-    std::vector<std::string> names;
+    std::vector<std::string> names = MessageActionNames();
     for (const WaitingAction& a : WaitingActions()) names.push_back(a.name);
-    for (const auto& action : st.ui.Actions) names.push_back(action.first);
     for (const std::string& name : names) st.ui.Actions[name] = [this, name](Station&) { ran.push_back(name); };
   }
 

@@ -16,6 +16,7 @@
 #include "core/start_up.h"
 #include "core/station.h"
 #include "platform/backend.h"
+#include "platform/posix/file_parallel_port.h"
 #include "platform/posix/file_printer.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/real_clock.h"
@@ -36,7 +37,7 @@ struct RealPlatform {
   Screen screen;
   std::unique_ptr<PosixFiles> files;
   std::unique_ptr<FilePrinter> printer;
-  LatchedParallelPort parallel;
+  std::unique_ptr<FileParallelPort> parallel;
   std::array<std::unique_ptr<SerialChannel>, 5> channels;
   std::unique_ptr<DisplayBackend> backend;
   std::unique_ptr<DeadlineHost> deadline;
@@ -94,12 +95,13 @@ void MakeKeyScript(RealPlatform& rp, const AppOptions& options) {
 void BuildPlatform(RealPlatform& rp, const AppOptions& options, const std::string& workdir) {
   rp.files = std::make_unique<PosixFiles>(workdir);
   rp.printer = std::make_unique<FilePrinter>(*rp.files, "PRINTER.TXT");
+  rp.parallel = std::make_unique<FileParallelPort>(*rp.files, "IOPORT.TXT");
   Platform& p = rp.platform;
   p.clock = &rp.clock;
   p.screen = &rp.screen;
   p.files = rp.files.get();
   p.printer = rp.printer.get();
-  p.parallel = &rp.parallel;
+  p.parallel = rp.parallel.get();
   MakeChannels(rp, options);
   MakeBackend(rp, options);
   MakeKeyScript(rp, options);

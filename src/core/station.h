@@ -202,8 +202,9 @@ struct Hooks {
   // and status one space-mode period from now.
   std::function<void(Station&)> ScheduleAfterDigipeat;
   // --- Transmission: steps of the schedule that belong to the message
-  // sender, called by TransmitDue and the query answerer.
-  std::function<void(Station&)> TransmitMessages;    // outgoing messages that are due
+  // sender. TransmitDue runs the pass (mode "" all, "B" bulletins, "M"
+  // messages; transmit_now: everything waiting goes at once).
+  std::function<void(Station&, const std::string& mode, bool transmit_now)> TransmitMessages;
   std::function<void(Station&)> RebaseMessageTimes;  // a new day: next times from midnight
   // A query asked for pending messages: each line due by its index + time.
   std::function<void(Station&, double time)> HurryMessages;

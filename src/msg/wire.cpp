@@ -1,9 +1,22 @@
 #include "msg/wire.h"
 
 #include "core/station.h"
+#include "msg/message_rx.h"
+#include "msg/message_table.h"
+#include "msg/message_tx.h"
+#include "msg/messages_window.h"
 
 namespace tavro {
 
-void WireMsg(Station&) {}
+void WireMsg(Station& st) {
+  Hooks& h = st.hooks;
+  h.DecodeMessage = DecodeMessage;
+  h.AckRepeat = RepeatLastAck;
+  h.ClearMessages = ClearMessages;
+  h.TransmitMessages = TransmitMessages;
+  h.RebaseMessageTimes = RebaseMessageTimes;
+  h.HurryMessages = HurryMessages;
+  st.ui.MessageWindowRows = [](Station& s) { return MessageWindowRows(s); };
+}
 
 }  // namespace tavro

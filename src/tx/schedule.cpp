@@ -140,7 +140,7 @@ void TransmitDue(Station& st) {
     TransmitStatus(st);
     TransmitPosition(st);
     TransmitObjects(st);
-    if (st.hooks.TransmitMessages) st.hooks.TransmitMessages(st);
+    if (st.hooks.TransmitMessages) st.hooks.TransmitMessages(st, "", NowRequested(st));
   }
   st.tx.TransmitNow.clear();
 }

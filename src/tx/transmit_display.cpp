@@ -29,7 +29,7 @@ std::string TransmitCountdowns(const Station& st) {
   std::string text = on ? "ToGo:" : "OFF! ";
   text += "S" + Countdown(tx.StatusDueTime, now) + " P" + Countdown(tx.PositionDueTime, now);
   if (tx.ObjectsPending) text += " O" + Countdown(tx.NextObjectTime, now);
-  if (tx.MessagesPending) text += " M" + Countdown(tx.NextMessageTime, now);
+  if (st.msg.MessagesPending) text += " M" + Countdown(st.msg.NextMessageTime, now);
   return text;
 }
 

@@ -59,12 +59,8 @@ struct TxState {
   // The schedule (seconds since midnight).
   double NextObjectTime = 0;
   int ObjectsPending = 0;
-  double NextMessageTime = 0;  // kept by the message sender
-  int MessagesPending = 0;
   std::string TransmitNow;  // "X": every report goes now
   double LastXmtCommandTime = 0;
-  std::string LastAckText;  // repeated by the message side
-  int LastAckCounter = 0;
   double SatelliteHeardTime = 0;  // a space station was last heard
   double LastDayTime = 0;
   double LastCqAnswerTime = -100;  // "Ping!" / "?CQ?" last answered

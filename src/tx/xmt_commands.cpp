@@ -88,7 +88,7 @@ void RegisterTransmitActions(Station& st) {
   auto& a = st.ui.Actions;
   a["XmtAll"] = [](Station& s) { AsTransmitNow(s, TransmitDue); };
   a["XmtCq"] = SendCq;
-  a["XmtLastAck"] = [](Station& s) { s.tx.LastAckCounter = 31; };
+  a["XmtLastAck"] = [](Station& s) { s.msg.LastAckCounter = 31; };
   a["XmtStatus"] = [](Station& s) { AsTransmitNow(s, TransmitStatus); };
   a["XmtPosition"] = [](Station& s) { AsTransmitNow(s, TransmitPosition); };
   a["XmtObjects"] = [](Station& s) { AsTransmitNow(s, TransmitObjects); };

@@ -8,24 +8,11 @@ namespace tavro {
 const std::vector<WaitingAction>& WaitingActions() {
   static const std::vector<WaitingAction> kActions = {
       // Single keys and extended keys.
-      {"BulletinsPage", "Bulletins page"},
-      {"EraseBulletins", "Erase bulletins"},
-      {"MessagesPage", "Messages page"},
-      {"MessageEntry", "Message entry"},
-      {"MessageReply", "Message reply"},
-      {"MessageIndicator", "New-message indicator"},
-      {"KillOldMessages", "Kill old messages"},
-      {"OwnMessages", "Own messages"},
       {"HelpMenu", "HELP menu"},
       {"CdMap", "CD map"},
       {"EditHooked", "Edit / move station"},
       {"GameStep", "Game"},
-      // LIST.
-      {"TelemetryPage", "Telemetry page"},
-      {"SatTelemetryPage", "Satellite telemetry page"},
       // XMT.
-      {"XmtBulletins", "Transmit bulletins"},
-      {"XmtMessageLine", "Send message line"},
       // FILE.
       {"FileAppend", "Append backup"},
       {"FileLoad", "Load backup"},

@@ -4,6 +4,7 @@
 #include "ui/cw.h"
 #include "ui/dispatch.h"
 #include "ui/list_pages.h"
+#include "ui/message_entry.h"
 #include "ui/prompts.h"
 #include "ui/row_commands.h"
 #include "ui/screen_rows.h"
@@ -61,6 +62,7 @@ void WireMapCallouts(Station& st) {
 void WireUi(Station& st) {
   WireCoreHooks(st);
   WireMapCallouts(st);
+  WireMessageKeys(st);
 }
 
 }  // namespace tavro

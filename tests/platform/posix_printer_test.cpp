@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/error.h"
+#include "platform/posix/file_parallel_port.h"
 #include "platform/posix/file_printer.h"
 #include "platform/posix/posix_files.h"
 
@@ -79,6 +80,24 @@ TEST(LatchedParallelPort, KeepsTheLastValue) {
   port.Write(0xA5);
   port.Write(0x3C);
   EXPECT_EQ(port.Value(), 0x3C);
+}
+
+TEST(FileParallelPort, KeepsTheValueInAWorkingDirectoryFile) {
+  TempDir dir;
+  PosixFiles files(dir.path.string());
+  {
+    FileParallelPort port(files, "IOPORT.TXT");
+    EXPECT_EQ(port.Value(), 0);
+    port.Write(0xA5);
+    EXPECT_EQ(port.Value(), 0xA5);
+  }
+  EXPECT_EQ(dir.Slurp("IOPORT.TXT"), "165\n");
+  FileParallelPort again(files, "IOPORT.TXT");
+  EXPECT_EQ(again.Value(), 165);
+  for (const char* bad : {"999\n", "x12\n", "", "-5\n"}) {
+    std::ofstream(dir.path / "IOPORT.TXT") << bad;
+    EXPECT_EQ(FileParallelPort(files, "IOPORT.TXT").Value(), 0) << bad;
+  }
 }
 
 }  // namespace

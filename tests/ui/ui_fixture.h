@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "support/fake_platform.h"
 #include "ui/menu_actions.h"
+#include "ui/message_entry.h"
 #include "ui/wire.h"
 
 namespace tavro::test {
@@ -23,6 +24,7 @@ class UiTest : public ::testing::Test {
     st.core.TextRows = 43;
     st.core.AltTextRows = 25;
     st.core.RowHeight = 8;
+    for (const std::string& name : MessageActionNames()) Record(name);
     for (const WaitingAction& a : WaitingActions()) Record(a.name);
     // Answers the transmit side provides.
     for (const char* name : {"XmtAll", "XmtCq", "XmtLastAck", "XmtStatus", "XmtPosition", "XmtObjects", "XmtQuery",

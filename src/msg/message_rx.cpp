@@ -1,0 +1,210 @@
+#include "msg/message_rx.h"
+
+#include <algorithm>
+
+#include "core/screen_text.h"
+#include "core/station.h"
+#include "core/station_table.h"
+#include "core/text.h"
+#include "msg/bulletins.h"
+#include "msg/message_table.h"
+#include "msg/message_tx.h"
+#include "msg/messages_window.h"
+#include "msg/remote_io.h"
+#include "rx/payload.h"
+#include "tx/query_reply.h"
+#include "tx/transmit_packet.h"
+
+namespace tavro {
+
+namespace {
+
+size_t At(int i) { return static_cast<size_t>(i); }
+
+void Cw(Station& st, const std::string& text) {
+  if (st.hooks.SendCw) st.hooks.SendCw(st, text);
+}
+
+void StatusBox(Station& st, const std::string& text, int colour) {
+  if (!st.core.Dozing && st.platform.screen) WriteAt(st, 1, 61, Fit(text, 20), colour);
+}
+
+int AddresseeEnd(std::string_view line, int s) {
+  const int blank = Instr(line, " ", s + 3);
+  return blank > 2 && blank <= s + 9 ? blank : s + 10;
+}
+
+int BaseEnd(std::string_view line, int s) {
+  const int dash = Instr(line, "-", s + 3);
+  return dash > 0 && dash <= s + 6 ? dash : s + 7;
+}
+
+int FindReceived(const MsgState& m, const std::string& key) {
+  for (int i = 1; i <= m.ReceivedCount; ++i)
+    if (m.ReceivedMessages[At(i)] == key) return i;
+  return 0;
+}
+
+void CountDuplicate(Station& st, std::string_view line, int entry, std::string_view sender) {
+  const int count = ++st.msg.ReceivedDupes[At(entry)];
+  st.rx.DecodeMark = "DUPE[" + NumText(count) + "] " + Left(line, 70);
+  st.msg.LastAckCounter = 1;
+  if (count <= 3 || st.settings.MeteorScatterMode) return;
+  TopNotice(st, " Your ACKS to " + std::string(sender) + " may not be routed correctly.  Check your digipeater path", 12);
+  Cw(st, "?");
+}
+
+void StoreNewMessage(Station& st, const std::string& key, std::string_view sender) {
+  MsgState& m = st.msg;
+  ++m.ReceivedCount;
+  m.ReceivedMessages[At(m.ReceivedCount)] = key;
+  m.ReceivedDupes[At(m.ReceivedCount)] = 0;
+  AddMonitorLine(st, CallKey(sender) + " " + st.core.LocalStamp + " " + WithoutMessageNumber(Mid(key, 10)));
+  st.ui.NewMessageFlag = -1;
+  RefreshMessagesWindow(st);
+  Cw(st, "K");
+}
+
+void SendAcknowledgement(Station& st, const std::string& packet) {
+  st.msg.LastAckText = packet;
+  TransmitPacket(st, kAutoReply, packet);
+}
+
+void AutoAnswer(Station& st, std::string_view sender) {
+  const MsgState& m = st.msg;
+  if (m.OutgoingCount < 1 || Mid(m.OutgoingLines[1], 4, 5) != "REPLY") return;
+  TransmitPacket(st, kAutoReply, ":" + CallKey(sender) + ":AA:" + Mid(m.OutgoingLines[1], 14) + "}" + m.LastPeerMsgId);
+}
+
+// Step 6: a message to this station (any SSID).
+void MessageForMe(Station& st, std::string_view line, int s, std::string_view sender, const MessageFields& f) {
+  MsgState& m = st.msg;
+  if ((st.settings.PrintMode & 2) && f.exact && m.ReceivedCount + m.OutgoingCount > 20) DropOldestReceived(st);
+  std::string ack = StoreReceivedMessage(st, line, f.key, f.number, f.reply_id, sender);
+  if (ack.size() < 5 || !f.exact) return;
+  if (f.brace > 0 && f.brace - s <= 19) ack = ApplyRemoteIo(st, line, s, sender, ack);
+  const std::string colon = CharAt(line, s - 1) == ':' ? ":" : "";
+  SendAcknowledgement(st, colon + CallKey(sender) + ack);
+  AutoAnswer(st, sender);
+}
+
+void AcknowledgementOrMessage(Station& st, std::string_view line, int s, std::string_view sender,
+                              const MessageFields& f) {
+  const std::string first = UCase(Mid(line, s + 11, 3));
+  if (first == "?AP") {
+    AnswerQuery(st, Mid(line, s), std::string(sender), false);
+  } else if (first == "ACK") {
+    std::string id = Mid(line, s + 14);
+    if (CharAt(id, 3) == '}') id = Left(id, 3);
+    ProcessAck(st, sender, id, "ACK");
+  } else if (first == "REJ") {
+    Cw(st, "NAK");
+  } else {
+    MessageForMe(st, line, s, sender, f);
+  }
+}
+
+// Step 7: a message for a group, a bulletin, a call for help, or traffic.
+void NotForMe(Station& st, std::string_view line, int s, std::string_view sender, const MessageFields& f) {
+  CoreState& c = st.core;
+  const int slot = c.CurrentSlot;
+  const bool in_table = slot >= 0 && slot < static_cast<int>(st.table.StationLine.size());
+  if (f.addressee == "HELP!") {
+    c.AlarmSlot = slot;
+    if (in_table) SetChar(st.table.StationLine[At(slot)], 10, 'A');
+  }
+  const bool from_alarm = c.AlarmSlot >= 0 && slot == c.AlarmSlot;
+  if (Left(f.addressee, 3) == "BLN") {
+    StoreBulletin(st, line, s, sender, f.addressee);
+  } else if ((!f.addressee.empty() && Instr(st.settings.MsgGroups, f.addressee) > 0) || from_alarm) {
+    const std::string key = Left(f.addressee + ":" + CallKey(sender) + Mid(line, s + 10), 80);
+    StoreReceivedMessage(st, line, key, "LN", "", sender);
+    st.msg.LastAckCounter = 0;
+  } else {
+    StoreTraffic(st, line, s, sender, Mid(line, s + 1, 9));
+  }
+}
+
+bool MarkAcknowledged(Station& st, std::string_view sender, const std::string& id, const std::string& kind) {
+  MsgState& m = st.msg;
+  for (int i = 1; i <= m.OutgoingCount; ++i) {
+    std::string& line = m.OutgoingLines[At(i)];
+    if (IsAcknowledged(line) || OutgoingAddressee(line) != CallKey(sender) || !line.ends_with(id)) continue;
+    SetMid(line, 13, Left("*" + kind + "* " + Space(6), 6));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+MessageFields ParseMessage(std::string_view line, int s, std::string_view sender, std::string_view own_call) {
+  MessageFields f;
+  const int end = AddresseeEnd(line, s);
+  f.addressee = UCase(Mid(line, s + 1, end - s - 1));
+  f.base_length = BaseEnd(line, s) - (s + 1);
+  const int len = static_cast<int>(line.size());
+  f.brace = Instr(line, "{", std::max(1, len - 5));
+  if (f.brace > 0) f.number = Mid(line, f.brace + 1);
+  const int close = Instr(line, "}", std::max(1, len - 3));
+  if (close > 0) f.reply_id = Right(line, 2);
+  const int text_end = close > 0 ? close : len;
+  f.key = CallKey(sender) + Mid(line, s + 10, text_end - (s + 10) + 1);
+  const std::string own = RTrim(Left(own_call, 9));
+  f.exact = !own.empty() && f.addressee == own;
+  f.base = !own.empty() && Left(Fit(f.addressee, 9), f.base_length) == Left(Fit(own, 9), f.base_length);
+  return f;
+}
+
+bool DecodeMessage(Station& st) {
+  const RxState& rx = st.rx;
+  const int s = CharAt(rx.Line, rx.PayloadStart + 1) == ':' ? rx.PayloadStart + 1 : rx.PayloadStart;
+  const std::string line = RTrim(rx.Line);
+  HandleMessagePacket(st, line, s, rx.SourceCall);
+  return true;
+}
+
+void HandleMessagePacket(Station& st, std::string_view line, int s, std::string_view sender) {
+  if (line.size() <= 20 || s < 1) return;
+  const MessageFields f = ParseMessage(line, s, sender, st.table.StationLine[0]);
+  if (f.exact || f.base) {
+    AcknowledgementOrMessage(st, line, s, sender, f);
+  } else {
+    NotForMe(st, line, s, sender, f);
+  }
+}
+
+std::string StoreReceivedMessage(Station& st, std::string_view line, const std::string& key,
+                                 const std::string& number, const std::string& reply_id,
+                                 std::string_view sender) {
+  MsgState& m = st.msg;
+  const int dupe = FindReceived(m, key);
+  m.LastPeerMsgId = Left(number, 2);
+  m.LastPeer = CallKey(sender);
+  if (!reply_id.empty()) {
+    ProcessAck(st, sender, reply_id + "}", "ACK");
+    StatusBox(st, "REPLY ACK" + number, 10);
+  }
+  if (dupe > 0) {
+    CountDuplicate(st, line, dupe, sender);
+    return ":ack" + number;
+  }
+  if (MessagePageFull(m)) return ":rej" + number;
+  StoreNewMessage(st, key, sender);
+  return ":ack" + number;
+}
+
+void ProcessAck(Station& st, std::string_view sender, const std::string& id, const std::string& kind) {
+  if (id.empty() || !MarkAcknowledged(st, sender, id, kind)) return;
+  RefreshMessagesWindow(st);
+  Cw(st, "R");
+  MsgState& m = st.msg;
+  for (int i = 1; i <= m.OutgoingCount; ++i) {
+    if (OutgoingAddressee(m.OutgoingLines[At(i)]) != CallKey(sender) || IsAcknowledged(m.OutgoingLines[At(i)])) continue;
+    m.MessageNextTime[At(i)] = st.core.Now - 1;
+    m.MessageInterval[At(i)] = 8;
+    TransmitMessages(st, "", false);
+  }
+}
+
+}  // namespace tavro

@@ -205,9 +205,12 @@ void LoadMapFile(Station& st, int entry) {
   const int slot = ChooseLoadSlot(st);
   MapPrompt(st, " Spinning up disk...", 12);
   std::string data;
+  const std::string path = MapFilePath(e.name);
   try {
-    data = st.platform.files->Read(MapFilePath(e.name));
+    data = st.platform.files->Read(path);
   } catch (const PlatformError& err) {
+    m.MapFault = err.code() == errc::kFileNotFound ? path + " is missing" : path + " cannot be read (" + err.what() + ")";
+    if (Trim(e.name).empty()) m.MapFault = "MAPLISTS\\MAPLIST." + m.MapListExtension + " lists no maps";
     if (err.code() == errc::kFileNotFound) {
       if (st.platform.host) st.platform.host->Wait(1);
       m.CurrentMapSlot = 0;
@@ -220,6 +223,7 @@ void LoadMapFile(Station& st, int entry) {
   try {
     ReadMapText(st, data, Trim(e.name), map);
   } catch (...) {
+    m.MapFault = path + " is damaged";
     EmptySlot(m.Slots[slot]);
     throw;
   }
@@ -249,6 +253,7 @@ void MakeResident(Station& st, int entry) {
     st.platform.screen->Cls();
     WriteAt(st, 12, 10, "Can't find MAPS!  Did you use PKUNZIP -d when you installed TAVRO???", 12);
     m.FatalNoMaps = -1;
+    if (m.MapFault.empty()) m.MapFault = "MAPLISTS\\MAPLIST." + m.MapListExtension + " lists no maps";
     throw QuitProgram{};
   }
   ClampRange(st);

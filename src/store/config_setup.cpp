@@ -6,6 +6,7 @@
 #include "core/error_trap.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "platform/error.h"
 #include "store/config.h"
 #include "store/item_reader.h"
 #include "tx/port_setup.h"
@@ -104,7 +105,12 @@ void LoadConfig(Station& st) {
   std::string text;
   st.core.FileName = st.store.CfigName;
   bool read = RunTrapped(st, [&] { text = st.platform.files->Read(st.store.CfigName); });
-  if (!read) return;
+  if (!read) {
+    // A FIFO or device in the file's place is not read (nor waited on).
+    if (st.core.LastError == errc::kBadFileName)
+      st.store.KeptDefaultsNotice = st.store.CfigName + " is not a regular file: every setting kept its default";
+    return;
+  }
   st.store.KeptDefaultsNotice = KeptDefaultsText(st.store.CfigName, ReadConfigText(st, text));
   if (!st.store.KeptDefaultsNotice.empty()) Notice(st, " " + st.store.KeptDefaultsNotice, 12);
   UpdateClock(st);

@@ -3,6 +3,7 @@
 // and the vertical scale of the screen.
 #include <cmath>
 
+#include "core/text.h"
 #include "fuzz_station.h"
 #include "map/map_file.h"
 

@@ -209,7 +209,8 @@ void LoadMapFile(Station& st, int entry) {
   try {
     data = st.platform.files->Read(path);
   } catch (const PlatformError& err) {
-    m.MapFault = err.code() == errc::kFileNotFound ? path + " is missing" : path + " cannot be read (" + err.what() + ")";
+    const bool missing = err.code() == errc::kFileNotFound || err.code() == errc::kPathNotFound;
+    m.MapFault = missing ? path + " is missing" : path + " cannot be read (" + err.what() + ")";
     if (Trim(e.name).empty()) m.MapFault = "MAPLISTS\\MAPLIST." + m.MapListExtension + " lists no maps";
     if (err.code() == errc::kFileNotFound) {
       if (st.platform.host) st.platform.host->Wait(1);

@@ -125,6 +125,24 @@ std::vector<ConfigItem> ItemLine38() {
 
 #undef FIELD
 
+// The tables are built once: they only name fields.
+const std::vector<std::vector<ConfigItem>>& Lines4To7() {
+  static const auto lines = ItemLines4To7();
+  return lines;
+}
+const std::vector<std::vector<ConfigItem>>& Lines10To30() {
+  static const auto lines = ItemLines10To30();
+  return lines;
+}
+const std::vector<std::vector<ConfigItem>>& Lines34To35() {
+  static const auto lines = ItemLines34To35();
+  return lines;
+}
+const std::vector<ConfigItem>& Line38() {
+  static const auto line = ItemLine38();
+  return line;
+}
+
 void WriteItems(Station& st, ItemWriter& out, const std::vector<ConfigItem>& line) {
   for (const ConfigItem& item : line) {
     if (item.kind == ConfigItem::kText) {
@@ -239,17 +257,17 @@ std::string ConfigText(Station& st) {
   out.RawLine(RTrim(st.table.StationLine[0]));
   out.RawLine(RTrim(st.table.StatusLines[0]));
   out.RawLine("MAPLIST." + st.map.MapListExtension);
-  for (const auto& line : ItemLines4To7()) WriteItems(st, out, line);
+  for (const auto& line : Lines4To7()) WriteItems(st, out, line);
   out.RawLine(NumText(st.tx.MaxPacketInterval) + ", Max seconds between pckts");
   out.RawLine(st.tx.PathSetting);
-  for (const auto& line : ItemLines10To30()) WriteItems(st, out, line);
+  for (const auto& line : Lines10To30()) WriteItems(st, out, line);
   out.RawLine(st.settings.OwnerText);
   out.RawLine(st.settings.BulletinGroups);
   out.RawLine(st.settings.MsgGroups);
-  for (const auto& line : ItemLines34To35()) WriteItems(st, out, line);
+  for (const auto& line : Lines34To35()) WriteItems(st, out, line);
   out.RawLine(st.settings.SpecialCalls);
   out.RawLine(st.settings.TextSetting37);
-  WriteItems(st, out, ItemLine38());
+  WriteItems(st, out, Line38());
   WriteSavedViews(st, out);
   return out.str();
 }
@@ -264,18 +282,18 @@ std::vector<int> ReadConfigText(Station& st, std::string_view text) {
           if (dot > 0) st.map.MapListExtension = Mid(l, dot + 1);
         }))
       return;
-    if (!in.Lines(ItemLines4To7())) return;
+    if (!in.Lines(Lines4To7())) return;
     if (!in.NumberAndLabel(st.tx.MaxPacketInterval, 0, kDaySeconds)) return;
     if (!in.Raw([&](const std::string& l) { st.tx.PathSetting = l; })) return;
-    if (!in.Lines(ItemLines10To30())) return;
+    if (!in.Lines(Lines10To30())) return;
     if (!in.Raw([&](const std::string& l) { st.settings.OwnerText = l; })) return;
     if (!in.Raw([&](const std::string& l) { st.settings.BulletinGroups = l; })) return;
     if (!in.Raw([&](const std::string& l) { st.settings.MsgGroups = l; })) return;
-    if (!in.Lines(ItemLines34To35())) return;
+    if (!in.Lines(Lines34To35())) return;
     if (!in.Raw([&](const std::string& l) { st.settings.SpecialCalls = l; })) return;
     if (!in.Raw([&](const std::string& l) { st.settings.TextSetting37 = UCase(Left(l, 3)) == "AVA" ? "" : l; }))
       return;
-    if (!in.Items(ItemLine38())) return;
+    if (!in.Items(Line38())) return;
     in.SavedViews();
   }();
   return in.kept();

@@ -110,6 +110,7 @@ void ReplayChannel::StartPass(double now) {
   lseek(fd_, 0, SEEK_SET);
   chunk_.clear();
   chunk_pos_ = 0;
+  partial_.clear();
   skipping_ = false;
   at_end_ = false;
   have_next_ = false;
@@ -132,27 +133,30 @@ bool ReplayChannel::FillBuffer() {
 }
 
 // The next line of the file, cut to kMaxLine; false at the end of the file
-// or when the scan budget of this call is spent.
+// or when the scan budget of this call is spent (the line goes on at the
+// next call).
 bool ReplayChannel::NextLine(std::string* line) {
   size_t scanned = 0;
-  line->clear();
   while (scanned < kScanPerCall) {
     if (chunk_pos_ >= chunk_.size() && !FillBuffer()) {
       at_end_ = true;
-      const bool rest = !line->empty();
       skipping_ = false;
-      return rest;
+      line->swap(partial_);
+      partial_.clear();
+      return !line->empty();
     }
     size_t nl = chunk_.find('\n', chunk_pos_);
     size_t end = nl == std::string::npos ? chunk_.size() : nl;
     scanned += end - chunk_pos_ + 1;
-    if (!skipping_) line->append(chunk_, chunk_pos_, std::min(end - chunk_pos_, kMaxLine - line->size()));
+    if (!skipping_) partial_.append(chunk_, chunk_pos_, std::min(end - chunk_pos_, kMaxLine - partial_.size()));
     chunk_pos_ = nl == std::string::npos ? chunk_.size() : nl + 1;
     if (nl == std::string::npos) {
-      if (line->size() >= kMaxLine) skipping_ = true;
+      if (partial_.size() >= kMaxLine) skipping_ = true;
       continue;
     }
     skipping_ = false;
+    line->swap(partial_);
+    partial_.clear();
     return true;
   }
   return false;

@@ -80,6 +80,7 @@ class ReplayChannel : public SerialChannel {
   int fd_ = -1;
   std::string chunk_;      // bytes read from the file, not yet split
   size_t chunk_pos_ = 0;
+  std::string partial_;    // the line being read, up to kMaxLine
   bool skipping_ = false;  // inside the rest of a line that was cut
   bool at_end_ = false;    // the file is read to its end in this pass
   bool have_next_ = false;

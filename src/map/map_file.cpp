@@ -45,7 +45,8 @@ struct LoadedMap {
   std::vector<MapLabel> labels{MapLabel{}};
 };
 
-int16_t Clamp16(double v) { return static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L)); }
+// Clamped before rounding: a huge value keeps its sign.
+int16_t Clamp16(double v) { return static_cast<int16_t>(std::lround(std::clamp(v, -32768.0, 32767.0))); }
 
 void AddPoint(LoadedMap& map, double x, double y_scaled) {
   if (static_cast<int>(map.x.size()) > MapSlot::kMaxPoints)

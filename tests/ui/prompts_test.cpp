@@ -3,7 +3,6 @@
 #include <climits>
 #include <utility>
 
-
 #include "ui_fixture.h"
 
 namespace tavro::test {

@@ -102,6 +102,7 @@ TEST(ReplayChannel, OnlyRegularFilesAreReplayed) {
       EXPECT_NE(std::string(e.what()).find(path + " is not a regular file"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(replay.IsOpen());
+    EXPECT_EQ(replay.Describe(), "replay:" + path + " (" + path + " is not a regular file)");
   }
   std::remove(fifo.c_str());
 }

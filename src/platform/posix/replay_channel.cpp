@@ -88,16 +88,22 @@ void ReplayChannel::Open(const SerialSettings&) {
   Close();
   // Not blocking on open: a FIFO in the file's place must not hold the start.
   int fd = open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw PlatformError(errc::kDeviceIo, "replay: cannot read " + file_);
+  if (fd < 0) Refuse("cannot read " + file_);
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
-    throw PlatformError(errc::kDeviceIo, "replay: " + file_ + " is not a regular file");
+    Refuse(file_ + " is not a regular file");
   }
   fd_ = fd;
+  last_error_.clear();
   in_.clear();
   StartPass(clock_.Monotonic());
   pass_lines_ = 0;
+}
+
+void ReplayChannel::Refuse(const std::string& why) {
+  last_error_ = why;
+  throw PlatformError(errc::kDeviceIo, "replay: " + why);
 }
 
 void ReplayChannel::Close() {
@@ -224,6 +230,7 @@ double ReplayChannel::SecondsUntilData() const {
 }
 
 std::string ReplayChannel::Describe() const {
+  if (fd_ < 0 && !last_error_.empty()) return "replay:" + file_ + " (" + last_error_ + ")";
   return "replay:" + file_ + " (" + std::to_string(delivered_) + (pass_lines_ ? "/" + std::to_string(pass_lines_) : "") +
          ")";
 }

@@ -67,6 +67,7 @@ class ReplayChannel : public SerialChannel {
   static std::vector<Entry> ParseReplay(const std::string& content);
 
  private:
+  [[noreturn]] void Refuse(const std::string& why);
   void Deliver();
   bool NextLine(std::string* line);
   bool FillBuffer();
@@ -91,6 +92,7 @@ class ReplayChannel : public SerialChannel {
   double pass_start_ = 0;   // clock.Monotonic() when the current pass began
   std::string in_;
   std::string written_;
+  std::string last_error_;  // why the last Open failed
 };
 
 }  // namespace tavro

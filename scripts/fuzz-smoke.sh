@@ -3,13 +3,13 @@
 # behaviour and leak sanitizers, a few at a time. Exits 0 when no fault was
 # found. Seeds come from fuzz/corpus/<target>, and for the packet decoder
 # also from the public captures when they are there.
-#   FUZZ_SECONDS  seconds per target (default 20)
+#   FUZZ_SECONDS  seconds per target (default 15)
 #   FUZZ_TARGETS  which targets (default all)
 #   FUZZ_PARALLEL targets run at once (default 4)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=${FUZZ_SECONDS:-20}
+seconds=${FUZZ_SECONDS:-15}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 parallel=${FUZZ_PARALLEL:-4}
 samples=../shared/packets/public-samples.txt

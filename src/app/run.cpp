@@ -46,7 +46,9 @@ struct RealPlatform {
 };
 
 void MakeChannels(RealPlatform& rp, const AppOptions& options) {
-  PortUris uris = LoadPortUris(*rp.files);
+  std::string problem;
+  PortUris uris = LoadPortUris(*rp.files, &problem);
+  if (!problem.empty()) std::fprintf(stderr, "tavro: ports not read: %s\n", problem.c_str());
   bool changed = false;
   for (size_t n = 1; n <= 4; ++n) {
     if (!options.com[n].empty() && options.com[n] != uris[n]) uris[n] = options.com[n], changed = true;
@@ -94,6 +96,7 @@ void MakeKeyScript(RealPlatform& rp, const AppOptions& options) {
 
 void BuildPlatform(RealPlatform& rp, const AppOptions& options, const std::string& workdir) {
   rp.files = std::make_unique<PosixFiles>(workdir);
+  rp.files->RemoveStaleTemporaries();
   rp.printer = std::make_unique<FilePrinter>(*rp.files, "PRINTER.TXT");
   rp.parallel = std::make_unique<FileParallelPort>(*rp.files, "IOPORT.TXT");
   Platform& p = rp.platform;
@@ -118,12 +121,18 @@ void ShowRunningRow(Station& st) {
   WriteAt(st, st.core.TextRows, 1, "TAVRO " + st.core.VersionCode, 15);
 }
 
+// What start-up could not read, said once on the terminal as well.
+void ReportStartUpNotices(const Station& st) {
+  if (!st.store.KeptDefaultsNotice.empty()) std::fprintf(stderr, "tavro: %s\n", st.store.KeptDefaultsNotice.c_str());
+}
+
 // False when the program was ended from the error box.
 bool RunLoop(Station& st, const AppOptions& options) {
   const double start = st.platform.clock->Monotonic();
   auto stop = [&] { return options.run_for_s >= 0 && st.platform.clock->Monotonic() - start >= options.run_for_s; };
   try {
     StartUp(st);
+    ReportStartUpNotices(st);
     ShowRunningRow(st);
     MainLoop(st, stop);
     return true;
@@ -139,6 +148,21 @@ void QuitStation(Station& st) {
   } catch (const RestartMainLoop&) {
   } catch (const QuitProgram&) {
   }
+}
+
+// The station ended at start-up for want of a map: which file, and how to
+// get the shipped ones back. False when it did not.
+bool ReportMissingMaps(const Station& st, const std::string& workdir) {
+  if (!st.map.FatalNoMaps && !st.map.MapListFatal) return false;
+  ReportStartUpNotices(st);
+  std::string fault = st.map.MapFault.empty() ? "no map could be read" : st.map.MapFault;
+  for (char& c : fault)
+    if (c == '\\') c = '/';
+  std::fprintf(stderr,
+               "tavro: cannot start without a map: %s in %s\n"
+               "tavro: to restore the shipped maps, copy the MAPS and MAPLISTS folders of %s into %s\n",
+               fault.c_str(), workdir.c_str(), TAVRO_DATA_DIR, workdir.c_str());
+  return true;
 }
 
 }  // namespace
@@ -204,6 +228,7 @@ int RunStation(const AppOptions& given) {
     status = 1;
   }
   if (ended_normally) QuitStation(*st);
+  if (ReportMissingMaps(*st, workdir)) status = 2;
   return status;
 }
 

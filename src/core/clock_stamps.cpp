@@ -9,6 +9,11 @@ namespace tavro {
 
 namespace {
 
+// A zone with daylight saving moves the date by a few days at most; a
+// larger offset can only come from damaged settings and counts as none.
+constexpr double kMaxZoneHours = 48;
+constexpr int kMaxDayShift = 3;
+
 int DaysInMonth(int month, int year) {
   static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12) return 31;
@@ -42,10 +47,11 @@ void UpdateClock(Station& st) {
   c.StatusStamp = c.LocalStamp + " ";
 
   // Minutes of the UTC day; a zone of half an hour moves the minutes too.
-  const double offset = st.settings.TimeZone - st.settings.DstFlag;
+  double offset = st.settings.TimeZone - st.settings.DstFlag;
+  if (!std::isfinite(offset) || std::fabs(offset) > kMaxZoneHours) offset = 0;
   long utc = std::lround(hour * 60 + minute - offset * 60);
-  while (utc < 0) utc += 1440, day = ShiftDay(day, -1, month, year);
-  while (utc >= 1440) utc -= 1440, day = ShiftDay(day, 1, month, year);
+  for (int i = 0; i < kMaxDayShift && utc < 0; ++i) utc += 1440, day = ShiftDay(day, -1, month, year);
+  for (int i = 0; i < kMaxDayShift && utc >= 1440; ++i) utc -= 1440, day = ShiftDay(day, 1, month, year);
   c.UtcStamp = Digits(day, 2) + Digits(utc / 60, 2) + Digits(utc % 60, 2) + "z";
 }
 

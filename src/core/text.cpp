@@ -196,8 +196,11 @@ double Val(std::string_view s) {
   return d.negative ? -v : v;
 }
 
-int IVal(std::string_view s) {
-  double v = std::trunc(Val(s));
+int IVal(std::string_view s) { return TruncToInt(Val(s)); }
+
+int TruncToInt(double v) {
+  if (std::isnan(v)) return 0;
+  v = std::trunc(v);
   if (v > INT_MAX) return INT_MAX;
   if (v < INT_MIN) return INT_MIN;
   return static_cast<int>(v);

@@ -47,6 +47,8 @@ int Instr(std::string_view s, std::string_view find, int start = 1);
 double Val(std::string_view s);
 // Integer part of Val, saturated to the int range.
 int IVal(std::string_view s);
+// Integer part of a number, saturated to the int range; 0 for NaN.
+int TruncToInt(double v);
 // A number as text: a leading blank when not negative, up to seven
 // significant digits, no leading zero before the point (" .5", "-1.25").
 std::string Str(double n);

@@ -130,8 +130,11 @@ bool CursorKey(Station& st, const std::string& key) {
 }
 
 std::string FormatPosition(double lat, double lon) {
-  while (lon > 180) lon -= 360;
-  while (lon < -180) lon += 360;
+  // One turn at most after the remainder, however far out the number is.
+  if (!std::isfinite(lon)) lon = 0;
+  lon = std::fmod(lon, 360.0);
+  if (lon > 180) lon -= 360;
+  if (lon < -180) lon += 360;
   return LatitudeText(lat) + "/" + LongitudeText(lon);
 }
 

@@ -45,7 +45,8 @@ struct LoadedMap {
   std::vector<MapLabel> labels{MapLabel{}};
 };
 
-int16_t Clamp16(double v) { return static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L)); }
+// Clamped before rounding: a huge value keeps its sign.
+int16_t Clamp16(double v) { return static_cast<int16_t>(std::lround(std::clamp(v, -32768.0, 32767.0))); }
 
 void AddPoint(LoadedMap& map, double x, double y_scaled) {
   if (static_cast<int>(map.x.size()) > MapSlot::kMaxPoints)
@@ -205,9 +206,13 @@ void LoadMapFile(Station& st, int entry) {
   const int slot = ChooseLoadSlot(st);
   MapPrompt(st, " Spinning up disk...", 12);
   std::string data;
+  const std::string path = MapFilePath(e.name);
   try {
-    data = st.platform.files->Read(MapFilePath(e.name));
+    data = st.platform.files->Read(path);
   } catch (const PlatformError& err) {
+    const bool missing = err.code() == errc::kFileNotFound || err.code() == errc::kPathNotFound;
+    m.MapFault = missing ? path + " is missing" : path + " cannot be read (" + err.what() + ")";
+    if (Trim(e.name).empty()) m.MapFault = "MAPLISTS\\MAPLIST." + m.MapListExtension + " lists no maps";
     if (err.code() == errc::kFileNotFound) {
       if (st.platform.host) st.platform.host->Wait(1);
       m.CurrentMapSlot = 0;
@@ -220,6 +225,7 @@ void LoadMapFile(Station& st, int entry) {
   try {
     ReadMapText(st, data, Trim(e.name), map);
   } catch (...) {
+    m.MapFault = path + " is damaged";
     EmptySlot(m.Slots[slot]);
     throw;
   }
@@ -249,6 +255,7 @@ void MakeResident(Station& st, int entry) {
     st.platform.screen->Cls();
     WriteAt(st, 12, 10, "Can't find MAPS!  Did you use PKUNZIP -d when you installed TAVRO???", 12);
     m.FatalNoMaps = -1;
+    if (m.MapFault.empty()) m.MapFault = "MAPLISTS\\MAPLIST." + m.MapListExtension + " lists no maps";
     throw QuitProgram{};
   }
   ClampRange(st);

@@ -66,6 +66,7 @@ bool ReadListFile(Station& st, std::string& data) {
     return false;
   }
   MapPrompt(st, "Can't run without MAPLIST." + st.map.MapListExtension + "!", 12);
+  st.map.MapFault = path + " is missing";
   st.map.MapListFatal = -1;
   throw QuitProgram{};
 }

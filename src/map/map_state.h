@@ -143,6 +143,9 @@ struct MapState {
   int NextMapSlot = 0;
   int MapEverLoaded = 0;
   int FatalNoMaps = 0;
+  // Which file the last map that could not be loaded came from and why
+  // ("MAPS\USA.MAP is missing"), for the message when none ever loads.
+  std::string MapFault;
   // 0 full redraw; 1 draw over the present screen (no clear); 2 plot only.
   int OverlayRedraw = 0;
   std::string LastDrawnMap;  // catalogue name of the map last drawn

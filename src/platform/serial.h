@@ -44,6 +44,10 @@ class SerialChannel {
   virtual std::string Describe() const = 0;
   // False for a port the operator has not set up at all.
   virtual bool IsConfigured() const { return true; }
+  // True when a "*** CONNECTED" line on this channel comes from a TNC-2
+  // text TNC of its own; an emulated TNC or a replayed log only passes on
+  // text heard from others.
+  virtual bool CarriesConnectNotices() const { return true; }
 };
 
 // A channel for a port URI: a device path, tcp://host:port, replay:FILE...

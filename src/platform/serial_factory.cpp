@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/links/aprs_is_link.h"
@@ -31,9 +32,17 @@ std::unique_ptr<SerialChannel> MakeReplay(const std::string& uri, const Clock& c
   UriParts parts = SplitQuery(uri.substr(7));
   if (parts.body.empty()) return Unavailable(uri, "expected replay:FILE?speed=N&loop=1");
   double speed = 1;
-  if (parts.query.count("speed")) speed = std::strtod(parts.query["speed"].c_str(), nullptr);
+  if (parts.query.count("speed")) {
+    const std::string& text = parts.query["speed"];
+    char* end = nullptr;
+    speed = std::strtod(text.c_str(), &end);
+    // "inf", "nan" or 1e308 would have every line due at once, for ever.
+    if (text.empty() || *end != '\0' || !std::isfinite(speed) || speed < ReplayChannel::kMinSpeed ||
+        speed > ReplayChannel::kMaxSpeed)
+      return Unavailable(uri, "replay speed must be a number from 0.001 to 1000");
+  }
   bool loop = parts.query.count("loop") && parts.query["loop"] == "1";
-  return std::make_unique<ReplayChannel>(clock, parts.body, speed > 0 ? speed : 1, loop);
+  return std::make_unique<ReplayChannel>(clock, parts.body, speed, loop);
 }
 
 std::unique_ptr<SerialChannel> MakeKissTcp(const std::string& uri, const Clock& clock) {

@@ -1,8 +1,10 @@
 #include "rx/decode_packet.h"
 
+#include "core/ports.h"
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "platform/serial.h"
 #include "rx/header_split.h"
 #include "rx/packet_filters.h"
 #include "rx/path_analysis.h"
@@ -51,7 +53,10 @@ bool PrepareLine(Station& st, std::string& line) {
   MasterRelay(st, line);
   EchoLine(st, line);
   if (MidView(line, 1, 7) == "*** CON" && !st.core.Dozing) {
-    if (st.hooks.ConnectNotice) st.hooks.ConnectNotice(st, line);
+    // Only the TNC's own notice hands the keyboard to the terminal; the
+    // same words from a server, a frame or a log are not a packet either.
+    const SerialChannel* tnc = PortChannel(st, st.tx.TncPortName);
+    if (tnc && tnc->CarriesConnectNotices() && st.hooks.ConnectNotice) st.hooks.ConnectNotice(st, line);
     return false;
   }
   if (static_cast<int>(line.size()) > kLongLine) {

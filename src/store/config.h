@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavro {
 
@@ -22,9 +23,15 @@ void FirstRunSetup(Station& st);
 void SaveConfig(Station& st);
 // Lines 1 to 42 of the file as SaveConfig writes them.
 std::string ConfigText(Station& st);
+// The number of lines of the file.
+inline constexpr int kConfigLines = 42;
 // Reads the items of a configuration text over the current settings; a
-// short text keeps the settings it does not reach.
-void ReadConfigText(Station& st, std::string_view text);
+// short text keeps the settings it does not reach, and a number that is
+// damaged or outside its item's range keeps its setting. Gives the lines
+// (1..42) that kept a default, in order.
+std::vector<int> ReadConfigText(Station& st, std::string_view text);
+// "CFIG860.APZ: lines 7, 12-42 kept their defaults"; empty for none.
+std::string KeptDefaultsText(const std::string& file, const std::vector<int>& lines);
 // The SETUP OTHER menu's answers (A, B, D, G, L, M, R, S, V, Z, E).
 void SetupOther(Station& st, const std::string& answer);
 

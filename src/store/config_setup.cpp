@@ -6,7 +6,9 @@
 #include "core/error_trap.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "platform/error.h"
 #include "store/config.h"
+#include "store/item_reader.h"
 #include "tx/port_setup.h"
 
 namespace tavro {
@@ -59,6 +61,16 @@ std::string Ask(Station& st, const std::string& prompt, const std::string& fallb
 
 void Notice(Station& st, const std::string& text, int colour) { ShowSetupNotice(st, text, colour); }
 
+// An answer to a number prompt: a blank answer or one that is not a number
+// in [lo, hi] leaves the setting as it was.
+template <typename T>
+void AskNumberInto(Station& st, const std::string& prompt, T& setting, double lo, double hi) {
+  const std::string v = Trim(Ask(st, prompt, NumText(setting)));
+  if (v.empty() || !IsPlainNumber(v)) return;
+  const double n = Val(v);
+  if (n >= lo && n <= hi) setting = static_cast<T>(n);
+}
+
 }  // namespace
 
 void ApplyCommandLine(Station& st, std::string_view command_line) {
@@ -93,8 +105,14 @@ void LoadConfig(Station& st) {
   std::string text;
   st.core.FileName = st.store.CfigName;
   bool read = RunTrapped(st, [&] { text = st.platform.files->Read(st.store.CfigName); });
-  if (!read) return;
-  ReadConfigText(st, text);
+  if (!read) {
+    // A FIFO or device in the file's place is not read (nor waited on).
+    if (st.core.LastError == errc::kBadFileName)
+      st.store.KeptDefaultsNotice = st.store.CfigName + " is not a regular file: every setting kept its default";
+    return;
+  }
+  st.store.KeptDefaultsNotice = KeptDefaultsText(st.store.CfigName, ReadConfigText(st, text));
+  if (!st.store.KeptDefaultsNotice.empty()) Notice(st, " " + st.store.KeptDefaultsNotice, 12);
   UpdateClock(st);
   SetMid(st.table.StationLine[0], 11, "@" + st.core.UtcStamp);
   LinePosition own = ParseLinePosition(st.table.StationLine[0]);
@@ -120,8 +138,7 @@ void FirstRunSetup(Station& st) {
   st.settings.TimeZone = -5;
   st.settings.ClockIsUtc = 0;
   if (UCase(Left(Ask(st, "PC clock in (Z)ulu or (L)ocal? [L]", "L"), 1)) == "Z") st.settings.ClockIsUtc = -1;
-  std::string zone = Ask(st, "Time Zone (-5 if EST, -8 if PST etc)", NumText(st.settings.TimeZone));
-  if (!Trim(zone).empty()) st.settings.TimeZone = Val(zone);
+  AskNumberInto(st, "Time Zone (-5 if EST, -8 if PST etc)", st.settings.TimeZone, -24, 24);
   if (UCase(Left(Ask(st, "Daylight Savings (y/N)", "N"), 1)) == "Y") st.settings.DstFlag = -1;
   UpdateClock(st);
   st.ui.DisplayMode = " MP";
@@ -166,8 +183,7 @@ void SetupOther(Station& st, const std::string& answer) {
   std::string key = UCase(Left(answer, 1));
   Settings& s = st.settings;
   if (key == "A") {
-    std::string v = Ask(st, "Avg gnd level above sea level (FT)", NumText(s.GroundElevation));
-    if (!Trim(v).empty()) s.GroundElevation = Val(v);
+    AskNumberInto(st, "Avg gnd level above sea level (FT)", s.GroundElevation, -1e6, 1e6);
   } else if (key == "B") {
     Toggle(s.BeepsOff);
   } else if (key == "D") {
@@ -180,15 +196,13 @@ void SetupOther(Station& st, const std::string& answer) {
     Toggle(s.MidnightSave);
   } else if (key == "R") {
     Toggle(s.RedrawEnabled);
-    std::string v = Ask(st, "Enter Re-draw period in seconds", NumText(s.RedrawPeriod));
-    if (!Trim(v).empty()) s.RedrawPeriod = Val(v);
+    AskNumberInto(st, "Enter Re-draw period in seconds", s.RedrawPeriod, 0, 86400);
   } else if (key == "S") {
     Toggle(s.ScreenSaverEnabled);
   } else if (key == "V") {
     Toggle(st.rx.VicinityOff);
   } else if (key == "Z") {
-    std::string v = Ask(st, "Enter new time zone (-5 = EST)", NumText(s.TimeZone));
-    if (!Trim(v).empty()) s.TimeZone = Val(v);
+    AskNumberInto(st, "Enter new time zone (-5 = EST)", s.TimeZone, -24, 24);
   } else if (key == "E") {
     int mode = IVal(Ask(st, "CRASH TEST other BASIC screen modes (2,8,9,?), ENTER to abort", ""));
     if (mode == 2 || mode == 8 || mode == 9) {

@@ -8,7 +8,34 @@ namespace tavro {
 
 namespace {
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits from i on; gives their count and moves i past them.
+int SkipDigits(std::string_view s, size_t& i) {
+  int n = 0;
+  for (; i < s.size() && IsDigit(s[i]); ++i) ++n;
+  return n;
+}
+
+void SkipSign(std::string_view s, size_t& i) {
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+}
 }  // namespace
+
+bool IsPlainNumber(std::string_view item) {
+  if (item.empty()) return true;
+  size_t i = 0;
+  SkipSign(item, i);
+  int digits = SkipDigits(item, i);
+  if (i < item.size() && item[i] == '.') digits += SkipDigits(item, ++i);
+  if (digits == 0) return false;
+  if (i < item.size() && (item[i] == 'E' || item[i] == 'e')) {
+    SkipSign(item, ++i);
+    if (SkipDigits(item, i) == 0) return false;
+  }
+  return i == item.size();
+}
 
 void ItemReader::SkipLineEnd() {
   if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;

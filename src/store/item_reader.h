@@ -9,6 +9,11 @@
 
 namespace tavro {
 
+// A number item as this program writes it: an optional sign, digits with
+// at most one point, an optional exponent ("E-5"). An empty item reads as 0
+// and counts as one.
+bool IsPlainNumber(std::string_view item);
+
 class ItemReader {
  public:
   explicit ItemReader(std::string_view text) : text_(text) {}

@@ -29,10 +29,11 @@ PortUris ParsePortUris(const std::string& text) {
   return uris;
 }
 
-PortUris LoadPortUris(Files& files) {
+PortUris LoadPortUris(Files& files, std::string* problem) {
   try {
     return ParsePortUris(files.Read(kPortsFileName));
-  } catch (const PlatformError&) {
+  } catch (const PlatformError& e) {
+    if (problem && e.code() != errc::kFileNotFound) *problem = e.what();
     return {};
   }
 }

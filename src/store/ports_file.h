@@ -15,7 +15,9 @@ using PortUris = std::array<std::string, 5>;
 inline constexpr const char* kPortsFileName = "PORTS.CFG";
 
 // Reads "COMn=URI" lines; a missing or damaged file gives empty entries.
-PortUris LoadPortUris(Files& files);
+// A file that is there but cannot be read (not a regular file, say) also
+// sets *problem to why.
+PortUris LoadPortUris(Files& files, std::string* problem = nullptr);
 void SavePortUris(Files& files, const PortUris& uris);
 // The text of the file.
 std::string PortUrisText(const PortUris& uris);

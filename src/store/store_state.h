@@ -13,6 +13,9 @@ struct StoreState {
   std::string CfigName = "CFIG860.APZ";
   // The program's command line after its own options (the "/" switch).
   std::string CommandLine;
+  // Which lines of the configuration file kept their defaults when it was
+  // read ("" when none); shown once at start.
+  std::string KeptDefaultsNotice;
 };
 
 }  // namespace tavro

@@ -154,7 +154,7 @@ namespace {
 
 SerialSettings SettingsAt(double baud) {
   SerialSettings s;
-  s.baud = static_cast<int>(baud);
+  s.baud = TruncToInt(baud);
   return s;  // no parity, 8 data bits, 1 stop bit, no handshake
 }
 

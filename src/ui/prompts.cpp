@@ -99,7 +99,7 @@ void AskNumber(Station& st, double& value, const std::string& prompt) {
 void AskNumber(Station& st, int& value, const std::string& prompt) {
   double v = value;
   AskNumber(st, v, prompt);
-  value = static_cast<int>(v);
+  value = TruncToInt(v);
 }
 
 }  // namespace tavro

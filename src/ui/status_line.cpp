@@ -215,11 +215,12 @@ std::string RangeText(const Station& st) {
 }
 
 std::string ZoneTimeText(const Station& st) {
-  int h = st.core.LocalHour - static_cast<int>(st.settings.TimeZone) -
-          static_cast<int>(std::floor((st.map.CursorLon + 7.5) / 15));
-  while (h < 0) h += 24;
-  while (h > 23) h -= 24;
-  return "TZ = " + Digits(h * 100L, 4);
+  // The hour of the cursor's zone, worked in whole hours of a day so that
+  // no setting however damaged can make the count run long.
+  double h = st.core.LocalHour - std::trunc(st.settings.TimeZone) - std::floor((st.map.CursorLon + 7.5) / 15);
+  h = std::isfinite(h) ? std::fmod(h, 24.0) : 0;
+  if (h < 0) h += 24;
+  return "TZ = " + Digits(static_cast<long>(h) * 100L, 4);
 }
 
 void ShowMapFrame(Station& st) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/fake_platform.h"
 
 namespace tavro {
@@ -37,6 +39,26 @@ TEST(UpdateClock, StampsFollowTheZoneAcrossMidnightAndMonths) {
     EXPECT_EQ(ts.st.core.UtcStamp, c.utc);
     EXPECT_EQ(ts.st.core.LocalHour, static_cast<int>(c.seconds) / 3600);
   }
+}
+
+// A damaged zone must not hold the program in the day count: the stamps
+// come out in their form and the zone counts as none.
+TEST(UpdateClock, AnyZoneEndsWithWellFormedStamps) {
+  const double zones[] = {1e300, -1e300, 1e12, -1e11, 49, std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  for (double zone : zones) {
+    test::TestStation ts;
+    ts.fake.clock.SetLocal(2026, 12, 23, 10 * 3600);
+    ts.st.settings.TimeZone = zone;
+    UpdateClock(ts.st);
+    EXPECT_EQ(ts.st.core.UtcStamp, "231000z") << zone;
+  }
+  test::TestStation ts;
+  ts.fake.clock.SetLocal(2026, 12, 31, 23 * 3600);
+  ts.st.settings.TimeZone = -24;
+  ts.st.settings.DstFlag = 0;
+  UpdateClock(ts.st);
+  EXPECT_EQ(ts.st.core.UtcStamp, "012300z");  // the largest zone still moves a whole day
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -62,6 +64,14 @@ TEST(Text, InstrFindsWhatStringFindFinds) {
       }
     }
   }
+}
+
+TEST(Text, TruncToIntSaturates) {
+  EXPECT_EQ(TruncToInt(1e12), INT_MAX);
+  EXPECT_EQ(TruncToInt(-1e300), INT_MIN);
+  EXPECT_EQ(TruncToInt(std::numeric_limits<double>::quiet_NaN()), 0);
+  EXPECT_EQ(TruncToInt(-7.9), -7);
+  EXPECT_EQ(IVal("1e12"), INT_MAX);
 }
 
 TEST(Text, ValReadsALeadingNumberAndSkipsBlanks) {

@@ -79,6 +79,12 @@ TEST_F(ProjectionTest, CursorReadoutUsesTheStationLineLayout) {
   EXPECT_EQ(FormatPosition(38.98, 76.48), "3858.80N/07628.80W");
   EXPECT_EQ(FormatPosition(-33.5, -151.25), "3330.00S/15115.00E");
   EXPECT_EQ(FormatPosition(10.999999, 190), "1100.00N/17000.00E");  // no 60.00 minutes; folded
+  // Far-out longitudes fold in one step instead of a turn at a time.
+  EXPECT_EQ(FormatPosition(38.98, 540), "3858.80N/18000.00W");
+  EXPECT_EQ(FormatPosition(38.98, -540), "3858.80N/18000.00E");
+  EXPECT_EQ(FormatPosition(38.98, 360 * 1e6 + 76.5), "3858.80N/07630.00W");
+  EXPECT_EQ(Mid(FormatPosition(38.98, -1e308), 1, 9), "3858.80N/");
+  EXPECT_EQ(Mid(FormatPosition(38.98, HUGE_VAL), 10), "00000.00W");
   View(38.98, 76.48, 64);
   SetCursor(st, 38.98, 76.48);
   EXPECT_EQ(st.map.CursorPositionText, "3858.80N/07628.80W");

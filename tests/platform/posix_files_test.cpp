@@ -3,6 +3,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -144,6 +148,52 @@ TEST_F(PosixFilesTest, RenameRemoveAndMakeDir) {
   EXPECT_FALSE(fs::exists(base_ / "work" / "Backup" / "Foo.bak"));
   EXPECT_EQ(CodeOf([&] { files_->MakeDir("NOPE\\SUB"); }), errc::kPathNotFound);
   EXPECT_EQ(CodeOf([&] { files_->MakeDir("MAPS\\NOTES.TXT"); }), errc::kDeviceIo);
+}
+
+// A FIFO or device where a file should be is refused at once, by name,
+// instead of the read blocking for ever or never ending.
+TEST_F(PosixFilesTest, OnlyRegularFilesAreRead) {
+  ASSERT_EQ(mkfifo((base_ / "work" / "CFIG860.APZ").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", (base_ / "work" / "zero").c_str()), 0);
+  for (const char* name : {"CFIG860.APZ", "cfig860.apz"}) {
+    try {
+      files_->Read(name);
+      ADD_FAILURE() << name << " was read";
+    } catch (const PlatformError& e) {
+      EXPECT_EQ(e.code(), errc::kBadFileName);
+      EXPECT_EQ(std::string(e.what()), "not a regular file: " + std::string(name));
+    }
+  }
+  EXPECT_EQ(CodeOf([&] { files_->Read("zero"); }), errc::kBadFileName);  // and outside the root besides
+}
+
+// What a save cut short leaves is removed at the next start; other dot
+// files, fresh temporaries and folders stay.
+TEST_F(PosixFilesTest, StaleSaveTemporariesAreRemoved) {
+  struct Case {
+    const char* name;
+    bool stale;
+    bool removed;
+  } cases[] = {
+      {".CFIG860.APZ.a1B2c3", true, true},    {".PORTS.CFG.Zz9900", true, true},
+      {".BACKUP.BK.qwerty", true, true},      {".CFIG860.APZ.a1B2c4", false, false},
+      {".bashrc.backup", true, false},        {".CFIG860.APZ.a1B2", true, false},
+      {".CFIG860.APZ.a1-2c3", true, false},   {"CFIG860.APZ.a1B2c3", true, false},
+  };
+  Put("work/notes.txt", "mine");
+  for (const Case& c : cases) {
+    Put("work/" + std::string(c.name), "half");
+    if (c.stale) fs::last_write_time(base_ / "work" / c.name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  Put("work/Maps/.notes.txt.abcdef", "beside its file");
+  fs::last_write_time(base_ / "work/Maps/.notes.txt.abcdef", fs::file_time_type::clock::now() - std::chrono::hours(1));
+  fs::create_directories(base_ / "work" / ".MAPS.DIR.abcdef");
+  std::vector<std::string> removed = files_->RemoveStaleTemporaries();
+  for (const Case& c : cases) EXPECT_EQ(!fs::exists(base_ / "work" / c.name), c.removed) << c.name;
+  EXPECT_FALSE(fs::exists(base_ / "work/Maps/.notes.txt.abcdef"));
+  EXPECT_TRUE(fs::exists(base_ / "work" / ".MAPS.DIR.abcdef"));
+  EXPECT_EQ(removed.size(), 4u);
+  EXPECT_EQ(std::count(removed.begin(), removed.end(), "Maps/.notes.txt.abcdef"), 1);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -81,6 +84,93 @@ TEST(ReplayChannel, ParsesTimesAndPlainLines) {
   EXPECT_DOUBLE_EQ(e[2].due_s, 7);
   EXPECT_DOUBLE_EQ(e[3].due_s, 7);  // earlier than the line before
   EXPECT_EQ(e[4].text, "1.5.2\tE");
+}
+
+// A device or FIFO named as a replay log is refused at once, with its name;
+// it is never read (/dev/zero would fill memory) nor waited on.
+TEST(ReplayChannel, OnlyRegularFilesAreReplayed) {
+  const std::string fifo = testing::TempDir() + "tavro_replay_fifo." + std::to_string(getpid());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  test::FakeClock clock;
+  for (const std::string& path : {std::string("/dev/zero"), fifo, std::string("/tmp")}) {
+    ReplayChannel replay(clock, path, 1, true);
+    try {
+      replay.Open({});
+      ADD_FAILURE() << path << " was opened";
+    } catch (const PlatformError& e) {
+      EXPECT_EQ(e.code(), errc::kDeviceIo);
+      EXPECT_NE(std::string(e.what()).find(path + " is not a regular file"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(replay.IsOpen());
+    EXPECT_EQ(replay.Describe(), "replay:" + path + " (" + path + " is not a regular file)");
+  }
+  std::remove(fifo.c_str());
+}
+
+// However long the file or a line in it, the channel holds a bounded part.
+TEST(ReplayChannel, ReadsALongFileAsABoundedStream) {
+  const std::string path = testing::TempDir() + "tavro_replay_long." + std::to_string(getpid());
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << std::string(3 << 20, 'x') << "\n";  // one line of 3 MiB
+    out << std::string(2 << 20, '\n');          // then 2 MiB of blank lines
+    for (int i = 0; i < 20000; ++i) out << "N0A>APRS:line " << i << "\n";
+  }
+  test::FakeClock clock;
+  ReplayChannel replay(clock, path, 1000, false);
+  replay.Open({});
+  std::string all;
+  size_t most = 0;
+  for (int step = 0; step < 100000 && replay.SecondsUntilData() >= 0; ++step) {
+    clock.Advance(0.5);
+    const int waiting = replay.BytesWaiting();
+    most = std::max(most, static_cast<size_t>(waiting));
+    all += replay.Read(waiting);
+  }
+  EXPECT_EQ(all.find("\r\n"), ReplayChannel::kMaxLine);  // the long line, cut
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 20001);
+  EXPECT_EQ(all.substr(all.size() - 21), "N0A>APRS:line 19999\r\n");
+  EXPECT_LE(most, (1u << 16) + ReplayChannel::kMaxLine + 2);
+  std::remove(path.c_str());
+}
+
+// Looping at the fastest speed, reading what waits ends while the clock
+// stands: at most one new pass begins for each moment.
+TEST(ReplayChannel, AFastLoopNeverFloodsAStandingClock) {
+  const std::string path = testing::TempDir() + "tavro_replay_fast." + std::to_string(getpid());
+  std::ofstream(path) << "0\tN0A>APRS:a\n0\tN0B>APRS:b\n";
+  test::FakeClock clock;
+  ReplayChannel replay(clock, path, ReplayChannel::kMaxSpeed, true);
+  replay.Open({});
+  int reads = 0;
+  while (replay.BytesWaiting() > 0 && reads < 1000) replay.Read(replay.BytesWaiting()), ++reads;
+  EXPECT_LE(reads, 3);
+  std::remove(path.c_str());
+}
+
+TEST(ReplayChannel, SpeedMustBeAUsableNumber) {
+  test::FakeClock clock;
+  for (const char* speed : {"inf", "1e308", "nan", "0", "-1", "abc", "", "2x", "1001", "0.0001"}) {
+    auto ch = MakeSerialChannel(std::string("replay:/tmp/x.log?speed=") + speed, clock);
+    EXPECT_EQ(OpenCode(*ch), errc::kDeviceIo) << speed;
+    EXPECT_NE(ch->Describe().find("replay speed must be a number from 0.001 to 1000"), std::string::npos) << speed;
+  }
+  for (const char* speed : {"2", "0.5", "1000", "0.001"}) {
+    auto ch = MakeSerialChannel(std::string("replay:/tmp/x.log?speed=") + speed, clock);
+    EXPECT_EQ(ch->Describe().find("speed must"), std::string::npos) << speed;
+  }
+}
+
+// Only the TNC's own channels carry its connect notices.
+TEST(PortUris, ConnectNoticesOnlyFromTncChannels) {
+  test::FakeClock clock;
+  struct Case {
+    const char* uri;
+    bool notices;
+  } cases[] = {{"/dev/ttyUSB0", true},          {"tcp://127.0.0.1:1", true},
+               {"kiss-tcp://127.0.0.1:1", false}, {"kiss:/dev/ttyACM0?baud=9600", false},
+               {"aprs-is://127.0.0.1:1", false},  {"replay:/tmp/x.log", false}};
+  for (const Case& c : cases) EXPECT_EQ(MakeSerialChannel(c.uri, clock)->CarriesConnectNotices(), c.notices) << c.uri;
 }
 
 TEST(TcpChannel, CarriesBytesBothWaysAndReconnectsOnOpen) {

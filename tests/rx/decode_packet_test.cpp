@@ -297,6 +297,20 @@ TEST_F(ReceiveTest, ConnectNoticeGoesToTheTerminal) {
   EXPECT_EQ(connect_notices, "");
 }
 
+// A server, a KISS frame or a log saying the same words is not the TNC:
+// the line starts no terminal and decoding goes on with the next packet.
+TEST_F(ReceiveTest, ConnectNoticeFromALinkThatIsNotTheTncIsIgnored) {
+  ts.fake.com[1].connect_notices = false;
+  EXPECT_EQ(Receive("*** CONNECTED to K1ABC"), "Hrd:");
+  EXPECT_EQ(connect_notices, "");
+  Receive("K1ABC>APRS:!4903.50N/07201.75W-x");
+  EXPECT_EQ(Left(Row(SlotOf("K1ABC")), 5), "K1ABC");
+  st.tx.TncPortName = "NONE";  // no TNC at all: nobody to connect to
+  ts.fake.com[1].connect_notices = true;
+  Receive("*** CONNECTED to K1ABC");
+  EXPECT_EQ(connect_notices, "");
+}
+
 TEST_F(ReceiveTest, OwnNmeaThroughTheTncIsDecoded) {
   int nmea_packets = 0;
   st.hooks.DecodeNmeaPacket = [&](Station& s) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "core/text.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
@@ -125,6 +128,99 @@ TEST(ConfigFile, DamagedItemsNeverCrashAndReadAsNumbers) {
     TestStation t;
     ReadConfigText(t.st, text);
     EXPECT_EQ(t.st.table.StationLine[0].size(), 80u);
+  }
+}
+
+// The text of the written file with one line replaced (1-based).
+std::string WithLine(std::string text, int number, const std::string& line) {
+  size_t start = 0;
+  for (int i = 1; i < number; ++i) start = text.find("\r\n", start) + 2;
+  return text.replace(start, text.find("\r\n", start) - start, line);
+}
+
+// A number that is not one, or lies outside what its item can mean, keeps
+// the setting's default and names its line; the other items are read.
+TEST(ConfigFile, NumbersOutOfRangeKeepTheirDefaultsAndNameTheirLine) {
+  struct Case {
+    int line;
+    const char* text;
+    std::function<double(Station&)> kept;  // must still hold its default
+    double expected;
+  } cases[] = {
+      {19, "1e300,0,-1", [](Station& s) { return s.settings.TimeZone; }, -5},
+      {7, "38.98,-1e308,16", [](Station& s) { return s.map.MapCenterLon; }, 0},
+      {5, "1e12,-1e11", [](Station& s) { return s.tx.TncType; }, 0},
+      {5, "1e12,-1e11", [](Station& s) { return s.tx.DualBandMode; }, 0},
+      {6, "-1,1e40,\"ECHO\"", [](Station& s) { return s.tx.TncBaud; }, 9600},
+      {7, "91,76,16", [](Station& s) { return s.map.MapCenterLat; }, 0},
+      {21, "0,0,0", [](Station& s) { return s.settings.CwSpeed; }, 20},
+      {21, "0,12abc,0", [](Station& s) { return s.settings.CwSpeed; }, 20},
+      {34, "0,0,nan", [](Station& s) { return s.core.PathLengthLimit; }, 39},
+      {35, "0,99,15,0,0,0,0", [](Station& s) { return s.map.LabelColour; }, 1},
+      {39, "39,1e300,8", [](Station& s) { return s.map.SavedViews[3].lon; }, 0},
+      {8, "1e20, Max seconds between pckts", [](Station& s) { return s.tx.MaxPacketInterval; }, 1800},
+  };
+  for (const Case& c : cases) {
+    TestStation a;
+    std::string text = WithLine(ConfigText(a.st), c.line, c.text);
+    TestStation b;
+    LoadDefaults(b.st);
+    EXPECT_EQ(ReadConfigText(b.st, text), std::vector<int>{c.line}) << c.text;
+    EXPECT_DOUBLE_EQ(c.kept(b.st), c.expected) << c.text;
+  }
+  // The good items of a damaged line are taken.
+  TestStation a;
+  TestStation b;
+  ReadConfigText(b.st, WithLine(ConfigText(a.st), 7, "38.98,-1e308,16"));
+  EXPECT_DOUBLE_EQ(b.st.map.MapCenterLat, 38.98);
+  EXPECT_DOUBLE_EQ(b.st.map.MapRange, 16);
+}
+
+TEST(ConfigFile, ShortFileNamesTheLinesItDidNotReach) {
+  TestStation a;
+  std::string text = ConfigText(a.st);
+  TestStation b;
+  std::vector<int> kept = ReadConfigText(b.st, text.substr(0, text.find("\r\n") + 2));
+  ASSERT_EQ(kept.size(), 41u);
+  EXPECT_EQ(kept.front(), 2);
+  EXPECT_EQ(KeptDefaultsText("CFIG860.APZ", kept), "CFIG860.APZ: lines 2-42 kept their defaults");
+  EXPECT_EQ(KeptDefaultsText("CFIG860.WX", {7, 19, 21, 22, 23}), "CFIG860.WX: lines 7, 19, 21-23 kept their defaults");
+  EXPECT_EQ(KeptDefaultsText("CFIG860.WX", {19}), "CFIG860.WX: line 19 kept its default");
+  EXPECT_EQ(KeptDefaultsText("CFIG860.WX", {}), "");
+  EXPECT_TRUE(ReadConfigText(b.st, text).empty());
+}
+
+// The whole start-up read of a damaged file ends, and says once which lines
+// kept their defaults.
+TEST(ConfigFile, LoadingADamagedFileEndsAndReportsItsLines) {
+  TestStation t;
+  std::string notices;
+  t.st.hooks.ShowNotice = [&](Station&, const std::string& text, int) { notices += text + "|"; };
+  LoadDefaults(t.st);
+  notices.clear();
+  TestStation a;
+  std::string text = WithLine(WithLine(ConfigText(a.st), 19, "1e300,0,-1"), 7, "38.98,-1e308,16");
+  t.fake.files.Write("CFIG860.APZ", text);
+  LoadConfig(t.st);
+  EXPECT_EQ(t.st.core.LastError, 0);
+  EXPECT_EQ(t.st.store.KeptDefaultsNotice, "CFIG860.APZ: lines 7, 19 kept their defaults");
+  EXPECT_EQ(notices, " CFIG860.APZ: lines 7, 19 kept their defaults|");
+  EXPECT_EQ(Mid(t.st.core.UtcStamp, 7, 1), "z");
+}
+
+TEST(ConfigFile, NumberPromptsTakeOnlyNumbersInRange) {
+  struct Case {
+    const char* answer;
+    double zone;
+  } cases[] = {{"-8", -8}, {"1e300", -5}, {"abc", -5}, {"", -5}, {"5.5", 5.5}, {"-25", -5}};
+  for (const Case& c : cases) {
+    TestStation t;
+    test::ScriptedAnswers answers;
+    answers.Install(t.st);
+    answers.answers = {c.answer};
+    t.st.settings.TimeZone = -5;
+    SetupOther(t.st, "Z");
+    EXPECT_DOUBLE_EQ(t.st.settings.TimeZone, c.zone) << c.answer;
   }
 }
 

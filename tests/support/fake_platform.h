@@ -65,6 +65,7 @@ class FakeSerial : public SerialChannel {
   void SetModemControl(bool dtr_on, bool rts_on) override { dtr = dtr_on, rts = rts_on; }
   ModemStatus GetModemStatus() override { return status; }
   std::string Describe() const override { return describe; }
+  bool CarriesConnectNotices() const override { return connect_notices; }
   void Feed(const std::string& bytes) { input_ += bytes; }
 
   std::string written;
@@ -73,6 +74,7 @@ class FakeSerial : public SerialChannel {
   ModemStatus status;
   bool dtr = false, rts = false;
   bool fail_open = false;
+  bool connect_notices = true;
 
  private:
   std::string input_;

@@ -1,5 +1,8 @@
 #include "ui/prompts.h"
 
+#include <climits>
+#include <utility>
+
 #include "ui_fixture.h"
 
 namespace tavro::test {
@@ -70,6 +73,13 @@ TEST_F(UiTest, NumberPromptChangesOnlyWhenTyped) {
   keys.Type("-7.5\r");
   AskNumber(st, v, "Speed in WPM");
   EXPECT_EQ(v, -7.5);
+  // A whole-number setting takes a huge answer saturated, never undefined.
+  for (auto [typed, expected] : {std::pair{"1e12\r", INT_MAX}, {"-1e11\r", INT_MIN}, {"39.9\r", 39}}) {
+    int n = 0;
+    keys.Type(typed);
+    AskNumber(st, n, "LIMIT Digi Path length");
+    EXPECT_EQ(n, expected) << typed;
+  }
 }
 
 }  // namespace

@@ -96,6 +96,13 @@ TEST_F(UiTest, MapFrameRangeAndZoneTime) {
   EXPECT_EQ(ZoneTimeText(st), "TZ = 1200");
   st.map.CursorLon = -120;  // zone 8 east: the next morning
   EXPECT_EQ(ZoneTimeText(st), "TZ = 0100");
+  for (double far : {1e300, -1e308, 1e12}) {  // damaged numbers end at once, in range
+    st.map.CursorLon = far;
+    const std::string text = ZoneTimeText(st);
+    EXPECT_EQ(Left(text, 5), "TZ = ") << far;
+    EXPECT_LT(Val(Mid(text, 6)), 2400) << far;
+  }
+  st.map.CursorLon = -120;
   st.ui.DisplayMode = " MP";
   ShowMapFrame(st);
   EXPECT_EQ(Mid(Row(1), 2, 9), "KiloM   4");

@@ -24,6 +24,8 @@ class EmulatedTnc : public SerialChannel {
   void SetModemControl(bool, bool) override {}
   // DSR, CTS and DCD are on while the link is up.
   ModemStatus GetModemStatus() override;
+  // A server's line or a frame's text saying "*** CONNECTED" is not ours.
+  bool CarriesConnectNotices() const override { return false; }
 
   const Tnc2Emulator& emulator() const { return emulator_; }
   int sent_frames() const { return sent_; }

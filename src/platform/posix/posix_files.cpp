@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/error.h"
 
@@ -81,6 +82,31 @@ std::string FindEntry(const std::string& folder, const std::string& name) {
   return {};
 }
 
+constexpr int kTempSuffix = 6;  // the XXXXXX of mkstemp
+constexpr double kStaleSeconds = 60;
+
+bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A DOS-style name as the program writes them: capitals, digits and "_",
+// up to 8 characters and an extension of up to 3.
+bool IsOwnFileName(std::string_view name) {
+  size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot), ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+  auto plain = [](std::string_view s, size_t most) {
+    return s.size() <= most &&
+           std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
+  };
+  return !base.empty() && plain(base, 8) && plain(ext, 3) && (dot == std::string_view::npos || !ext.empty());
+}
+
+// ".NAME.XXXXXX" as Write names its temporary file for NAME; gives NAME.
+std::string TemporaryTarget(const std::string& entry) {
+  if (entry.size() < 3 + kTempSuffix || entry.front() != '.') return {};
+  const size_t dot = entry.size() - kTempSuffix - 1;
+  if (entry[dot] != '.' || !std::all_of(entry.begin() + static_cast<long>(dot) + 1, entry.end(), IsAlnum)) return {};
+  return entry.substr(1, dot - 1);
+}
+
 bool WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t n = write(fd, data.data(), data.size());
@@ -143,8 +169,13 @@ std::string PosixFiles::Read(std::string_view path) {
   Resolved r = Resolve(path);
   std::string host = r.folder + "/" + r.leaf;
   if (!r.exists || IsDir(host)) Fail(errc::kFileNotFound, path, "file not found");
-  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) Fail(errno == ENOENT ? errc::kFileNotFound : errc::kDeviceIo, path, "cannot open");
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    Fail(errc::kBadFileName, path, "not a regular file");
+  }
   std::string data;
   char buf[65536];
   for (;;) {
@@ -252,6 +283,28 @@ void PosixFiles::Rename(std::string_view from, std::string_view to) {
   std::string src = a.folder + "/" + a.leaf;
   std::string dst = b.folder + "/" + b.leaf;
   if (rename(src.c_str(), dst.c_str()) != 0) Fail(errc::kDeviceIo, to, "cannot rename");
+}
+
+std::vector<std::string> PosixFiles::RemoveStaleTemporaries() {
+  std::vector<std::string> removed;
+  std::vector<std::string> folders{root_};
+  for (const std::string& e : Entries(root_))
+    if (IsDir(root_ + "/" + e)) folders.push_back(root_ + "/" + e);
+  const time_t now = time(nullptr);
+  for (const std::string& folder : folders) {
+    for (const std::string& e : Entries(folder)) {
+      const std::string target = TemporaryTarget(e);
+      if (target.empty()) continue;
+      // Only beside a file of ours, or named as the program names its files.
+      struct stat info {};
+      const std::string host = folder + "/" + e;
+      if (!IsOwnFileName(target) && !IsRegular(folder + "/" + target)) continue;
+      if (lstat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+      if (difftime(now, info.st_mtime) < kStaleSeconds) continue;  // perhaps a save under way
+      if (unlink(host.c_str()) == 0) removed.push_back(folder == root_ ? e : folder.substr(root_.size() + 1) + "/" + e);
+    }
+  }
+  return removed;
 }
 
 void PosixFiles::MakeDir(std::string_view path) {

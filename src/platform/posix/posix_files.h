@@ -20,6 +20,8 @@ class PosixFiles : public Files {
   // root must be an existing folder; PlatformError(76) otherwise.
   explicit PosixFiles(const std::string& root);
 
+  // A FIFO, device or socket in a file's place is refused with
+  // PlatformError(64) ("not a regular file") instead of being waited on.
   std::string Read(std::string_view path) override;
   void Write(std::string_view path, std::string_view data) override;
   void Append(std::string_view path, std::string_view data) override;
@@ -37,6 +39,10 @@ class PosixFiles : public Files {
   // exist, its folder must (76 otherwise).
   std::string HostPath(std::string_view path) const;
   const std::string& root() const { return root_; }
+
+  // Removes what saves cut short left behind (".NAME.XXXXXX" beside NAME,
+  // older than a minute) in the root and its folders; the names removed.
+  std::vector<std::string> RemoveStaleTemporaries();
 
  private:
   struct Resolved {

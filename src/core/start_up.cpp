@@ -4,6 +4,7 @@
 #include "core/ports.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "core/tnc_input.h"
 
 namespace tavro {
 
@@ -102,9 +103,11 @@ void OpenPortsAndDrain(Station& st) {
   st.core.HookedSlot = -1;
   Call(st, st.hooks.OpenPorts);
   if (!st.settings.TncPresent) return;
-  st.platform.host->Wait(0.02);
   SerialChannel* tnc = PortChannel(st, st.tx.TncPortName);
-  for (int n = WaitingBytes(tnc); n > 0; n = WaitingBytes(tnc)) tnc->Read(n);
+  if (tnc && !tnc->TakesCommandsAtOnce()) st.platform.host->Wait(0.02);
+  // The TNC's answers to the set-up go; packets heard meanwhile stay to be decoded.
+  PullTncBytes(st);
+  KeepPacketLines(st.tx.TncRxBuffer);
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ class SerialChannel {
   // (a replay's next line; negative when never).
   virtual int WaitFd() const { return -1; }
   virtual double SecondsUntilData() const { return -1; }
+  // The far end takes commands at once (an emulated TNC, a replay), so
+  // the pauses a hardware TNC needs between commands are left out.
+  virtual bool TakesCommandsAtOnce() const { return false; }
   // A short description for the status row ("tcp://host:port").
   virtual std::string Describe() const = 0;
   // False for a port the operator has not set up at all.

@@ -34,6 +34,7 @@ struct TxState {
   std::string UnprotoCommand;
   double LastTncSendTime = 0;
   std::string TncRxBuffer;
+  double TncRxLastByte = 0;  // monotonic seconds when TncRxBuffer last grew
   int LinkWasDown = 0;  // the TNC link was last seen down
 
   // Schedule marks set when the ports open (seconds since midnight).

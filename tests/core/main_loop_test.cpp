@@ -206,23 +206,23 @@ TEST_F(MainLoopTest, TncLineIsReadOnlyWhenMoreThanFiveBytesWait) {
   EXPECT_EQ(polls, 1);
 }
 
-TEST_F(MainLoopTest, LinesHeldByTheLineReaderCountAsWaitingAndAStuckPollStillSleeps) {
+TEST_F(MainLoopTest, LinesHeldByTheLineReaderCountAsWaitingAndAPartialLineSleepsUntilDue) {
   int polls = 0;
-  bool consume = true;
   ts.st.hooks.PollTncPort = [&](Station& s) {
     ++polls;
-    if (consume) s.tx.TncRxBuffer.erase(0, s.tx.TncRxBuffer.find('\r') + 1);
+    s.tx.TncRxBuffer.erase(0, s.tx.TncRxBuffer.find('\r') + 1);
   };
   ts.st.settings.TncPresent = -1;
   ts.fake.com[1].Open({});
-  ts.st.tx.TncRxBuffer = "K1ABC>APRS:one\rK1ABC>APRS:two\r";
+  ts.st.tx.TncRxBuffer = "K1ABC>APRS:one\rK1\r";
   MainLoopPass(ts.st);
   EXPECT_EQ(polls, 1);
-  EXPECT_EQ(IdleLimit(ts.st), 0);
-  consume = false;
+  EXPECT_EQ(IdleLimit(ts.st), 0);  // "K1\r" is short, but whole
   MainLoopPass(ts.st);
   EXPECT_EQ(polls, 2);
-  EXPECT_GT(IdleLimit(ts.st), 0);
+  ts.st.tx.TncRxBuffer = "K1ABC>APRS:half";
+  ts.st.tx.TncRxLastByte = ts.fake.clock.Monotonic() - 0.25;
+  EXPECT_NEAR(IdleLimit(ts.st), 0.75, 0.01);
 }
 
 TEST_F(MainLoopTest, PortsNobodyReadsAreKeptFromPilingUp) {

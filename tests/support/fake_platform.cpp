@@ -156,9 +156,9 @@ void MemoryFiles::MakeDir(std::string_view path) {
   if (std::find(dirs.begin(), dirs.end(), k) == dirs.end()) dirs.push_back(k);
 }
 
-void RecordingSpeaker::Tone(double hz, double ticks) {
-  tones.emplace_back(hz, ticks);
-  if (clock_) clock_->Advance(ticks / 18.2);
+void RecordingSpeaker::PlayCue(const std::vector<ToneStep>& cue) {
+  for (const ToneStep& step : cue) tones.emplace_back(step.hz, step.ticks);
+  ++cues;
 }
 
 void FakeHost::Idle(double limit_s) {

@@ -98,14 +98,12 @@ class MemoryFiles : public Files {
   std::vector<std::string> dirs;             // keys of folders
 };
 
+// Keeps every queued tone; queuing takes no time, as on the real speakers.
 class RecordingSpeaker : public Speaker {
  public:
-  explicit RecordingSpeaker(FakeClock* clock = nullptr) : clock_(clock) {}
-  void Tone(double hz, double ticks) override;
+  void PlayCue(const std::vector<ToneStep>& cue) override;
   std::vector<std::pair<double, double>> tones;  // hz, ticks
-
- private:
-  FakeClock* clock_;
+  int cues = 0;
 };
 
 class RecordingPrinter : public Printer {
@@ -142,7 +140,7 @@ struct FakePlatform {
   FakeKeyboard keyboard;
   FakeMouse mouse;
   Screen screen;
-  RecordingSpeaker speaker{&clock};
+  RecordingSpeaker speaker;
   RecordingPrinter printer;
   FakeParallel parallel;
   MemoryFiles files;

@@ -24,6 +24,7 @@ class EmulatedTnc : public SerialChannel {
   void SetModemControl(bool, bool) override {}
   // DSR, CTS and DCD are on while the link is up.
   ModemStatus GetModemStatus() override;
+  bool TakesCommandsAtOnce() const override { return true; }
 
   const Tnc2Emulator& emulator() const { return emulator_; }
   int sent_frames() const { return sent_; }

@@ -34,6 +34,7 @@ class ReplayChannel : public SerialChannel {
   void SetModemControl(bool, bool) override {}
   ModemStatus GetModemStatus() override;
   double SecondsUntilData() const override;
+  bool TakesCommandsAtOnce() const override { return true; }
   std::string Describe() const override;
 
   // What the program wrote (the last 64 KiB of it).

@@ -31,23 +31,25 @@ void CopyDataTree(MemoryFiles& files) {
   }
 }
 
-WiredStationTest::WiredStationTest() {
+WiredStation::WiredStation() {
   CopyDataTree(ts.fake.files);
   ts.fake.files.files["CFIG860.APZ"] = DemoConfigText();
   WireStation(st);
 }
 
-WiredStationTest::~WiredStationTest() {
+WiredStation::~WiredStation() {
   if (channel_) channel_->Close();
   for (const std::string& path : temp_files_) std::remove(path.c_str());
 }
 
-void WiredStationTest::UseChannel(const std::string& uri) {
-  channel_ = MakeSerialChannel(uri, ts.fake.clock);
+void WiredStation::UseChannel(const std::string& uri) { UseChannel(MakeSerialChannel(uri, ts.fake.clock)); }
+
+void WiredStation::UseChannel(std::unique_ptr<SerialChannel> channel) {
+  channel_ = std::move(channel);
   ts.fake.platform.com[1] = channel_.get();
 }
 
-std::string WiredStationTest::ReplayUri(const std::string& content, const std::string& query) {
+std::string WiredStation::ReplayUri(const std::string& content, const std::string& query) {
   std::string path = (std::filesystem::temp_directory_path() / "tavro-replay-XXXXXX").string();
   const int fd = mkstemp(path.data());
   if (fd >= 0) close(fd);
@@ -56,9 +58,9 @@ std::string WiredStationTest::ReplayUri(const std::string& content, const std::s
   return "replay:" + path + query;
 }
 
-void WiredStationTest::StartUp() { tavro::StartUp(st); }
+void WiredStation::StartUp() { tavro::StartUp(st); }
 
-void WiredStationTest::RunFor(double seconds) {
+void WiredStation::RunFor(double seconds) {
   const double end = ts.fake.clock.Monotonic() + seconds;
   MainLoop(st, [&] { return ts.fake.clock.Monotonic() >= end; });
 }

@@ -15,10 +15,12 @@ namespace tavro::test {
 // The installation tree in the in-memory working directory.
 void CopyDataTree(MemoryFiles& files);
 
-class WiredStationTest : public ::testing::Test {
- protected:
-  WiredStationTest();
-  ~WiredStationTest() override;
+class WiredStation {
+ public:
+  WiredStation();
+  virtual ~WiredStation();
+  WiredStation(const WiredStation&) = delete;
+  WiredStation& operator=(const WiredStation&) = delete;
   // COM1 becomes the channel of uri, timed by the fake clock.
   void UseChannel(const std::string& uri);
   // A replay file with this content; its port URI.
@@ -27,6 +29,9 @@ class WiredStationTest : public ::testing::Test {
   // Runs the loop for seconds of fake time.
   void RunFor(double seconds);
 
+  // COM1 becomes channel, already made.
+  void UseChannel(std::unique_ptr<SerialChannel> channel);
+
   TestStation ts;
   Station& st = ts.st;
 
@@ -34,5 +39,7 @@ class WiredStationTest : public ::testing::Test {
   std::unique_ptr<SerialChannel> channel_;
   std::vector<std::string> temp_files_;
 };
+
+class WiredStationTest : public ::testing::Test, public WiredStation {};
 
 }  // namespace tavro::test

@@ -119,6 +119,9 @@ void FirstRunSetup(Station& st) {
   PortSetupDialog(st);
   st.settings.TimeZone = -5;
   st.settings.ClockIsUtc = 0;
+  // Kept in the configuration only: the system always knows the true UTC,
+  // so the stamps never depend on this answer; zone and summer time make
+  // the local stamps.
   if (UCase(Left(Ask(st, "PC clock in (Z)ulu or (L)ocal? [L]", "L"), 1)) == "Z") st.settings.ClockIsUtc = -1;
   std::string zone = Ask(st, "Time Zone (-5 if EST, -8 if PST etc)", NumText(st.settings.TimeZone));
   if (!Trim(zone).empty()) st.settings.TimeZone = Val(zone);

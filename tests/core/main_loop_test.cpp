@@ -52,6 +52,7 @@ TEST_F(MainLoopTest, HourlyTickShiftsTheCountersOnceAnHour) {
   StationTable& t = ts.st.table;
   for (int i = 0; i <= t.StationCapacity + 2; ++i) t.StationCounters[static_cast<size_t>(i)] = Space(23);
   ts.fake.clock.SetLocal(2026, 12, 23, 12 * 3600 + 59 * 60 + 50);
+  ts.st.settings.TimeZone = 0;  // local hours are the clock's (UTC) hours
   t.StationCounters[0] = Chr(12 + 32) + Space(22);
   AddStation(ts.st, "K1ABC");
   t.StationCounters[1] = Chr(32 + 7) + Repeat(21, ' ') + "Z";

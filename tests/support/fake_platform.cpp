@@ -68,7 +68,7 @@ void FakeKeyboard::Type(const std::string& text) {
 }
 
 void FakeSerial::Open(const SerialSettings& s) {
-  if (fail_open) throw PlatformError(errc::kDeviceIo, "fake open");
+  if (fail_open) throw PlatformError(errc::kDeviceIo, describe + ": refused");
   settings = s;
   open_ = true;
 }

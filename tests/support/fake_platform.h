@@ -65,10 +65,12 @@ class FakeSerial : public SerialChannel {
   void SetModemControl(bool dtr_on, bool rts_on) override { dtr = dtr_on, rts = rts_on; }
   ModemStatus GetModemStatus() override { return status; }
   std::string Describe() const override { return describe; }
+  LinkStatus Link() const override { return link; }
   void Feed(const std::string& bytes) { input_ += bytes; }
 
   std::string written;
   std::string describe = "fake";
+  LinkStatus link;
   SerialSettings settings;
   ModemStatus status;
   bool dtr = false, rts = false;

@@ -60,7 +60,7 @@ bool PlotRow(Station& st, int slot, int flags) {
 
 void FollowTracked(Station& st, const LinePosition& pos) {
   if (!st.hooks.FollowStation || !st.hooks.FollowStation(st, pos.lat, pos.lon)) return;
-  if (st.hooks.DrawMap) st.hooks.DrawMap(st);
+  DrawWholeMap(st);
   TopNotice(st, "   AUTO-TRACK MODE IS ON", 14);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/error_trap.h"
 #include "core/ports.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "core/tnc_input.h"
@@ -96,7 +97,7 @@ void LoadMapsAndBackup(Station& st) {
     c.MapPageStale = -1;
   }
   if (st.settings.WxStationKind != 0) SetMid(st.table.StationLine[0], 38, "No WX data");
-  if (st.ui.DisplayMode == "READ") Call(st, st.hooks.DrawMap);
+  if (st.ui.DisplayMode == "READ") RunTrapped(st, [&] { DrawWholeMap(st); });
 }
 
 void OpenPortsAndDrain(Station& st) {
@@ -124,7 +125,7 @@ void StartUp(Station& st) {
     LoadConfiguration(st);
     LoadMapsAndBackup(st);
     RunTrapped(st, [&] { OpenPortsAndDrain(st); });
-    if (!st.settings.NoMapAtStart) Call(st, st.hooks.DrawMap);
+    if (!st.settings.NoMapAtStart) RunTrapped(st, [&] { DrawWholeMap(st); });
   } catch (const RestartMainLoop&) {
   }
   c.Now = st.platform.clock->Now();

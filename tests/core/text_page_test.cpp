@@ -2,7 +2,10 @@
 // symbols, the page itself shows only its own text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/text.h"
+#include "platform/input.h"
 #include "support/wired_station.h"
 
 namespace tavro::test {
@@ -68,6 +71,34 @@ TEST_F(TextPageTest, DecodesDrawNothingOverAnyTextPage) {
     std::string map_text;
     for (int r = 1; r <= screen.TextRows(); ++r) map_text += screen.TextRowOfPage(1, r);
     EXPECT_NE(map_text.find("Q3ABC"), std::string::npos);
+  }
+}
+
+int LitPixels(const Screen& s) {
+  const std::vector<uint8_t>& page = s.PagePixels(s.VisualPage());
+  return static_cast<int>(std::count_if(page.begin(), page.end(), [](uint8_t p) { return p != 0; }));
+}
+
+std::string VisibleText(const Screen& s) {
+  std::string text;
+  for (int r = 1; r <= s.TextRows(); ++r) text += s.TextRowOfPage(s.VisualPage(), r);
+  return text;
+}
+
+// F7 changes the text rows and the map is drawn again at once, both ways.
+TEST_F(TextPageTest, RowToggleRedrawsTheMapShown) {
+  StartUp();
+  RunFor(1);
+  const Screen& screen = ts.fake.screen;
+  const int drawn = LitPixels(screen);
+  ASSERT_NE(VisibleText(screen).find("Annapolis"), std::string::npos);
+  for (int rows : {25, 43}) {
+    ts.fake.keyboard.Press(ExtendedKey(65));
+    RunFor(1);
+    EXPECT_EQ(screen.TextRows(), rows);
+    EXPECT_EQ(Left(st.ui.DisplayMode, 3), " MP");
+    EXPECT_GT(LitPixels(screen), drawn / 2) << rows;
+    EXPECT_NE(VisibleText(screen).find("Annapolis"), std::string::npos) << rows;
   }
 }
 

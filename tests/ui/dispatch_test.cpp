@@ -217,6 +217,7 @@ TEST_F(UiTest, NetControlKeyAsksThePeriodAndCancels) {
 }
 
 TEST_F(UiTest, F7SwapsTextRows) {
+  st.ui.DisplayMode = "POS";  // over a text page the map is only marked stale
   keys.Press(ExtendedKey(65));
   DispatchKey(st);
   EXPECT_EQ(st.core.TextRows, 25);

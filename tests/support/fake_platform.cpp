@@ -163,6 +163,13 @@ void RecordingSpeaker::PlayCue(const std::vector<ToneStep>& cue) {
 
 void FakeHost::Idle(double limit_s) {
   ++idle_calls;
+  if (com_) {
+    for (SerialChannel* channel : *com_) {
+      if (!channel || !channel->IsOpen()) continue;
+      const double until = channel->SecondsUntilData();
+      if (until > 0 && until < limit_s) limit_s = until;
+    }
+  }
   if (limit_s > 0) clock_.Advance(limit_s);
 }
 
@@ -177,6 +184,7 @@ FakePlatform::FakePlatform() {
   platform.files = &files;
   platform.host = &host;
   for (int i = 1; i <= 4; ++i) platform.com[static_cast<size_t>(i)] = &com[i];
+  host.Watch(&platform.com);
 }
 
 TestStation::TestStation() { st.table.Create(); }

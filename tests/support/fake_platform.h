@@ -121,10 +121,13 @@ class FakeParallel : public ParallelPort {
   uint8_t value = 0;
 };
 
-// Idle and Wait advance the fake clock instead of sleeping.
+// Idle and Wait advance the fake clock instead of sleeping. Idle ends
+// early, as the real hosts do, when a watched channel says when its next
+// bytes come (a replay's next line).
 class FakeHost : public Host {
  public:
   explicit FakeHost(FakeClock& clock) : clock_(clock) {}
+  void Watch(const std::array<SerialChannel*, 5>* com) { com_ = com; }
   void Idle(double limit_s) override;
   void Wait(double seconds) override { clock_.Advance(seconds); }
   bool QuitRequested() const override { return quit; }
@@ -133,6 +136,7 @@ class FakeHost : public Host {
 
  private:
   FakeClock& clock_;
+  const std::array<SerialChannel*, 5>* com_ = nullptr;
 };
 
 // A complete fake platform with COM1..COM4 as FakeSerial.

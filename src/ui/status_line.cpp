@@ -20,7 +20,8 @@ std::string DfField(Station& st) {
   return link.empty() ? Space(5) : link;
 }
 
-bool LinkFieldShown(const Station& st) {
+// The first field is the link's unless a DF unit on the DSR line uses it.
+bool LinkFieldFree(const Station& st) {
   return st.settings.DfSinglePortMode != 55 && st.settings.DfSinglePortMode != 66;
 }
 
@@ -175,7 +176,7 @@ void ShowControlLine(Station& st) {
 void ShowStatusLines(Station& st) {
   const int row = st.core.TextRows - 2;
   ShowFramedRow(st, row, ConfigLineText(st), 12);
-  const std::string link = LinkFieldShown(st) ? LinkFieldText(st) : "";
+  const std::string link = LinkFieldFree(st) ? LinkFieldText(st) : "";
   if (!link.empty()) WriteAt(st, row, 1, link, LinkFieldColour(st));
   ShowControlLine(st);
 }

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/serial.h"
+
 namespace tavro {
 
 namespace {
@@ -17,8 +19,10 @@ bool ParseSeconds(const std::string& text, double& out) {
 OptionSpec ComOption(int n) {
   return {"--com" + std::to_string(n), true, "URI of COM" + std::to_string(n) + " (device, tcp://, kiss-tcp://, aprs-is://, gpsd://, replay:)",
           [n](AppOptions& o, const std::string& v) {
+            if (v.empty()) return false;
             o.com[static_cast<size_t>(n)] = v;
-            return !v.empty();
+            o.com_problem = PortUriProblem(v);
+            return o.com_problem.empty();
           }};
 }
 
@@ -43,6 +47,13 @@ std::vector<OptionSpec> BuildTable() {
   };
   for (int n = 1; n <= 4; ++n) t.push_back(ComOption(n));
   return t;
+}
+
+// A value as it may be shown on one line: control characters as "?".
+std::string Printable(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return text;
 }
 
 const OptionSpec* FindOption(const std::string& name) {
@@ -85,7 +96,8 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& options, std
       value = args[++i];
     }
     if (!option->apply(options, value)) {
-      if (error) *error = "bad value for " + name + ": " + value;
+      if (error) *error = "bad value for " + name + ": " + Printable(value);
+      if (error && !options.com_problem.empty()) *error += " (" + options.com_problem + ")";
       return false;
     }
   }
@@ -97,6 +109,7 @@ std::string UsageText() {
   for (const OptionSpec& option : OptionTable())
     text += "  " + option.name + (option.takes_value ? " VALUE" : "") + "\n      " + option.help + "\n";
   text += "  /N    start without loading the backup\n  /EXT  use the configuration file CFIG860.EXT\n";
+  text += "In the program: ? or F1 for help, F then Q (FILE Quit) to save and quit.\n";
   return text;
 }
 

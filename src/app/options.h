@@ -20,6 +20,7 @@ struct AppOptions {
   std::string keys_file;     // the same, read from a file
   std::string text_dump;     // text of the visible page written at exit
   bool demo = false;         // a fresh demo station replaying bundled traffic
+  std::string com_problem;   // why the last --comN value is not a port URI
 };
 
 // One option: its name, whether it takes a value, a help line and what it

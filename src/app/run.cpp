@@ -51,6 +51,11 @@ void MakeChannels(RealPlatform& rp, const AppOptions& options) {
   if (!problem.empty()) std::fprintf(stderr, "tavro: ports not read: %s\n", problem.c_str());
   bool changed = false;
   for (size_t n = 1; n <= 4; ++n) {
+    // A damaged line of the ports file is said once and left unused.
+    if (const std::string why = PortUriProblem(uris[n]); !why.empty() && options.com[n].empty()) {
+      std::fprintf(stderr, "tavro: COM%zu in %s is not used: %s (%s)\n", n, kPortsFileName, uris[n].c_str(), why.c_str());
+      uris[n].clear();
+    }
     if (!options.com[n].empty() && options.com[n] != uris[n]) uris[n] = options.com[n], changed = true;
     rp.channels[n] = MakeSerialChannel(uris[n], rp.clock);
     rp.platform.com[n] = rp.channels[n].get();

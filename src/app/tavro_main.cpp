@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   std::string error;
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!tavro::ParseOptions(args, options, &error)) {
-    std::fprintf(stderr, "tavro: %s\n%s", error.c_str(), tavro::UsageText().c_str());
+    std::fprintf(stderr, "tavro: %s; see tavro --help\n", error.c_str());
     return 2;
   }
   if (options.help) {

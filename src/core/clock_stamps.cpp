@@ -22,7 +22,7 @@ int DaysInMonth(int month, int year) {
 }
 
 // The day of the month after moving by one day, within the calendar of
-// the PC date (month and year).
+// the UTC date (month and year).
 int ShiftDay(int day, int step, int month, int year) {
   if (step > 0) return day >= DaysInMonth(month, year) ? 1 : day + 1;
   if (day > 1) return day - 1;
@@ -31,28 +31,30 @@ int ShiftDay(int day, int step, int month, int year) {
 
 }  // namespace
 
+// The stamps start from the true UTC of the clock; the local ones are UTC
+// moved by the station's zone and summer-time flag.
 void UpdateClock(Station& st) {
   CoreState& c = st.core;
   const Clock& clock = *st.platform.clock;
-  const std::string date = clock.Date();  // mm-dd-yyyy
-  const std::string time = clock.Time();  // hh:mm:ss
+  const std::string date = clock.UtcDate();  // mm-dd-yyyy
+  const std::string time = clock.UtcTime();  // hh:mm:ss
   const int month = IVal(Mid(date, 1, 2));
   const int year = IVal(Mid(date, 7, 4));
-  int day = IVal(Mid(date, 4, 2));
+  const int utc_day = IVal(Mid(date, 4, 2));
   const int hour = IVal(Mid(time, 1, 2));
   const int minute = IVal(Mid(time, 4, 2));
+  c.UtcStamp = Digits(utc_day, 2) + Digits(hour, 2) + Digits(minute, 2) + "z";
 
-  c.LocalHour = hour;
-  c.LocalStamp = Digits(day, 2) + Digits(hour, 2) + Digits(minute, 2);
-  c.StatusStamp = c.LocalStamp + " ";
-
-  // Minutes of the UTC day; a zone of half an hour moves the minutes too.
+  // Minutes of the local day; a zone of half an hour moves the minutes too.
   double offset = st.settings.TimeZone - st.settings.DstFlag;
   if (!std::isfinite(offset) || std::fabs(offset) > kMaxZoneHours) offset = 0;
-  long utc = std::lround(hour * 60 + minute - offset * 60);
-  for (int i = 0; i < kMaxDayShift && utc < 0; ++i) utc += 1440, day = ShiftDay(day, -1, month, year);
-  for (int i = 0; i < kMaxDayShift && utc >= 1440; ++i) utc -= 1440, day = ShiftDay(day, 1, month, year);
-  c.UtcStamp = Digits(day, 2) + Digits(utc / 60, 2) + Digits(utc % 60, 2) + "z";
+  int day = utc_day;
+  long local = std::lround(hour * 60 + minute + offset * 60);
+  for (int i = 0; i < kMaxDayShift && local < 0; ++i) local += 1440, day = ShiftDay(day, -1, month, year);
+  for (int i = 0; i < kMaxDayShift && local >= 1440; ++i) local -= 1440, day = ShiftDay(day, 1, month, year);
+  c.LocalHour = static_cast<int>(local / 60);
+  c.LocalStamp = Digits(day, 2) + Digits(local / 60, 2) + Digits(local % 60, 2);
+  c.StatusStamp = c.LocalStamp + " ";
 }
 
 }  // namespace tavro

@@ -60,17 +60,17 @@ bool PlotRow(Station& st, int slot, int flags) {
 
 void FollowTracked(Station& st, const LinePosition& pos) {
   if (!st.hooks.FollowStation || !st.hooks.FollowStation(st, pos.lat, pos.lon)) return;
-  if (st.hooks.DrawMap) st.hooks.DrawMap(st);
+  DrawWholeMap(st);
   TopNotice(st, "   AUTO-TRACK MODE IS ON", 14);
 }
 
-// Erases the old symbol and draws the new one on the visible page; true
-// when the station lies in view (or no map is drawn at all).
+// Erases the old symbol and draws the new one where the map is kept (the
+// hidden page while a text page is up, never over the text); true when the
+// station lies in view (or no map is drawn at all).
 bool PlotOnMap(Station& st, const LinePosition& pos) {
   CoreState& c = st.core;
-  const bool map_shown = Left(st.ui.DisplayMode, 3) == " MP" || c.TwoPages;
-  if (!map_shown || c.Dozing || !st.platform.screen) return true;
-  OnVisiblePage visible(st);
+  if (!MapPageAvailable(st) || c.Dozing || !st.platform.screen) return true;
+  OnMapPage map_page(st);
   if (c.ScreenMode != 2) PlotRow(st, c.CurrentSlot, 2);
   if (CharAt(StoredRow(st), 10) == 'T') FollowTracked(st, pos);
   const int scratch = st.table.StationCapacity;

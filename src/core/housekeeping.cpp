@@ -40,7 +40,7 @@ void ExchangeLanBackup(Station& st) {
   }
   ClearTables(st);
   if (st.hooks.LoadBackup) st.hooks.LoadBackup(st);
-  if (st.hooks.DrawMap) st.hooks.DrawMap(st);
+  DrawWholeMap(st);
 }
 
 void NetControlStep(Station& st) {

@@ -9,6 +9,7 @@
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "core/tnc_input.h"
 
 namespace tavro {
 
@@ -52,21 +53,31 @@ int TncBytesWaiting(Station& st) {
   return WaitingBytes(TncPort(st)) + static_cast<int>(st.tx.TncRxBuffer.size());
 }
 
-// The next pass would read a TNC line.
+// The pass reads the TNC: more than 5 bytes wait, or the reader holds a
+// whole line however short.
 bool TncLineWaiting(Station& st) {
-  return TncPolled(st.settings) && TncBytesWaiting(st) > kTncLineMinimum;
+  return TncPolled(st.settings) && (TncBytesWaiting(st) > kTncLineMinimum || TncLineReady(st));
 }
 
 void PollTnc(Station& st) {
   if (!TncLineWaiting(st)) return;
-  const int before = TncBytesWaiting(st);
   if (st.hooks.PollTncPort) {
     st.hooks.PollTncPort(st);
   } else {
     DiscardWaiting(TncPort(st));  // nothing decodes yet: keep the idle wait from waking on old bytes
+    st.tx.TncRxBuffer.clear();
   }
-  // A poll that took nothing must not make the idle wait skip its sleep.
-  st.core.TncPollTookNothing = TncBytesWaiting(st) == before ? -1 : 0;
+}
+
+// The idle wait may not sleep while a whole line is held or new bytes wait
+// to be taken in; a held partial line falls due after its quiet time.
+double TncIdleLimit(Station& st, double limit) {
+  if (!TncPolled(st.settings)) return limit;
+  if (TncLineReady(st)) return 0;
+  if (WaitingBytes(TncPort(st)) > 0 && TncBytesWaiting(st) > kTncLineMinimum) return 0;
+  const double partial = SecondsUntilPartialLine(st);
+  if (partial >= 0) limit = std::min(limit, partial + 0.001);
+  return limit;
 }
 
 void PollMouse(Station& st) {
@@ -202,10 +213,10 @@ void AbsorbUnreadInput(Station& st) {
 double IdleLimit(Station& st) {
   AbsorbUnreadInput(st);
   const CoreState& c = st.core;
-  // Lines that came together are taken one a pass, without a pause.
-  if (!c.TncPollTookNothing && TncLineWaiting(st)) return 0;
   const Settings& s = st.settings;
-  double limit = kMaxIdle;
+  // Lines that came together are taken one a pass, without a pause.
+  double limit = TncIdleLimit(st, kMaxIdle);
+  if (limit <= 0) return 0;
   // A time already past was served by the pass, or waits for bytes that
   // end the idle wait by themselves.
   auto soon = [&](double due) {

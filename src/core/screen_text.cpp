@@ -41,4 +41,24 @@ OnVisiblePage::~OnVisiblePage() {
   if (screen_) screen_->SetPages(active_, screen_->VisualPage());
 }
 
+OnMapPage::OnMapPage(Station& st) : screen_(st.platform.screen) {
+  if (!screen_) return;
+  active_ = screen_->ActivePage();
+  const bool shown = Left(st.ui.DisplayMode, 3) == " MP";
+  const int page = shown || !st.core.TwoPages ? screen_->VisualPage() : kMapPage;
+  screen_->SetPages(page, screen_->VisualPage());
+}
+
+OnMapPage::~OnMapPage() {
+  if (screen_) screen_->SetPages(active_, screen_->VisualPage());
+}
+
+void DrawWholeMap(Station& st) {
+  if (!st.hooks.DrawMap) return;
+  st.ui.DisplayMode = " MP";
+  st.hooks.DrawMap(st);
+}
+
+bool MapPageAvailable(const Station& st) { return Left(st.ui.DisplayMode, 3) == " MP" || st.core.TwoPages; }
+
 }  // namespace tavro

@@ -33,4 +33,29 @@ class OnVisiblePage {
   int active_ = 0;
 };
 
+// With two pages the map is kept on page 1 (text pages use page 0).
+constexpr int kMapPage = 1;
+
+// Draws on the page that holds the map while it lives: the visible page
+// while the map is shown, else the hidden page 1 with two pages. Gives the
+// drawing page back.
+class OnMapPage {
+ public:
+  explicit OnMapPage(Station& st);
+  ~OnMapPage();
+  OnMapPage(const OnMapPage&) = delete;
+  OnMapPage& operator=(const OnMapPage&) = delete;
+
+ private:
+  Screen* screen_;
+  int active_ = 0;
+};
+
+// The whole map drawn (DrawMap), with the screen in map mode so that a
+// station can be hooked on it.
+void DrawWholeMap(Station& st);
+
+// A map is there to draw on: shown, or kept on the hidden page.
+bool MapPageAvailable(const Station& st);
+
 }  // namespace tavro

@@ -2,8 +2,10 @@
 
 #include "core/error_trap.h"
 #include "core/ports.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "core/tnc_input.h"
 
 namespace tavro {
 
@@ -95,16 +97,18 @@ void LoadMapsAndBackup(Station& st) {
     c.MapPageStale = -1;
   }
   if (st.settings.WxStationKind != 0) SetMid(st.table.StationLine[0], 38, "No WX data");
-  if (st.ui.DisplayMode == "READ") Call(st, st.hooks.DrawMap);
+  if (st.ui.DisplayMode == "READ") RunTrapped(st, [&] { DrawWholeMap(st); });
 }
 
 void OpenPortsAndDrain(Station& st) {
   st.core.HookedSlot = -1;
   Call(st, st.hooks.OpenPorts);
   if (!st.settings.TncPresent) return;
-  st.platform.host->Wait(0.02);
   SerialChannel* tnc = PortChannel(st, st.tx.TncPortName);
-  for (int n = WaitingBytes(tnc); n > 0; n = WaitingBytes(tnc)) tnc->Read(n);
+  if (tnc && !tnc->TakesCommandsAtOnce()) st.platform.host->Wait(0.02);
+  // The TNC's answers to the set-up go; packets heard meanwhile stay to be decoded.
+  PullTncBytes(st);
+  KeepPacketLines(st.tx.TncRxBuffer);
 }
 
 }  // namespace
@@ -121,7 +125,7 @@ void StartUp(Station& st) {
     LoadConfiguration(st);
     LoadMapsAndBackup(st);
     RunTrapped(st, [&] { OpenPortsAndDrain(st); });
-    if (!st.settings.NoMapAtStart) Call(st, st.hooks.DrawMap);
+    if (!st.settings.NoMapAtStart) RunTrapped(st, [&] { DrawWholeMap(st); });
   } catch (const RestartMainLoop&) {
   }
   c.Now = st.platform.clock->Now();

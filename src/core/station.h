@@ -52,7 +52,6 @@ struct CoreState {
   double NetControlTime = 0;
   double LastRxTime = 0;
   long PacketCount = 0;
-  int TncPollTookNothing = 0;  // the last TNC poll left every byte waiting
   int PositionChanged = 0;
   int PathLengthLimit = 39;
   int IdCount = 0;

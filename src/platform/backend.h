@@ -34,8 +34,8 @@ class DisplayBackend {
   virtual std::string Name() const = 0;
 };
 
-// No window: a null keyboard and mouse, a silent speaker that still takes
-// the tone's time, and waits that sleep in poll(). Never touches SDL video.
+// No window: a null keyboard and mouse, a silent speaker (the audio device
+// only with TAVRO_SOUND=sdl), and waits that sleep in poll(). Never touches SDL video.
 // com[1..4] are watched by Idle; null entries are skipped.
 std::unique_ptr<DisplayBackend> MakeHeadlessBackend(Screen& screen, Clock& clock,
                                                     const std::array<SerialChannel*, 5>& com);

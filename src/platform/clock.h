@@ -13,6 +13,10 @@ class Clock {
   // "mm-dd-yyyy" and "hh:mm:ss" of local time.
   virtual std::string Date() const = 0;
   virtual std::string Time() const = 0;
+  // The same texts of UTC, whatever zone the machine is set to. A clock
+  // that knows only one time gives that one.
+  virtual std::string UtcDate() const { return Date(); }
+  virtual std::string UtcTime() const { return Time(); }
   // Sets the local date and time (texts as above; empty keeps that part).
   virtual void Set(const std::string& date, const std::string& time) = 0;
   // Seconds on a steady clock, for waits that must not jump at midnight.

@@ -3,15 +3,26 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace tavro {
+
+// One tone of a cue: hz for ticks (1/18.2 s each); hz below 37 or from
+// 20000 up is a silence of that length.
+struct ToneStep {
+  double hz = 0;
+  double ticks = 0;
+};
 
 class Speaker {
  public:
   virtual ~Speaker() = default;
-  // Sounds a tone of hz for ticks (1/18.2 s each) and returns when it ends;
-  // hz below 37 is a silence of that length.
-  virtual void Tone(double hz, double ticks) = 0;
+  // Queues a cue (its tones in order) behind those already sounding and
+  // returns at once: sound never holds up the program. When cues pile up
+  // the oldest waiting ones are dropped.
+  virtual void PlayCue(const std::vector<ToneStep>& cue) = 0;
+  // A cue of one tone.
+  void Tone(double hz, double ticks) { PlayCue({ToneStep{hz, ticks}}); }
 };
 
 class Printer {

@@ -14,6 +14,15 @@ struct SerialSettings {
   int stop_bits = 1;
 };
 
+// How a network link stands, for the status line. A local port (a serial
+// device, a replay) is kLocal.
+struct LinkStatus {
+  enum class Kind { kLocal, kConnecting, kUp, kDown };
+  Kind kind = Kind::kLocal;
+  int retry_s = 0;  // kDown: seconds to the next try
+  std::string why;  // kDown: the last failure
+};
+
 struct ModemStatus {
   bool dsr = false;
   bool cts = false;
@@ -40,6 +49,10 @@ class SerialChannel {
   // (a replay's next line; negative when never).
   virtual int WaitFd() const { return -1; }
   virtual double SecondsUntilData() const { return -1; }
+  // The far end takes commands at once (an emulated TNC, a replay), so
+  // the pauses a hardware TNC needs between commands are left out.
+  virtual bool TakesCommandsAtOnce() const { return false; }
+  virtual LinkStatus Link() const { return {}; }
   // A short description for the status row ("tcp://host:port").
   virtual std::string Describe() const = 0;
   // False for a port the operator has not set up at all.
@@ -53,6 +66,11 @@ class SerialChannel {
 // A channel for a port URI: a device path, tcp://host:port, replay:FILE...
 // Unknown forms give a channel whose Open throws PlatformError(57).
 std::unique_ptr<SerialChannel> MakeSerialChannel(const std::string& uri);
+
+// Why a port URI cannot name a channel ("" when it is well formed; an empty
+// URI is an unset port and well formed too). Whether it opens is another
+// matter: that is known only when it is tried.
+std::string PortUriProblem(const std::string& uri);
 
 class Clock;
 // The same, with the clock that times replays and reconnect back-off (the

@@ -97,6 +97,14 @@ std::unique_ptr<SerialChannel> MakeSerialChannel(const std::string& uri, const C
   return Unavailable(uri, "unknown port form (use /dev/..., tcp://, kiss-tcp://, kiss:, aprs-is://, gpsd:// or replay:)");
 }
 
+std::string PortUriProblem(const std::string& uri) {
+  if (uri.empty()) return "";
+  if (WithoutControls(uri) != uri) return "control characters in the port name";
+  const std::unique_ptr<SerialChannel> channel = MakeSerialChannel(uri);
+  const auto* unusable = dynamic_cast<const UnavailableChannel*>(channel.get());
+  return unusable ? unusable->reason() : "";
+}
+
 std::unique_ptr<SerialChannel> MakeSerialChannel(const std::string& uri) {
   static const RealClock clock;
   return MakeSerialChannel(uri, clock);

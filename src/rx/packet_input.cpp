@@ -5,6 +5,7 @@
 #include "core/commit.h"
 #include "core/ports.h"
 #include "core/station.h"
+#include "core/tnc_input.h"
 #include "core/text.h"
 #include "platform/serial.h"
 #include "rx/decode_packet.h"
@@ -14,9 +15,6 @@
 namespace tavro {
 
 namespace {
-
-// How long the line reader sleeps while it waits for the rest of a line.
-constexpr double kReadPollSeconds = 0.02;
 
 // Most lines have none: a quick search first spares the copying pass.
 void RemoveLineFeeds(std::string& line) {
@@ -57,33 +55,21 @@ void DropLeadingControls(std::string& line) {
   line.erase(0, cut);
 }
 
-std::string ReadTncLine(Station& st, double timeout_s) {
+bool ReadTncLine(Station& st, double timeout_s, std::string& line) {
+  PullTncBytes(st);
+  if (!TncLineReady(st, timeout_s)) return false;
   std::string& buffer = st.tx.TncRxBuffer;
-  Platform& p = st.platform;
-  SerialChannel* tnc = TncChannel(st);
-  const double start = p.clock->Monotonic();
-  std::string line;
-  for (;;) {
-    if (p.clock->Monotonic() - start >= timeout_s) {
-      line.swap(buffer);
-      buffer.clear();
-      break;
-    }
-    const size_t cr = buffer.find('\r');
-    if (cr != std::string::npos) {
-      line = buffer.substr(0, cr);
-      buffer.erase(0, cr + 1);
-      break;
-    }
-    const int waiting = WaitingBytes(tnc);
-    if (waiting > 0) {
-      buffer += tnc->Read(waiting);
-    } else {
-      p.host->Wait(kReadPollSeconds);
-    }
+  const size_t cr = buffer.find('\r');
+  if (cr != std::string::npos) {
+    line.assign(buffer, 0, cr);
+    buffer.erase(0, cr + 1);
+    DropLeadingLineFeeds(buffer);
+  } else {
+    line.swap(buffer);
+    buffer.clear();
   }
   DropLeadingControls(line);
-  return line;
+  return true;
 }
 
 void CommitDecodedLine(Station& st) {
@@ -114,10 +100,12 @@ void ReceiveTncLine(Station& st, std::string line) {
 }
 
 void PollTncPort(Station& st) {
-  if (WaitingBytes(TncChannel(st)) == 0) return;
+  PullTncBytes(st);
+  if (!TncLineReady(st)) return;
   if (st.settings.HspMode && !st.settings.GpsOff && st.hooks.HspPortTimer) st.hooks.HspPortTimer(st);
   DiscardWeatherStationInput(st);
-  std::string line = ReadTncLine(st, 1);
+  std::string line;
+  if (!ReadTncLine(st, kTncLineTimeout, line)) return;
   st.core.LastRxTime = st.core.Now;
   ReceiveTncLine(st, std::move(line));
 }

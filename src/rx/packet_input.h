@@ -8,15 +8,18 @@ namespace tavro {
 
 struct Station;
 
-// The next line from TncRxBuffer and the TNC port: the text before the
-// first carriage return, or the whole buffer once timeout_s has passed.
-// Leading control characters (except code 2) are dropped.
-std::string ReadTncLine(Station& st, double timeout_s);
+// The next line from TncRxBuffer and the TNC port, without waiting: the
+// text before the first carriage return, or the whole buffer once the port
+// has added nothing to it for timeout_s. False when no line is ready yet
+// (the bytes stay held). Leading control characters (except code 2) are
+// dropped.
+bool ReadTncLine(Station& st, double timeout_s, std::string& line);
 
 // Drops leading characters below a space, stopping at code 2.
 void DropLeadingControls(std::string& line);
 
-// One pass of the receive step: nothing when no byte waits on the TNC port.
+// One pass of the receive step: takes in what the TNC port holds and
+// decodes one line when a whole one is there.
 void PollTncPort(Station& st);
 
 // Everything the receive step does with a line once it is read: filing,

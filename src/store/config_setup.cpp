@@ -120,34 +120,81 @@ void LoadConfig(Station& st) {
   st.core.OwnLon = own.lon;
 }
 
-void FirstRunSetup(Station& st) {
-  st.settings.OwnerText = "xx\\Name:  Your name\\Addr:  Your addr\\City:  Your city state zip\\Phone: Your phone\\";
-  st.settings.SpecialCalls = Settings().SpecialCalls;
-  Notice(st, "", 14);
+namespace {
+
+// The dialog runs on a station that already has a call (SETUP Config).
+bool Configured(const Station& st) { return !Trim(Left(st.table.StationLine[0], 9)).empty(); }
+
+std::string AskCall(Station& st, const std::string& fallback) {
   std::string call;
   do {
-    call = UCase(Trim(Ask(st, "Radio CALLSIGN", "NOCALL")));
+    call = UCase(Trim(Ask(st, "Radio CALLSIGN", fallback)));
     // A program told to end takes the default rather than asking for ever.
-    if (call.size() < 3 && st.platform.host->QuitRequested()) call = "NOCALL";
+    if (call.size() < 3 && st.platform.host->QuitRequested()) call = fallback;
   } while (call.size() < 3);
-  std::string own_call = CallKey(call);
-  st.tx.TncBaud = 9600;
-  st.settings.Port1Device = "TNC";
-  st.tx.DeviceBaud = 4800;
-  PortSetupDialog(st);
-  st.settings.TimeZone = -5;
-  st.settings.ClockIsUtc = 0;
-  if (UCase(Left(Ask(st, "PC clock in (Z)ulu or (L)ocal? [L]", "L"), 1)) == "Z") st.settings.ClockIsUtc = -1;
-  AskNumberInto(st, "Time Zone (-5 if EST, -8 if PST etc)", st.settings.TimeZone, -24, 24);
-  if (UCase(Left(Ask(st, "Daylight Savings (y/N)", "N"), 1)) == "Y") st.settings.DstFlag = -1;
-  UpdateClock(st);
-  st.ui.DisplayMode = " MP";
+  return CallKey(call);
+}
+
+// Each answer defaults to what is set now; a first run starts from
+// Eastern time on a local clock.
+void AskClock(Station& st, bool configured) {
+  Settings& s = st.settings;
+  if (!configured) {
+    s.TimeZone = -5;
+    s.ClockIsUtc = 0;
+  }
+  // Kept in the configuration only: the system always knows the true UTC,
+  // so the stamps never depend on this answer; zone and summer time make
+  // the local stamps.
+  const std::string clock = Ask(st, "PC clock in (Z)ulu or (L)ocal? [L]", s.ClockIsUtc ? "Z" : "L");
+  s.ClockIsUtc = UCase(Left(clock, 1)) == "Z" ? -1 : 0;
+  AskNumberInto(st, "Time Zone (-5 if EST, -8 if PST etc)", s.TimeZone, -24, 24);
+  const std::string dst = Ask(st, "Daylight Savings (y/N)", s.DstFlag ? "Y" : "N");
+  s.DstFlag = UCase(Left(dst, 1)) == "Y" ? -1 : 0;
+}
+
+// A new station: no position yet, the map at the first-run centre.
+void StartNewStation(Station& st, const std::string& own_call) {
   st.table.StationLine[0] = Fit(own_call + " @" + st.core.UtcStamp + "0000.00N/00000.00W/PHG5230", 80);
   st.table.StatusLines[0] =
       Fit(Left(st.table.StationLine[0], 10) + st.core.StatusStamp + ">" + st.core.UtcStamp + "NONE", 80);
   st.map.MapCenterLon = 76.48;
   st.map.MapCenterLat = 38.98;
   st.map.MapRange = 1;
+}
+
+// A configured station keeps its position, status text and map; only the
+// call may change.
+void RenameStation(Station& st, const std::string& own_call) {
+  SetMid(st.table.StationLine[0], 1, own_call);
+  SetMid(st.table.StationLine[0], 11, "@" + st.core.UtcStamp);
+  SetMid(st.table.StatusLines[0], 1, own_call);
+}
+
+}  // namespace
+
+void FirstRunSetup(Station& st) {
+  const bool configured = Configured(st);
+  if (!configured) {
+    st.settings.OwnerText = "xx\\Name:  Your name\\Addr:  Your addr\\City:  Your city state zip\\Phone: Your phone\\";
+    st.settings.SpecialCalls = Settings().SpecialCalls;
+  }
+  Notice(st, "", 14);
+  const std::string own_call = AskCall(st, configured ? RTrim(Left(st.table.StationLine[0], 9)) : "NOCALL");
+  if (!configured) {
+    st.tx.TncBaud = 9600;
+    st.settings.Port1Device = "TNC";
+    st.tx.DeviceBaud = 4800;
+  }
+  PortSetupDialog(st);
+  AskClock(st, configured);
+  UpdateClock(st);
+  st.ui.DisplayMode = " MP";
+  if (configured) {
+    RenameStation(st, own_call);
+  } else {
+    StartNewStation(st, own_call);
+  }
   st.tx.FirstRunMarker = -1;
   st.tx.PendingPacketFlag = 1;
 }

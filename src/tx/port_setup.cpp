@@ -6,6 +6,8 @@
 #include "core/error_trap.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "platform/error.h"
+#include "rx/view_buffer.h"
 #include "tx/tnc_init.h"
 #include "tx/tnc_port.h"
 
@@ -158,6 +160,36 @@ SerialSettings SettingsAt(double baud) {
   return s;  // no parity, 8 data bits, 1 stop bit, no handshake
 }
 
+constexpr double kLongestRetry = 60;
+
+}  // namespace
+
+void TellOpenFailure(Station& st, int n) {
+  const PortRetry& retry = st.tx.PortRetries[static_cast<size_t>(n)];
+  const int wait = static_cast<int>(std::ceil(retry.next_try_s - st.platform.clock->Monotonic()));
+  ShowOnStatusRow(st, 6, "COM" + NumText(n) + ": cannot open (retry in" + Str(std::max(wait, 0)) + " s): " + retry.why);
+}
+
+namespace {
+
+// An open that fails is no error box: the port is noted and tried again.
+bool TryOpen(Station& st, int n, SerialChannel* channel) {
+  PortRetry& retry = st.tx.PortRetries[static_cast<size_t>(n)];
+  try {
+    channel->Open(SettingsAt(retry.baud));
+    retry.failed = false;
+    retry.delay_s = 1;
+    return true;
+  } catch (const PlatformError& e) {
+    retry.failed = true;
+    retry.why = e.what();
+    retry.next_try_s = st.platform.clock->Monotonic() + retry.delay_s;
+    retry.delay_s = std::min(retry.delay_s * 2, kLongestRetry);
+    TellOpenFailure(st, n);
+    return false;
+  }
+}
+
 void OpenChannel(Station& st, const std::string& name, SerialChannel* channel, double baud) {
   if (!channel) return;
   if (!channel->IsConfigured()) {
@@ -166,7 +198,10 @@ void OpenChannel(Station& st, const std::string& name, SerialChannel* channel, d
     ShowSetupNotice(st, name + " is not set up: start tavro with " + option + " URI", 12);
     return;
   }
-  RunTrapped(st, [&] { channel->Open(SettingsAt(baud)); });
+  PortRetry& retry = st.tx.PortRetries[static_cast<size_t>(PortNumber(name))];
+  retry = PortRetry{};
+  retry.baud = baud;
+  TryOpen(st, PortNumber(name), channel);
 }
 
 bool AnyDevice(const Station& st) {
@@ -175,6 +210,17 @@ bool AnyDevice(const Station& st) {
 }
 
 }  // namespace
+
+void RetryFailedPorts(Station& st) {
+  for (int n = 1; n <= 4; ++n) {
+    PortRetry& retry = st.tx.PortRetries[static_cast<size_t>(n)];
+    SerialChannel* channel = st.platform.com[static_cast<size_t>(n)];
+    if (!retry.failed || !channel || st.platform.clock->Monotonic() < retry.next_try_s) continue;
+    if (!TryOpen(st, n, channel)) continue;
+    ShowOnStatusRow(st, 6, "COM" + NumText(n) + ": " + channel->Describe() + " is open");
+    if (n == PortNumber(st.tx.TncPortName) && (st.settings.TncPresent || st.settings.ModemMode)) InitialiseTnc(st, 1);
+  }
+}
 
 void OpenPorts(Station& st) {
   double now = st.platform.clock->Now();
@@ -187,7 +233,8 @@ void OpenPorts(Station& st) {
     static const int kControl[] = {0, 0x3FC, 0x2FC, 0x3EC, 0x2EC};
     st.settings.TncControlPort = kControl[port];
     OpenChannel(st, st.tx.TncPortName, TncChannel(st), st.tx.TncBaud);
-    InitialiseTnc(st, 1);
+    // A port that failed is set up when a later try opens it.
+    if (!st.tx.PortRetries[static_cast<size_t>(port)].failed) InitialiseTnc(st, 1);
   }
   if (AnyDevice(st)) OpenChannel(st, st.tx.DevicePortName, DeviceChannel(st), st.tx.DeviceBaud);
 }

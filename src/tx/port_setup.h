@@ -14,8 +14,15 @@ bool PortsConflict(int tnc_port, int device_port);
 void PortSetupDialog(Station& st);
 // The refresh and transmit rates of an attached device.
 void RatesQuestions(Station& st);
-// Opens the TNC and device channels and initialises the TNC.
+// Opens the TNC and device channels and initialises the TNC. A port that
+// cannot be opened is told on the status row and tried again later.
 void OpenPorts(Station& st);
+// Which port could not be opened, why, and when it is tried again, on the
+// status row.
+void TellOpenFailure(Station& st, int n);
+// Tries again the ports whose open failed, when their back-off is over; a
+// TNC port that opens is initialised.
+void RetryFailedPorts(Station& st);
 
 // A prompt through the operator interface; the default when there is none.
 std::string AskSetting(Station& st, const std::string& prompt, const std::string& fallback);

@@ -85,7 +85,7 @@ std::string Alias(const Station& st) {
 
 void InitialiseTnc(Station& st, int file_mode) {
   if (st.settings.ModemMode) {
-    st.platform.host->Wait(1);
+    TncPause(st, 1);
     WriteTnc(st, "ATV1\r\n");
     return;
   }

@@ -6,8 +6,8 @@
 #include "core/ports.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "core/tnc_input.h"
 #include "platform/serial.h"
-#include "rx/packet_input.h"
 #include "tx/port_setup.h"
 #include "tx/tnc_port.h"
 
@@ -48,12 +48,6 @@ void StatusBox(Station& st, const std::string& text, int colour) {
   if (st.hooks.ShowStatusBox) st.hooks.ShowStatusBox(st, text, colour);
 }
 
-void DiscardTncInput(Station& st) {
-  SerialChannel* tnc = TncChannel(st);
-  int waiting = WaitingBytes(tnc);
-  if (waiting > 0) tnc->Read(waiting);
-}
-
 double Clock(Station& st) { return st.platform.clock->Now(); }
 
 // Waits in steps of a tenth until more than 5 s have passed since the last
@@ -79,7 +73,7 @@ void ChangePath(Station& st) {
   TncPause(st, 0.1);
   tx.TncPathSet = tx.PathSetting;
   TncPause(st, 0.02);
-  DiscardTncInput(st);
+  DropTncReplies(st);
   if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
 }
 
@@ -91,11 +85,10 @@ std::string PathFromUnprotoReply(const std::string& reply) {
 }
 
 void ReadTncPath(Station& st) {
-  DiscardTncInput(st);
-  st.tx.TncRxBuffer.clear();
+  DropTncReplies(st);
   SendToTnc(st, "UN");
-  std::string reply = ReadTncLine(st, 1);
-  if (reply.size() < 8) reply = ReadTncLine(st, 1);
+  std::string reply = AwaitTncReply(st, 1);
+  if (reply.size() < 8) reply = AwaitTncReply(st, 1);
   st.tx.PathSetting = PathFromUnprotoReply(reply);
 }
 
@@ -118,12 +111,12 @@ void EnterPath(Station& st) {
   SendToTnc(st, "conv");
   tx.TncPathSet = tx.PathSetting;
   if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
-  DiscardTncInput(st);
+  DropTncReplies(st);
 }
 
 namespace {
 
-std::string ReadReply(Station& st) { return ReadTncLine(st, 1); }
+std::string ReadReply(Station& st) { return AwaitTncReply(st, 1); }
 
 }  // namespace
 

@@ -32,6 +32,8 @@ double TncPauseSeconds(const Station& st, double seconds) {
 }
 
 void TncPause(Station& st, double seconds) {
+  SerialChannel* tnc = TncChannel(st);
+  if (tnc && tnc->TakesCommandsAtOnce()) return;
   double wait = TncPauseSeconds(st, seconds);
   if (wait > 0) st.platform.host->Wait(wait);
 }

@@ -2,10 +2,20 @@
 // header is included by core/station.h and must not include other folders.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
 namespace tavro {
+
+// A port whose open failed: tried again with back-off until it opens.
+struct PortRetry {
+  bool failed = false;
+  std::string why;
+  double baud = 0;
+  double next_try_s = 0;  // monotonic
+  double delay_s = 1;     // doubles each failure, up to a minute
+};
 
 // The two serial channels, the TNC dialogue and the port settings.
 struct TxState {
@@ -34,7 +44,10 @@ struct TxState {
   std::string UnprotoCommand;
   double LastTncSendTime = 0;
   std::string TncRxBuffer;
-  int LinkWasDown = 0;  // the TNC link was last seen down
+  double TncRxLastByte = 0;  // monotonic seconds when TncRxBuffer last grew
+  std::array<PortRetry, 5> PortRetries{};  // COM1..COM4 at 1..4
+  std::string LinkFieldShown;   // the link field as the status line shows it
+  int LinkKindShown = 0;        // LinkStatus kind last told on the status row
 
   // Schedule marks set when the ports open (seconds since midnight).
   double StatusDueTime = 0;

@@ -30,20 +30,25 @@ constexpr MorseEntry kMorse[] = {
     {'?', "..--.."},
 };
 
-void PlayCharacter(Speaker& sp, const std::string& code, double d) {
+using Cue = std::vector<ToneStep>;
+
+void AddCharacter(Cue& cue, const std::string& code, double d) {
   for (char e : code) {
-    sp.Tone(kToneHz, e == '.' ? d : 3 * d);
-    sp.Tone(kSilenceHz, d);
+    cue.push_back({kToneHz, e == '.' ? d : 3 * d});
+    cue.push_back({kSilenceHz, d});
   }
-  sp.Tone(kSilenceHz, 3 * d);
+  cue.push_back({kSilenceHz, 3 * d});
 }
 
-void PlayWordGap(Speaker& sp, double d) {
+void AddWordGap(Cue& cue, double d) {
   for (int i = 0; i < 3; ++i) {
-    sp.Tone(kSilenceHz, 3 * d);
-    sp.Tone(kSilenceHz, d);
+    cue.push_back({kSilenceHz, 3 * d});
+    cue.push_back({kSilenceHz, d});
   }
 }
+
+// The alarm's gap between its beeps, 0.05 s.
+constexpr double kAlarmGapTicks = 0.05 * 18.2;
 
 struct TonePattern {
   int kind;
@@ -79,15 +84,16 @@ void SendCw(Station& st, const std::string& text) {
   if (text.size() > 3) ShowNotice(st, "Paused - Sending CW", 14);
   if (st.settings.CwSpeed < 5) st.settings.CwSpeed = 5;
   double d = 15 / st.settings.CwSpeed;
-  Speaker& sp = *st.platform.speaker;
+  Cue cue;
   for (char c : text) {
     if (c == ' ') {
-      PlayWordGap(sp, d);
+      AddWordGap(cue, d);
       continue;
     }
     std::string code = MorseCode(c);
-    if (!code.empty()) PlayCharacter(sp, code, d);
+    if (!code.empty()) AddCharacter(cue, code, d);
   }
+  if (!cue.empty()) st.platform.speaker->PlayCue(cue);
 }
 
 void Beep(Station& st, int kind) {
@@ -97,18 +103,19 @@ void Beep(Station& st, int kind) {
     if (kind == 1) sp.Tone(700, 0.3);
     return;
   }
+  Cue cue;
   if (kind == 14) {
     for (int i = 0; i < 8; ++i) {
-      sp.Tone(2000, 1);
-      st.platform.host->Wait(0.05);
+      cue.push_back({2000, 1});
+      cue.push_back({kSilenceHz, kAlarmGapTicks});
     }
-    return;
   }
   for (const TonePattern& p : kPatterns) {
     if (p.kind != kind) continue;
     for (int r = 0; r < p.repeats; ++r)
-      for (int i = 0; i < p.count; ++i) sp.Tone(p.hz[i], p.ticks[i]);
+      for (int i = 0; i < p.count; ++i) cue.push_back({p.hz[i], p.ticks[i]});
   }
+  if (!cue.empty()) sp.PlayCue(cue);
 }
 
 }  // namespace tavro

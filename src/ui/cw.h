@@ -9,9 +9,9 @@ struct Station;
 
 // The Morse elements of a character ("" when it has none).
 std::string MorseCode(char c);
-// Plays text in Morse; returns when done, at once when silent.
+// Queues text in Morse on the speaker; returns at once.
 void SendCw(Station& st, const std::string& text);
-// Plays the alert pattern of the given kind.
+// Queues the alert pattern of the given kind; returns at once.
 void Beep(Station& st, int kind);
 
 }  // namespace tavro

@@ -87,6 +87,8 @@ void ToggleTextRows(Station& st) {
     c.RowHeight = static_cast<int>((c.TextRows == 43 ? 8 : 14) * c.VerticalScale);
   }
   c.MapPageStale = -1;
+  // The new text mode leaves the screen blank: a map shown is drawn again.
+  if (MapShown(st)) RedrawMap(st);
 }
 
 void ScreenSaverKey(Station& st) {

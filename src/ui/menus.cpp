@@ -103,6 +103,34 @@ void NetworkBackupRole(Station& st) {
 
 }  // namespace
 
+namespace {
+
+// Stations, messages or tracks heard since the start that a quit without a
+// save would lose.
+bool QuitLosesData(const Station& st) {
+  if (st.hooks.SaveOnQuit) return false;
+  return st.table.StationCount > 0 || st.core.HistoryCount > 0 || !Trim(st.rx.TrafficLines[1]).empty();
+}
+
+bool Confirmed(Station& st, const std::string& question) {
+  return UCase(Left(Trim(AskWithDefault(st, "N", question)), 1)) == "Y";
+}
+
+// FILE Quit, or Esc in the FILE menu (pressed as often to back out): asks
+// first when the quit would lose data, and always for Esc.
+void QuitKey(Station& st, bool escape) {
+  if (QuitLosesData(st)) {
+    if (!Confirmed(st, "Quit WITHOUT saving what was heard?")) return;
+  } else if (escape && !Confirmed(st, "Quit TAVRO?")) {
+    return;
+  }
+  // The quit sequence saves and restores the TNC; then the program ends.
+  RunQuitSequence(st);
+  throw QuitProgram{};
+}
+
+}  // namespace
+
 void FileMenu(Station& st) {
   std::string k = AskMenu(st, "FILE:  Appnd, DOS, Ethrnet, Load, New, Print>, Quit(ESC), Replay, Save, sOrt");
   std::string a = Left(k, 1);
@@ -119,12 +147,8 @@ void FileMenu(Station& st) {
     ShowStatusPage(st);
   } else if (a == "P") {
     PrintMenu(st);
-  } else if (a == "Q") {
-    // The quit sequence saves and restores the TNC; then the program ends.
-    RunQuitSequence(st);
-    throw QuitProgram{};
-  } else if (k == "\x1b") {
-    throw QuitProgram{};
+  } else if (a == "Q" || k == "\x1b") {
+    QuitKey(st, k == "\x1b");
   } else if (a == "R") {
     RunAction(st, "FileReplay");
   } else if (a == "S") {

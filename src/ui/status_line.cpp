@@ -5,16 +5,24 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "tx/link_state.h"
 #include "ui/screen_rows.h"
 
 namespace tavro {
 
 namespace {
 
-std::string DfField(const Station& st) {
+// The first field shows the TNC link's state while it is a network link.
+std::string DfField(Station& st) {
   if (st.settings.DfSinglePortMode == 55) return " DFS ";
   if (st.settings.DfSinglePortMode == 66) return " DFj ";
-  return Space(5);
+  const std::string link = LinkFieldText(st);
+  return link.empty() ? Space(5) : link;
+}
+
+// The first field is the link's unless a DF unit on the DSR line uses it.
+bool LinkFieldFree(const Station& st) {
+  return st.settings.DfSinglePortMode != 55 && st.settings.DfSinglePortMode != 66;
 }
 
 std::string TncTypeField(const Station& st) {
@@ -166,7 +174,10 @@ void ShowControlLine(Station& st) {
 }
 
 void ShowStatusLines(Station& st) {
-  ShowFramedRow(st, st.core.TextRows - 2, ConfigLineText(st), 12);
+  const int row = st.core.TextRows - 2;
+  ShowFramedRow(st, row, ConfigLineText(st), 12);
+  const std::string link = LinkFieldFree(st) ? LinkFieldText(st) : "";
+  if (!link.empty()) WriteAt(st, row, 1, link, LinkFieldColour(st));
   ShowControlLine(st);
 }
 

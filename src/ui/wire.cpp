@@ -39,14 +39,6 @@ void WireCoreHooks(Station& st) {
   h.AskWithDefault = [](Station& s, const std::string& prompt, const std::string& fallback) {
     return AskWithDefault(s, fallback, prompt);
   };
-  // Whoever draws the whole map puts the screen in map mode, so a station
-  // can be hooked on the map shown at start.
-  if (h.DrawMap) {
-    h.DrawMap = [draw = h.DrawMap](Station& s) {
-      s.ui.DisplayMode = " MP";
-      draw(s);
-    };
-  }
 }
 
 void WireMapCallouts(Station& st) {

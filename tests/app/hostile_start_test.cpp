@@ -110,10 +110,14 @@ TEST_F(HostileStartTest, FifosInPlaceOfFilesAreNamedAndNotWaitedOn) {
 }
 
 TEST_F(HostileStartTest, HostileReplayPortsEnd) {
-  for (const std::string& uri : {std::string("replay:/dev/zero"), "replay:" + (work_ / "DEMO/TRAFFIC.TPL").string() + "?speed=inf",
-                                "'replay:" + (work_ / "DEMO/TRAFFIC.TPL").string() + "?speed=1e308&loop=1'",
-                                "'replay:" + (work_ / "DEMO/TRAFFIC.TPL").string() + "?speed=1000&loop=1'"}) {
+  for (const std::string& uri : {std::string("replay:/dev/zero"), "'replay:" + (work_ / "DEMO/TRAFFIC.TPL").string() + "?speed=1000&loop=1'"}) {
     EXPECT_EQ(Run("--com1 " + uri), 0) << uri;
+  }
+  // A speed that is no finite number is refused on the command line.
+  for (const std::string& uri : {"replay:" + (work_ / "DEMO/TRAFFIC.TPL").string() + "?speed=inf",
+                                "'replay:" + (work_ / "DEMO/TRAFFIC.TPL").string() + "?speed=1e308&loop=1'"}) {
+    EXPECT_EQ(Run("--com1 " + uri), 2) << uri;
+    EXPECT_NE(Stderr().find("speed"), std::string::npos) << Stderr();
   }
 }
 

@@ -52,6 +52,7 @@ TEST_F(MainLoopTest, HourlyTickShiftsTheCountersOnceAnHour) {
   StationTable& t = ts.st.table;
   for (int i = 0; i <= t.StationCapacity + 2; ++i) t.StationCounters[static_cast<size_t>(i)] = Space(23);
   ts.fake.clock.SetLocal(2026, 12, 23, 12 * 3600 + 59 * 60 + 50);
+  ts.st.settings.TimeZone = 0;  // local hours are the clock's (UTC) hours
   t.StationCounters[0] = Chr(12 + 32) + Space(22);
   AddStation(ts.st, "K1ABC");
   t.StationCounters[1] = Chr(32 + 7) + Repeat(21, ' ') + "Z";
@@ -202,23 +203,23 @@ TEST_F(MainLoopTest, TncLineIsReadOnlyWhenMoreThanFiveBytesWait) {
   EXPECT_EQ(polls, 1);
 }
 
-TEST_F(MainLoopTest, LinesHeldByTheLineReaderCountAsWaitingAndAStuckPollStillSleeps) {
+TEST_F(MainLoopTest, LinesHeldByTheLineReaderCountAsWaitingAndAPartialLineSleepsUntilDue) {
   int polls = 0;
-  bool consume = true;
   ts.st.hooks.PollTncPort = [&](Station& s) {
     ++polls;
-    if (consume) s.tx.TncRxBuffer.erase(0, s.tx.TncRxBuffer.find('\r') + 1);
+    s.tx.TncRxBuffer.erase(0, s.tx.TncRxBuffer.find('\r') + 1);
   };
   ts.st.settings.TncPresent = -1;
   ts.fake.com[1].Open({});
-  ts.st.tx.TncRxBuffer = "K1ABC>APRS:one\rK1ABC>APRS:two\r";
+  ts.st.tx.TncRxBuffer = "K1ABC>APRS:one\rK1\r";
   MainLoopPass(ts.st);
   EXPECT_EQ(polls, 1);
-  EXPECT_EQ(IdleLimit(ts.st), 0);
-  consume = false;
+  EXPECT_EQ(IdleLimit(ts.st), 0);  // "K1\r" is short, but whole
   MainLoopPass(ts.st);
   EXPECT_EQ(polls, 2);
-  EXPECT_GT(IdleLimit(ts.st), 0);
+  ts.st.tx.TncRxBuffer = "K1ABC>APRS:half";
+  ts.st.tx.TncRxLastByte = ts.fake.clock.Monotonic() - 0.25;
+  EXPECT_NEAR(IdleLimit(ts.st), 0.75, 0.01);
 }
 
 TEST_F(MainLoopTest, PortsNobodyReadsAreKeptFromPilingUp) {

@@ -36,6 +36,43 @@ TEST(Options, RejectsUnknownOptionsAndBadValues) {
   }
 }
 
+// A port URI that names no channel is refused with its reason; one that is
+// well formed passes, whether or not it will open.
+TEST(Options, PortUrisAreCheckedForFormOnly) {
+  struct Case {
+    const char* uri;
+    const char* reason;  // "" when accepted
+  } cases[] = {
+      {"foo://bar", "unknown port form"},
+      {"kiss-tcp://", "expected kiss-tcp://host:port"},
+      {"kiss-tcp://127.0.0.1", "expected kiss-tcp://host:port"},
+      {"tcp://host:99999", "expected tcp://host:port"},
+      {"aprs-is://rotate.aprs2.net", "expected aprs-is://host:port"},
+      {"replay:", "expected replay:FILE"},
+      {"kiss:COM1", "expected kiss:/dev/DEVICE"},
+      {"tcp://a:1\r\nCOM2=x", "control characters"},
+      {"/dev/nonexistent", ""},
+      {"replay:/missing.txt", ""},
+      {"tcp://nosuchhost.invalid:8001", ""},
+      {"kiss-tcp://[::1]:8001", ""},
+      {"aprs-is://127.0.0.1:14580?filter=r/39/-76/50", ""},
+  };
+  for (const Case& c : cases) {
+    AppOptions o;
+    std::string error;
+    const bool ok = ParseOptions({"--com1", c.uri}, o, &error);
+    EXPECT_EQ(ok, std::string(c.reason).empty()) << c.uri;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.uri << ": " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);  // one line
+  }
+}
+
+TEST(Options, HelpNamesTheKeysForHelpAndQuitting) {
+  const std::string usage = UsageText();
+  EXPECT_NE(usage.find("F1 for help"), std::string::npos);
+  EXPECT_NE(usage.find("FILE Quit"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tavro
 
@@ -63,5 +100,7 @@ TEST(Workdir, FirstStartCopiesTheDataTreeAndLaterStartsLeaveItAlone) {
   fs::remove_all(root);
 }
 
+// A port URI that names no channel is refused with its reason; one that is
+// well formed passes, whether or not it will open.
 }  // namespace
 }  // namespace tavro

@@ -13,32 +13,15 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "support/fake_platform.h"
-#include "support/test_paths.h"
+#include "support/wired_station.h"
 
 namespace tavro {
 namespace {
 
-// The installation tree in the in-memory working directory.
-void CopyDataTree(test::MemoryFiles& files) {
-  namespace fs = std::filesystem;
-  const fs::path root = fs::path(test::SourceDir()) / "data";
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string relative = fs::relative(entry.path(), root).string();
-    if (entry.is_directory()) {
-      files.MakeDir(relative);
-      continue;
-    }
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    files.Write(relative, text.str());
-  }
-}
-
 TEST(StationScenario, HeardPacketReachesTheTableAndTheLoopKeepsTicking) {
   test::TestStation ts;
   Station& st = ts.st;
-  CopyDataTree(ts.fake.files);
+  test::CopyDataTree(ts.fake.files);
   ts.fake.files.files["CFIG860.APZ"] = DemoConfigText();
   WireStation(st);
   int ticks = 0;

@@ -126,10 +126,10 @@ TEST_F(HeadlessFixture, APendingKeyOfAWrappingKeyboardEndsIdleAtOnce) {
   EXPECT_FALSE(backend->mouse().Reset());
 }
 
-TEST_F(HeadlessFixture, ToneAndWaitTakeTheirTime) {
+TEST_F(HeadlessFixture, ToneReturnsAtOnceAndWaitTakesItsTime) {
   double t = Seconds();
-  backend->speaker().Tone(800, 1.82);  // 0.1 s
-  EXPECT_GE(Seconds() - t, 0.095);
+  backend->speaker().Tone(800, 18.2);  // 1 s of sound, queued
+  EXPECT_LT(Seconds() - t, 0.5);
   t = Seconds();
   backend->host().Wait(0.05);
   EXPECT_GE(Seconds() - t, 0.045);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/posix/real_clock.h"
@@ -55,6 +56,29 @@ TEST(RealClock, MalformedTextsLeaveTheClockAlone) {
     EXPECT_EQ(clock.Date(), "01-02-2029") << date << "|" << time;
     EXPECT_EQ(clock.Time().substr(0, 2), "08") << date << "|" << time;
   }
+}
+
+// Whatever zone the machine is set to, the UTC texts are the true UTC.
+TEST(RealClock, UtcReadingsIgnoreTheMachinesZone) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  for (const char* zone : {"EST5", "UTC0", "JST-9"}) {
+    setenv("TZ", zone, 1);
+    tzset();
+    RealClock clock;
+    clock.Set("06-15-2027", "10:25:00");
+    std::time_t t = std::time(nullptr) + static_cast<std::time_t>(clock.offset_s());
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char expected[16];
+    std::strftime(expected, sizeof expected, "%H:%M", &utc);
+    EXPECT_EQ(clock.UtcTime().substr(0, 5), expected) << zone;
+    const int shift = (SecondsOfText(clock.UtcTime()) - SecondsOfText(clock.Time()) + 86400) % 86400;
+    EXPECT_NEAR(shift, std::string(zone) == "EST5" ? 5 * 3600 : std::string(zone) == "JST-9" ? 15 * 3600 : 0, 2) << zone;
+  }
+  if (old) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
 }
 
 TEST(RealClock, MonotonicNeverGoesBackWhenTheClockIsSet) {

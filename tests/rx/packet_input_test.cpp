@@ -44,10 +44,13 @@ class PacketInputTest : public ReceiveTest {
 
 TEST_F(PacketInputTest, LineSplitAcrossReadsIsJoinedAndRestKept) {
   tnc.chunks = {"\x01\x02K1ABC>APRS:!4903.5", "0N/07201.75W-x\r\nK2A", "BC>APRS:>second line\r"};
+  PollTncPort(st);  // half a line: held, nothing decoded, nothing waited for
+  EXPECT_EQ(st.core.PacketCount, 0);
+  EXPECT_EQ(ts.fake.clock.Monotonic(), 0);
   PollTncPort(st);
   EXPECT_EQ(st.rx.DecodeMark, "Pos:");
   EXPECT_GT(SlotOf("K1ABC"), 0);
-  EXPECT_EQ(st.tx.TncRxBuffer, "\nK2A");
+  EXPECT_EQ(st.tx.TncRxBuffer, "K2ABC>APRS:>second line\r");  // all the port held is taken in
   EXPECT_EQ(st.core.PacketCount, 1);
   PollTncPort(st);
   EXPECT_EQ(st.rx.DecodeMark, "New:");
@@ -56,13 +59,41 @@ TEST_F(PacketInputTest, LineSplitAcrossReadsIsJoinedAndRestKept) {
   EXPECT_EQ(st.rx.RecentPackets[1], "K2ABC>APRS:>second line");
 }
 
-TEST_F(PacketInputTest, LineWithoutCarriageReturnTakenAfterOneSecond) {
+TEST_F(PacketInputTest, LinesHeldTogetherAreEachTakenWithoutNewBytes) {
+  tnc.chunks = {"K1ABC>APRS:>one\r\nK2ABC>APRS:>two\r\nK3ABC>APRS:>three\r\n"};
+  for (int n = 1; n <= 3; ++n) {
+    PollTncPort(st);
+    EXPECT_EQ(st.core.PacketCount, n);
+  }
+  EXPECT_EQ(st.rx.RecentPackets[2], "K3ABC>APRS:>three");
+  EXPECT_EQ(st.tx.TncRxBuffer, "");
+  PollTncPort(st);  // the trailing line feed is no line of its own
+  EXPECT_EQ(st.core.PacketCount, 3);
+}
+
+TEST_F(PacketInputTest, LineWithoutCarriageReturnTakenAfterOneQuietSecond) {
   tnc.chunks = {"K1ABC>APRS:>no end"};
-  const double start = ts.fake.clock.Monotonic();
   PollTncPort(st);
-  EXPECT_GE(ts.fake.clock.Monotonic() - start, 1.0);
-  EXPECT_LT(ts.fake.clock.Monotonic() - start, 1.1);
-  EXPECT_EQ(st.rx.DecodeMark, "New:");
+  EXPECT_EQ(st.core.PacketCount, 0);
+  EXPECT_EQ(ts.fake.clock.Monotonic(), 0);  // the reader never waits
+  ts.fake.clock.Advance(0.5);
+  tnc.chunks = {" yet"};
+  PollTncPort(st);
+  ts.fake.clock.Advance(0.9);  // quiet for 0.9 s only
+  PollTncPort(st);
+  EXPECT_EQ(st.core.PacketCount, 0);
+  ts.fake.clock.Advance(0.1);
+  PollTncPort(st);
+  EXPECT_EQ(st.core.PacketCount, 1);
+  EXPECT_EQ(st.rx.RecentPackets[0], "K1ABC>APRS:>no end yet");
+  EXPECT_EQ(st.tx.TncRxBuffer, "");
+}
+
+TEST_F(PacketInputTest, TextWithoutAnyCarriageReturnIsCutAtTheCap) {
+  tnc.chunks = {"K1ABC>APRS:>" + std::string(5000, 'x')};
+  PollTncPort(st);
+  EXPECT_EQ(st.core.PacketCount, 1);
+  EXPECT_EQ(st.rx.DecodeMark, "Long");
   EXPECT_EQ(st.tx.TncRxBuffer, "");
 }
 

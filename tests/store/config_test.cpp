@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -278,6 +279,43 @@ TEST(ConfigFile, FirstRunAsksAgainForAShortCallAndUpperCasesIt) {
   EXPECT_DOUBLE_EQ(t.st.map.MapCenterLon, 76.48);
   EXPECT_EQ(Mid(t.st.table.StatusLines[0], 18, 1), ">");
   EXPECT_EQ(RTrim(Mid(t.st.table.StatusLines[0], 26)), "NONE");
+}
+
+// SETUP Config on a configured station: Enter through every question keeps
+// what is set, so a save afterwards writes the same station.
+TEST(ConfigFile, SetupConfigOnAConfiguredStationProposesTheCurrentValues) {
+  struct Case {
+    double zone;
+    int dst, utc;
+  } cases[] = {{9, -1, -1}, {-8, 0, 0}, {5.5, -1, 0}};
+  for (const Case& c : cases) {
+    TestStation t;
+    t.st.table.StationLine[0] = Fit("K1ABC-9   @231200z4012.34N/07512.34W>mobile", 80);
+    t.st.table.StatusLines[0] = Fit("K1ABC-9   231200 >231200zOn the road", 80);
+    t.st.settings.TimeZone = c.zone;
+    t.st.settings.DstFlag = c.dst;
+    t.st.settings.ClockIsUtc = c.utc;
+    t.st.tx.TncBaud = 1200;
+    t.st.map.MapCenterLat = 40.2;
+    t.st.map.MapCenterLon = 75.2;
+    const std::string owner = t.st.settings.OwnerText = "xx\\Name:  Pat\\";
+    test::ScriptedAnswers answers;  // no answers: every question takes its default
+    answers.Install(t.st);
+    FirstRunSetup(t.st);
+    EXPECT_EQ(Left(t.st.table.StationLine[0], 10), "K1ABC-9   ");
+    EXPECT_EQ(Mid(t.st.table.StationLine[0], 19), Mid(Fit("4012.34N/07512.34W>mobile", 62), 1));
+    EXPECT_EQ(RTrim(Mid(t.st.table.StatusLines[0], 26)), "On the road");
+    EXPECT_DOUBLE_EQ(t.st.settings.TimeZone, c.zone);
+    EXPECT_EQ(t.st.settings.DstFlag, c.dst);
+    EXPECT_EQ(t.st.settings.ClockIsUtc, c.utc);
+    EXPECT_DOUBLE_EQ(t.st.tx.TncBaud, 1200);
+    EXPECT_DOUBLE_EQ(t.st.map.MapCenterLat, 40.2);
+    EXPECT_EQ(t.st.settings.OwnerText, owner);
+    // The questions keep their texts.
+    EXPECT_EQ(answers.asked.front(), "Radio CALLSIGN");
+    EXPECT_NE(std::find(answers.asked.begin(), answers.asked.end(), "PC clock in (Z)ulu or (L)ocal? [L]"), answers.asked.end());
+    EXPECT_NE(std::find(answers.asked.begin(), answers.asked.end(), "Daylight Savings (y/N)"), answers.asked.end());
+  }
 }
 
 TEST(ConfigFile, MissingFileLeavesTheErrorCode) {

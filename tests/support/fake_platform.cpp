@@ -68,7 +68,7 @@ void FakeKeyboard::Type(const std::string& text) {
 }
 
 void FakeSerial::Open(const SerialSettings& s) {
-  if (fail_open) throw PlatformError(errc::kDeviceIo, "fake open");
+  if (fail_open) throw PlatformError(errc::kDeviceIo, describe + ": refused");
   settings = s;
   open_ = true;
 }
@@ -156,13 +156,20 @@ void MemoryFiles::MakeDir(std::string_view path) {
   if (std::find(dirs.begin(), dirs.end(), k) == dirs.end()) dirs.push_back(k);
 }
 
-void RecordingSpeaker::Tone(double hz, double ticks) {
-  tones.emplace_back(hz, ticks);
-  if (clock_) clock_->Advance(ticks / 18.2);
+void RecordingSpeaker::PlayCue(const std::vector<ToneStep>& cue) {
+  for (const ToneStep& step : cue) tones.emplace_back(step.hz, step.ticks);
+  ++cues;
 }
 
 void FakeHost::Idle(double limit_s) {
   ++idle_calls;
+  if (com_) {
+    for (SerialChannel* channel : *com_) {
+      if (!channel || !channel->IsOpen()) continue;
+      const double until = channel->SecondsUntilData();
+      if (until > 0 && until < limit_s) limit_s = until;
+    }
+  }
   if (limit_s > 0) clock_.Advance(limit_s);
 }
 
@@ -177,6 +184,7 @@ FakePlatform::FakePlatform() {
   platform.files = &files;
   platform.host = &host;
   for (int i = 1; i <= 4; ++i) platform.com[static_cast<size_t>(i)] = &com[i];
+  host.Watch(&platform.com);
 }
 
 TestStation::TestStation() { st.table.Create(); }

@@ -66,15 +66,19 @@ class FakeSerial : public SerialChannel {
   ModemStatus GetModemStatus() override { return status; }
   std::string Describe() const override { return describe; }
   bool CarriesConnectNotices() const override { return connect_notices; }
+  LinkStatus Link() const override { return link; }
+  bool TakesCommandsAtOnce() const override { return commands_at_once; }
   void Feed(const std::string& bytes) { input_ += bytes; }
 
   std::string written;
   std::string describe = "fake";
+  LinkStatus link;
   SerialSettings settings;
   ModemStatus status;
   bool dtr = false, rts = false;
   bool fail_open = false;
   bool connect_notices = true;
+  bool commands_at_once = false;
 
  private:
   std::string input_;
@@ -100,14 +104,12 @@ class MemoryFiles : public Files {
   std::vector<std::string> dirs;             // keys of folders
 };
 
+// Keeps every queued tone; queuing takes no time, as on the real speakers.
 class RecordingSpeaker : public Speaker {
  public:
-  explicit RecordingSpeaker(FakeClock* clock = nullptr) : clock_(clock) {}
-  void Tone(double hz, double ticks) override;
+  void PlayCue(const std::vector<ToneStep>& cue) override;
   std::vector<std::pair<double, double>> tones;  // hz, ticks
-
- private:
-  FakeClock* clock_;
+  int cues = 0;
 };
 
 class RecordingPrinter : public Printer {
@@ -123,10 +125,13 @@ class FakeParallel : public ParallelPort {
   uint8_t value = 0;
 };
 
-// Idle and Wait advance the fake clock instead of sleeping.
+// Idle and Wait advance the fake clock instead of sleeping. Idle ends
+// early, as the real hosts do, when a watched channel says when its next
+// bytes come (a replay's next line).
 class FakeHost : public Host {
  public:
   explicit FakeHost(FakeClock& clock) : clock_(clock) {}
+  void Watch(const std::array<SerialChannel*, 5>* com) { com_ = com; }
   void Idle(double limit_s) override;
   void Wait(double seconds) override { clock_.Advance(seconds); }
   bool QuitRequested() const override { return quit; }
@@ -135,6 +140,7 @@ class FakeHost : public Host {
 
  private:
   FakeClock& clock_;
+  const std::array<SerialChannel*, 5>* com_ = nullptr;
 };
 
 // A complete fake platform with COM1..COM4 as FakeSerial.
@@ -144,7 +150,7 @@ struct FakePlatform {
   FakeKeyboard keyboard;
   FakeMouse mouse;
   Screen screen;
-  RecordingSpeaker speaker{&clock};
+  RecordingSpeaker speaker;
   RecordingPrinter printer;
   FakeParallel parallel;
   MemoryFiles files;

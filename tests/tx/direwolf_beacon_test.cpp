@@ -12,6 +12,7 @@
 #include "core/main_loop.h"
 #include "core/ports.h"
 #include "core/text.h"
+#include "core/tnc_input.h"
 #include "platform/posix/real_clock.h"
 #include "platform/serial.h"
 #include "rx/packet_input.h"
@@ -96,7 +97,8 @@ class DirewolfBeacon : public ::testing::Test {
   void Tick() {
     t_.fake.clock.Advance(5);
     HousekeepingTick(t_.st);
-    while (WaitingBytes(link_.get()) > 5) PollTncPort(t_.st);
+    // The transmit dialogue may already have taken heard lines off the port.
+    while (WaitingBytes(link_.get()) > 5 || TncLineReady(t_.st)) PollTncPort(t_.st);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }
 

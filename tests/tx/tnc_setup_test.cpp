@@ -212,28 +212,70 @@ TEST(TerminalMode, AltXLeavesWithoutTheClosingCommandsAndIdleTimesOut) {
 namespace tavro {
 namespace {
 
-TEST(LinkState, ShownWhileDownAndOnceWhenBack) {
+// The field at the start of the configuration line always shows the link;
+// the status row tells each change once, and packets over it do not hide
+// the field.
+TEST(LinkState, FieldFollowsTheLinkAndChangesAreToldOnce) {
+  using Kind = LinkStatus::Kind;
   test::TestStation t;
   t.fake.screen.SetTextRows(43);
+  t.st.core.TextRows = 43;
+  t.st.ui.DisplayMode = " MP";
   t.st.settings.TncPresent = -1;
+  t.st.hooks.ShowStatusRow = [](Station& s) {  // the ui's redraw of the status lines
+    s.platform.screen->Locate(41, 1);
+    s.platform.screen->Print(LinkFieldText(s) + "|rest");
+  };
   t.fake.com[1].Open({});
+  t.fake.com[1].describe = "kiss-tcp://127.0.0.1:8001";
   auto status_row = [&] { return RTrim(t.fake.screen.TextRow(43)); };
+  auto field = [&] { return t.fake.screen.TextRow(41).substr(0, 5); };
+  struct Step {
+    Kind kind;
+    int retry_s;
+    std::string field, told;
+  } steps[] = {
+      {Kind::kConnecting, 0, "conn.", "     COM1: connecting: kiss-tcp://127.0.0.1:8001"},
+      {Kind::kUp, 0, " up  ", "     COM1: link up: kiss-tcp://127.0.0.1:8001"},
+      {Kind::kDown, 4, "dn 4s", "     COM1: link down (retry in 4 s): refused"},
+      {Kind::kDown, 2, "dn 2s", ""},  // the countdown moves in the field only
+      {Kind::kUp, 0, " up  ", "     COM1: link up: kiss-tcp://127.0.0.1:8001"},
+  };
+  for (const Step& s : steps) {
+    t.fake.screen.Locate(43, 1);
+    t.fake.screen.Print(Space(80));
+    t.fake.com[1].link = LinkStatus{s.kind, s.retry_s, "refused"};
+    ShowLinkState(t.st);
+    EXPECT_EQ(field(), s.field);
+    EXPECT_EQ(status_row(), s.told);
+  }
+  EXPECT_EQ(LinkFieldColour(t.st), 10);
+  t.fake.com[1].link = LinkStatus{};
+  EXPECT_EQ(LinkFieldText(t.st), "");  // a local port has no field
+}
 
-  t.fake.com[1].describe = "kiss-tcp://127.0.0.1:8001 (connected)";
+// A port that will not open is no error box: the status row says which,
+// what and why, and it is tried again until it opens.
+TEST(LinkState, PortThatWillNotOpenIsToldAndTriedAgain) {
+  test::TestStation t;
+  t.fake.screen.SetTextRows(43);
+  t.st.core.TextRows = 43;
+  t.st.settings.TncPresent = -1;
+  t.fake.com[1].fail_open = true;
+  OpenPorts(t.st);
+  EXPECT_EQ(t.st.core.ErrorsResumed, 0);
+  EXPECT_EQ(RTrim(t.fake.screen.TextRow(43)), "     COM1: cannot open (retry in 1 s): fake: refused");
+  EXPECT_EQ(LinkFieldText(t.st), "NOPEN");
+  t.fake.clock.Advance(0.5);
+  ShowLinkState(t.st);  // not yet due
+  EXPECT_FALSE(t.fake.com[1].IsOpen());
+  t.fake.com[1].fail_open = false;
+  t.fake.clock.Advance(1);
   ShowLinkState(t.st);
-  EXPECT_EQ(status_row(), "");
-
-  t.fake.com[1].describe = "kiss-tcp://127.0.0.1:8001 (down, retry in 4 s: refused)";
-  ShowLinkState(t.st);
-  EXPECT_EQ(status_row(), "     COM1: kiss-tcp://127.0.0.1:8001 (down, retry in 4 s: refused)");
-
-  t.fake.com[1].describe = "kiss-tcp://127.0.0.1:8001 (connected)";
-  ShowLinkState(t.st);
-  EXPECT_EQ(status_row(), "     COM1: kiss-tcp://127.0.0.1:8001 (connected)");
-  t.fake.screen.Locate(43, 1);
-  t.fake.screen.Print(Space(80));
-  ShowLinkState(t.st);
-  EXPECT_EQ(status_row(), "");
+  EXPECT_TRUE(t.fake.com[1].IsOpen());
+  EXPECT_NE(RTrim(t.fake.screen.TextRow(43)).find("COM1: fake is open"), std::string::npos);
+  EXPECT_NE(t.fake.com[1].written.find("MYCALL"), std::string::npos);  // the TNC is set up once open
+  EXPECT_EQ(LinkFieldText(t.st), "");
 }
 
 }  // namespace

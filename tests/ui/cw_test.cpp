@@ -70,10 +70,15 @@ TEST_F(UiTest, BeepPatterns) {
     EXPECT_EQ(t.fake.speaker.tones, c.tones) << c.kind;
   }
   t.fake.speaker.tones.clear();
-  double before = t.fake.clock.Monotonic();
+  const double before = t.fake.clock.Monotonic();
   Beep(st, 14);
-  EXPECT_EQ(t.fake.speaker.tones, Tones(8, {2000, 1}));
-  EXPECT_NEAR(t.fake.clock.Monotonic() - before, 8 / 18.2 + 8 * 0.05, 1e-9);
+  ASSERT_EQ(t.fake.speaker.tones.size(), 16u);
+  for (size_t i = 0; i < 16; i += 2) {
+    EXPECT_EQ(t.fake.speaker.tones[i], (std::pair<double, double>{2000, 1}));
+    EXPECT_EQ(t.fake.speaker.tones[i + 1].first, 20000);  // the 0.05 s gap, silent
+    EXPECT_NEAR(t.fake.speaker.tones[i + 1].second / 18.2, 0.05, 1e-9);
+  }
+  EXPECT_EQ(t.fake.clock.Monotonic(), before);  // queued: the alarm never holds up the loop
 }
 
 TEST_F(UiTest, BeepsOffLeavesOnlyTheShortTone) {

@@ -217,6 +217,7 @@ TEST_F(UiTest, NetControlKeyAsksThePeriodAndCancels) {
 }
 
 TEST_F(UiTest, F7SwapsTextRows) {
+  st.ui.DisplayMode = "POS";  // over a text page the map is only marked stale
   keys.Press(ExtendedKey(65));
   DispatchKey(st);
   EXPECT_EQ(st.core.TextRows, 25);
@@ -362,16 +363,46 @@ TEST_F(UiTest, ArrowsMoveTheMapCursorOrTheRowCursorByMode) {
 namespace tavro::test {
 namespace {
 
-TEST_F(UiTest, FileQuitRunsTheQuitSequenceAndEscEndsAtOnce) {
-  int quits = 0;
-  st.hooks.SaveOnQuit = [&](Station&) { ++quits; };
-  keys.Type("FQ");
-  EXPECT_THROW(DispatchKey(st), QuitProgram);
-  EXPECT_EQ(quits, 1);
-  st.core.KeyIn.clear();  // the program would have ended
-  keys.Type("F\x1b");
-  EXPECT_THROW(DispatchKey(st), QuitProgram);
-  EXPECT_EQ(quits, 1);
+// FILE Quit goes straight out when the quit saves; it asks first when the
+// quit would lose what was heard, and Esc (so often pressed to back out)
+// always asks. Only "Y" quits; Enter keeps the station running.
+TEST_F(UiTest, FileQuitAsksBeforeLosingDataAndEscAlwaysAsks) {
+  struct Case {
+    bool saves;      // the quit sequence saves the data
+    int stations;
+    const char* keys;
+    bool asked, quits;
+  } cases[] = {
+      {true, 3, "FQ\r", false, true},
+      {false, 0, "FQ\r", false, true},
+      {false, 3, "FQ\r", true, false},
+      {false, 3, "FQy\r", true, true},
+      {true, 3, "F\x1b\r", true, false},
+      {true, 3, "F\x1bY\r", true, true},
+  };
+  for (const Case& c : cases) {
+    test::TestStation fresh;
+    Station& s = fresh.st;
+    WireUi(s);
+    s.platform.screen->SetTextRows(43);
+    s.core.TextRows = 43;
+    int saves = 0, restores = 0;
+    if (c.saves) s.hooks.SaveOnQuit = [&](Station&) { ++saves; };
+    s.hooks.RestoreTnc = [&](Station&) { ++restores; };
+    s.table.StationCount = c.stations;
+    fresh.fake.keyboard.Type(c.keys);
+    bool quit = false;
+    try {
+      DispatchKey(s);
+    } catch (const QuitProgram&) {
+      quit = true;
+    }
+    EXPECT_EQ(quit, c.quits) << c.keys << " " << c.stations;
+    EXPECT_EQ(restores, c.quits ? 1 : 0) << c.keys;
+    EXPECT_EQ(saves, c.quits && c.saves ? 1 : 0) << c.keys;
+    // A question takes the last Enter; without one it is still waiting.
+    EXPECT_EQ(!fresh.fake.keyboard.Pending(), c.asked) << c.keys << " " << c.stations;
+  }
 }
 
 }  // namespace

@@ -32,26 +32,22 @@ class NullMouse : public Mouse {
   MouseState state_;
 };
 
+// Silent unless TAVRO_SOUND=sdl asks for the audio device.
 class SilentSpeaker : public Speaker {
  public:
-  explicit SilentSpeaker(Host& host) : host_(host) {
+  SilentSpeaker() {
     const char* sound = std::getenv("TAVRO_SOUND");
     audible_ = sound && std::strcmp(sound, "sdl") == 0;
   }
-  void Tone(double hz, double ticks) override {
-    if (ticks <= 0) return;
+  void PlayCue(const std::vector<ToneStep>& cue) override {
 #ifdef TAVRO_HAVE_SDL
-    bool sounding = audible_ && hz >= 37 && tone_.Start(hz);
-    host_.Wait(ticks / 18.2);
-    if (sounding) tone_.Stop();
+    if (audible_) tone_.Play(cue);
 #else
-    (void)hz;
-    host_.Wait(ticks / 18.2);
+    (void)cue;
 #endif
   }
 
  private:
-  Host& host_;
   bool audible_ = false;
 #ifdef TAVRO_HAVE_SDL
   SdlTone tone_;
@@ -61,7 +57,7 @@ class SilentSpeaker : public Speaker {
 class HeadlessBackend : public DisplayBackend {
  public:
   explicit HeadlessBackend(const std::array<SerialChannel*, 5>& com)
-      : host_(com, keyboard_, mouse_), speaker_(host_) {}
+      : host_(com, keyboard_, mouse_) {}
   Keyboard& keyboard() override { return keyboard_; }
   Mouse& mouse() override { return mouse_; }
   Speaker& speaker() override { return speaker_; }

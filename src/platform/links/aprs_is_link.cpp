@@ -146,6 +146,19 @@ double AprsIsLink::SecondsUntilData() const {
   return std::max(backoff_.next_try_s - clock_.Monotonic(), 0.001);
 }
 
+LinkStatus AprsIsLink::Link() const {
+  LinkStatus status;
+  if (!IsOpen()) return status;
+  if (transport_->IsOpen() || emulator_.mycall().call.empty()) {
+    status.kind = transport_->IsOpen() && transport_->Connected() ? LinkStatus::Kind::kUp : LinkStatus::Kind::kConnecting;
+    return status;
+  }
+  status.kind = LinkStatus::Kind::kDown;
+  status.retry_s = static_cast<int>(std::max(0.0, std::ceil(backoff_.next_try_s - clock_.Monotonic())));
+  status.why = last_error_;
+  return status;
+}
+
 std::string AprsIsLink::Describe() const {
   std::string name = "aprs-is://" + HostPortText(server_);
   if (!IsOpen()) return name;

@@ -30,6 +30,7 @@ class AprsIsLink : public EmulatedTnc {
   int WaitFd() const override;
   double SecondsUntilData() const override;
   std::string Describe() const override;
+  LinkStatus Link() const override;
   // A passcode of 0..32767 is set (-1 or none is receive-only).
   bool CanSend() const { return passcode_ >= 0 && !unverified_; }
 

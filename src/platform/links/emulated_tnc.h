@@ -26,6 +26,7 @@ class EmulatedTnc : public SerialChannel {
   ModemStatus GetModemStatus() override;
   // A server's line or a frame's text saying "*** CONNECTED" is not ours.
   bool CarriesConnectNotices() const override { return false; }
+  bool TakesCommandsAtOnce() const override { return true; }
 
   const Tnc2Emulator& emulator() const { return emulator_; }
   int sent_frames() const { return sent_; }

@@ -95,6 +95,19 @@ double KissLink::SecondsUntilData() const {
   return transport_->SecondsUntilData();
 }
 
+LinkStatus KissLink::Link() const {
+  LinkStatus status;
+  if (!IsOpen()) return status;
+  if (transport_->IsOpen()) {
+    status.kind = was_up_ ? LinkStatus::Kind::kUp : LinkStatus::Kind::kConnecting;
+    return status;
+  }
+  status.kind = LinkStatus::Kind::kDown;
+  status.retry_s = static_cast<int>(std::max(0.0, std::ceil(backoff_.next_try_s - clock_.Monotonic())));
+  status.why = last_error_;
+  return status;
+}
+
 std::string KissLink::Describe() const {
   if (!IsOpen()) return name_;
   if (transport_->IsOpen()) {

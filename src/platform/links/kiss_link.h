@@ -27,6 +27,7 @@ class KissLink : public EmulatedTnc {
   // The name and the link state: "connecting", "connected", "down, retry in
   // N s (reason)".
   std::string Describe() const override;
+  LinkStatus Link() const override;
   int bad_frames() const { return bad_frames_; }
 
  protected:

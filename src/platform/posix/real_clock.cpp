@@ -16,6 +16,26 @@ std::tm LocalTm(double epoch_s) {
   return tm;
 }
 
+std::tm UtcTm(double epoch_s) {
+  std::time_t t = static_cast<std::time_t>(std::floor(epoch_s));
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  return tm;
+}
+
+std::string DateText(const std::tm& tm) {
+  // Room for three fields of any int value: no truncation is possible.
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
+  return buf;
+}
+
+std::string TimeText(const std::tm& tm) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return buf;
+}
+
 // "mm-dd-yyyy" into tm; false when malformed or out of range.
 bool ParseDate(const std::string& text, std::tm& tm) {
   int m = 0, d = 0, y = 0;
@@ -51,20 +71,10 @@ double RealClock::Now() const {
   return tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + fraction;
 }
 
-std::string RealClock::Date() const {
-  std::tm tm = LocalTm(WallSeconds());
-  // Room for three fields of any int value: no truncation is possible.
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
-  return buf;
-}
-
-std::string RealClock::Time() const {
-  std::tm tm = LocalTm(WallSeconds());
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return buf;
-}
+std::string RealClock::Date() const { return DateText(LocalTm(WallSeconds())); }
+std::string RealClock::Time() const { return TimeText(LocalTm(WallSeconds())); }
+std::string RealClock::UtcDate() const { return DateText(UtcTm(WallSeconds())); }
+std::string RealClock::UtcTime() const { return TimeText(UtcTm(WallSeconds())); }
 
 void RealClock::Set(const std::string& date, const std::string& time) {
   double wall = WallSeconds();

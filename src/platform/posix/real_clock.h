@@ -13,6 +13,8 @@ class RealClock : public Clock {
   double Now() const override;
   std::string Date() const override;
   std::string Time() const override;
+  std::string UtcDate() const override;
+  std::string UtcTime() const override;
   // Bad texts leave the clock as it was.
   void Set(const std::string& date, const std::string& time) override;
   double Monotonic() const override;

@@ -49,6 +49,7 @@ class ReplayChannel : public SerialChannel {
   void SetModemControl(bool, bool) override {}
   ModemStatus GetModemStatus() override;
   double SecondsUntilData() const override;
+  bool TakesCommandsAtOnce() const override { return true; }
   std::string Describe() const override;
   // A log's connect lines were another session's.
   bool CarriesConnectNotices() const override { return false; }

@@ -24,6 +24,7 @@ class UnavailableChannel : public SerialChannel {
   bool IsConfigured() const override { return !unset_; }
   // A port with no URI at all.
   void MarkUnset() { unset_ = true; }
+  const std::string& reason() const { return reason_; }
 
  private:
   std::string name_;

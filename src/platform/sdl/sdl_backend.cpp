@@ -112,17 +112,9 @@ class SdlHost : public Host {
 
 class SdlSpeaker : public Speaker {
  public:
-  explicit SdlSpeaker(Host& host) : host_(host) {}
-  void Tone(double hz, double ticks) override {
-    double seconds = ticks / 18.2;
-    if (seconds <= 0) return;
-    bool sounding = hz >= 37 && tone_.Start(hz);
-    host_.Wait(seconds);
-    if (sounding) tone_.Stop();
-  }
+  void PlayCue(const std::vector<ToneStep>& cue) override { tone_.Play(cue); }
 
  private:
-  Host& host_;
   SdlTone tone_;
 };
 
@@ -134,7 +126,6 @@ class SdlBackend : public DisplayBackend {
         keyboard_(*this),
         mouse_(*this),
         host_(*this),
-        speaker_(host_),
         watched_(&keyboard_) {}
   ~SdlBackend() override;
   bool Open(const WindowOptions& options, std::string& error);

@@ -1,9 +1,32 @@
 #include "platform/sdl/sdl_tone.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace tavro {
+
+namespace {
+
+constexpr double kTicksPerSecond = 18.2;
+constexpr double kLowestHz = 37;
+constexpr double kInaudibleHz = 20000;
+constexpr Sint16 kLevel = 4000;
+
+}  // namespace
+
+std::vector<Sint16> CueSamples(const std::vector<ToneStep>& cue, int rate, double& phase) {
+  std::vector<Sint16> out;
+  for (const ToneStep& step : cue) {
+    const long n = std::lround(std::max(step.ticks, 0.0) / kTicksPerSecond * rate);
+    const bool audible = step.hz >= kLowestHz && step.hz < kInaudibleHz;
+    const double advance = audible ? step.hz / rate : 0;
+    for (long i = 0; i < n; ++i) {
+      out.push_back(audible ? (phase < 0.5 ? kLevel : static_cast<Sint16>(-kLevel)) : 0);
+      phase += advance;
+      if (phase >= 1) phase -= std::floor(phase);
+    }
+  }
+  return out;
+}
 
 SdlTone::~SdlTone() {
   if (device_) {
@@ -21,44 +44,27 @@ bool SdlTone::Open() {
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = 512;
-  want.callback = &SdlTone::Fill;
-  want.userdata = this;
+  want.callback = nullptr;  // queued audio
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (!device_) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   rate_ = have.freq;
-  return true;
-}
-
-void SdlTone::Fill(void* self, Uint8* stream, int len) {
-  auto* tone = static_cast<SdlTone*>(self);
-  auto* out = reinterpret_cast<Sint16*>(stream);
-  const int samples = len / static_cast<int>(sizeof(Sint16));
-  const double hz = tone->hz_.load();
-  if (hz <= 0) {
-    std::memset(stream, 0, static_cast<size_t>(len));
-    return;
-  }
-  const double step = hz / tone->rate_;
-  for (int i = 0; i < samples; ++i) {
-    out[i] = tone->phase_ < 0.5 ? 4000 : -4000;
-    tone->phase_ += step;
-    if (tone->phase_ >= 1) tone->phase_ -= std::floor(tone->phase_);
-  }
-}
-
-bool SdlTone::Start(double hz) {
-  if (!Open()) return false;
-  hz_.store(hz);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
-void SdlTone::Stop() {
-  hz_.store(0);
-  if (device_) SDL_PauseAudioDevice(device_, 1);
+void SdlTone::Play(const std::vector<ToneStep>& cue) {
+  if (cue.empty() || !Open()) return;
+  const double waiting_s = SDL_GetQueuedAudioSize(device_) / (sizeof(Sint16) * static_cast<double>(rate_));
+  if (waiting_s > kMaxQueuedSeconds) {
+    SDL_ClearQueuedAudio(device_);
+    phase_ = 0;
+  }
+  const std::vector<Sint16> samples = CueSamples(cue, rate_, phase_);
+  if (!samples.empty())
+    SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
 }
 
 }  // namespace tavro

@@ -1,10 +1,14 @@
-// A square-wave tone on the SDL audio device, as the PC speaker sounded.
-// Uses only the audio subsystem, so a run without a window may use it too.
+// Square-wave tones on the SDL audio device, as the PC speaker sounded.
+// Cues are rendered into SDL's own audio queue, so playing one never waits
+// and no audio callback runs in our code. Uses only the audio subsystem,
+// so a run without a window may use it too.
 #pragma once
 
 #include <SDL.h>
 
-#include <atomic>
+#include <vector>
+
+#include "platform/devices.h"
 
 namespace tavro {
 
@@ -14,18 +18,21 @@ class SdlTone {
   ~SdlTone();
   SdlTone(const SdlTone&) = delete;
   SdlTone& operator=(const SdlTone&) = delete;
-  // Opens the device on first use; false when there is none (then silent).
-  bool Start(double hz);
-  void Stop();
+  // Queues the cue; when more than kMaxQueuedSeconds already wait, what
+  // waits is dropped first. Silent when there is no audio device.
+  void Play(const std::vector<ToneStep>& cue);
+
+  static constexpr double kMaxQueuedSeconds = 3;
 
  private:
-  static void Fill(void* self, Uint8* stream, int len);
   bool Open();
   SDL_AudioDeviceID device_ = 0;
   bool tried_ = false;
   int rate_ = 22050;
-  std::atomic<double> hz_{0};
-  double phase_ = 0;  // audio thread only
+  double phase_ = 0;
 };
+
+// The samples of a cue at rate: +-4000 square waves, zeros for silences.
+std::vector<Sint16> CueSamples(const std::vector<ToneStep>& cue, int rate, double& phase);
 
 }  // namespace tavro

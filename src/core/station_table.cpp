@@ -17,29 +17,27 @@ constexpr char kArraysFull[] = "Arrays full.  Beginning to overwrite old stns.  
 
 size_t At(int i) { return static_cast<size_t>(i); }
 
-// Rows first+1..last move down to first..last-1 by handing over their
-// buffers, and row last keeps its text, as copying row by row would leave it.
-template <typename Rows>
-void ShiftDown(Rows& rows, int first, int last) {
-  if (first >= last) return;
-  std::move(rows.begin() + first + 1, rows.begin() + last + 1, rows.begin() + first);
-  rows[At(last)] = rows[At(last - 1)];
+void SyncStationKeys(StationTable& t) { t.StationKeys.Sync(t.StationSlots, t.StationLine.stored(), t.StationCount); }
+
+void SyncStatusKeys(StationTable& t) { t.StatusKeys.Sync(t.StatusSlots, t.StatusLines.stored(), t.StatusCount); }
+
+void CopyRow(StationTable& t, int from, int to) {
+  t.StationLine[At(to)] = t.StationLine[At(from)];
+  t.StationPath[At(to)] = t.StationPath[At(from)];
+  t.StationCounters[At(to)] = t.StationCounters[At(from)];
+  t.StationTxTime[At(to)] = t.StationTxTime[At(from)];
+  t.StationTxDecay[At(to)] = t.StationTxDecay[At(from)];
 }
 
-void ShiftRowsDown(StationTable& t, int first, int last) {
-  ShiftDown(t.StationLine, first, last);
-  ShiftDown(t.StationPath, first, last);
-  ShiftDown(t.StationCounters, first, last);
-  ShiftDown(t.StationTxTime, first, last);
-  ShiftDown(t.StationTxDecay, first, last);
-}
-
-void SwapRows(StationTable& t, int a, int b) {
-  std::swap(t.StationLine[At(a)], t.StationLine[At(b)]);
-  std::swap(t.StationPath[At(a)], t.StationPath[At(b)]);
-  std::swap(t.StationCounters[At(a)], t.StationCounters[At(b)]);
-  std::swap(t.StationTxTime[At(a)], t.StationTxTime[At(b)]);
-  std::swap(t.StationTxDecay[At(a)], t.StationTxDecay[At(b)]);
+// Slots slot+1..StationCount move down one place without moving their rows;
+// the old last slot keeps the text of its row, as copying row by row down
+// the table would leave it.
+void DeleteRow(StationTable& t, int slot) {
+  SyncStationKeys(t);
+  const int last = t.StationCount--;
+  t.StationSlots.RotateDown(At(slot), At(last));
+  t.StationKeys.Shrink(t.StationSlots, t.StationCount);
+  if (slot < last) CopyRow(t, last - 1, last);
 }
 
 void ShowArraysFull(Station& st) {
@@ -81,17 +79,18 @@ std::string AskKillEverywhere(Station& st) {
 }
 
 void SortStatusByTime(StationTable& t) {
+  SyncStatusKeys(t);
+  const SlotRows<std::string>& rows = t.StatusLines;
   for (int i = 1; i <= t.StatusCount; ++i)
     for (int j = i + 1; j <= t.StatusCount; ++j)
-      if (Mid(t.StatusLines[At(j)], 11, 6) < Mid(t.StatusLines[At(i)], 11, 6))
-        std::swap(t.StatusLines[At(i)], t.StatusLines[At(j)]);
+      if (MidView(rows[At(j)], 11, 6) < MidView(rows[At(i)], 11, 6)) t.StatusSlots.Swap(At(i), At(j));
 }
 
 bool SwapNeeded(const StationTable& t, int i, int j, bool by_height) {
   const std::string& a = t.StationLine[At(i)];
   const std::string& b = t.StationLine[At(j)];
-  if (by_height) return Mid(b, 42, 2) > Mid(a, 42, 2);
-  return Mid(b, 12, 6) < Mid(a, 12, 6);
+  if (by_height) return MidView(b, 42, 2) > MidView(a, 42, 2);
+  return MidView(b, 12, 6) < MidView(a, 12, 6);
 }
 
 void FollowSwap(int& index, int i, int j) {
@@ -104,13 +103,28 @@ void FollowSwap(int& index, int i, int j) {
 
 }  // namespace
 
+StationTable::StationTable() {
+  StationLine.Bind(&StationSlots, &StationKeys);
+  StationPath.Bind(&StationSlots, nullptr);
+  StationCounters.Bind(&StationSlots, nullptr);
+  StationTxTime.Bind(&StationSlots, nullptr);
+  StationTxDecay.Bind(&StationSlots, nullptr);
+  StatusLines.Bind(&StatusSlots, &StatusKeys);
+}
+
 void StationTable::Create() {
-  StationLine.assign(308, std::string(kLineWidth, ' '));
-  StationPath.assign(308, std::string(kPathWidth, ' '));
-  StationCounters.assign(309, std::string(kCounterWidth, ' '));
-  StationTxTime.assign(307, 0.0f);
-  StationTxDecay.assign(307, 8);
+  StationCapacity = std::clamp(StationCapacity, 2, kMaxCapacity);
+  const size_t rows = At(StationCapacity) + 1;
+  StationLine.assign(rows + 1, std::string(kLineWidth, ' '));
+  StationPath.assign(rows + 1, std::string(kPathWidth, ' '));
+  StationCounters.assign(rows + 2, std::string(kCounterWidth, ' '));
+  StationTxTime.assign(rows, 0.0f);
+  StationTxDecay.assign(rows, 8);
+  StationSlots.Reset(At(StationCapacity));
+  StationKeys.Reset(StationLine.size());
   StatusLines.assign(179, std::string(kLineWidth, ' '));
+  StatusSlots.Reset(At(StatusCapacity));
+  StatusKeys.Reset(StatusLines.size());
   MonitorLines.assign(179, std::string(kLineWidth, ' '));
   StationCount = StatusCount = MonitorCount = 0;
 }
@@ -132,9 +146,13 @@ int FindKeyedRow(const std::vector<std::string>& rows, int last, std::string_vie
   return -1;
 }
 
-void FindStation(Station& st, std::string_view call9) {
-  st.core.CurrentSlot = FindKeyedRow(st.table.StationLine, st.table.StationCount, call9);
+int FindStationFrom(Station& st, std::string_view call9, int first_slot) {
+  StationTable& t = st.table;
+  SyncStationKeys(t);
+  return t.StationKeys.Find(t.StationSlots, call9, first_slot);
 }
+
+void FindStation(Station& st, std::string_view call9) { st.core.CurrentSlot = FindStationFrom(st, call9, 0); }
 
 void AddStation(Station& st, std::string_view call9) {
   StationTable& t = st.table;
@@ -166,8 +184,7 @@ void KillStation(Station& st, int slot) {
     t.StationTxTime[At(slot)] = static_cast<float>(st.core.Now);
     return;
   }
-  --t.StationCount;
-  ShiftRowsDown(t, slot, t.StationCount + 1);
+  DeleteRow(t, slot);
   FixIndicesAfterDelete(st.core, slot);
 }
 
@@ -177,10 +194,11 @@ void SortStations(Station& st, bool by_height) {
   SortStatusByTime(t);
   TopNotice(st, "Ordering POSITS list with latest last...", 14);
   if (by_height) TopNotice(st, "SORTING all DIGIS by HEIGHT...(takes time)", 14);
+  SyncStationKeys(t);
   for (int i = 1; i <= t.StationCount; ++i) {
     for (int j = i + 1; j <= t.StationCount; ++j) {
       if (!SwapNeeded(t, i, j, by_height)) continue;
-      SwapRows(t, i, j);
+      t.StationSlots.Swap(At(i), At(j));
       FollowSwap(st.core.WxBrowseSlot, i, j);
     }
   }

@@ -1,7 +1,6 @@
 #include "rx/path_analysis.h"
 
 #include <cmath>
-#include <cstring>
 #include <random>
 
 #include "core/station.h"
@@ -33,16 +32,6 @@ std::string FirstDigipeater(const std::string& line, int s) {
     if (c == ',' || c == ':' || c == '*' || c == '/' || c == '>') return Fit(Mid(line, q, end - q), 9);
   }
   return {};
-}
-
-int FindDigipeaterRow(const Station& st, const std::string& call9) {
-  const StationTable& t = st.table;
-  for (int i = 1; i <= t.StationCount; ++i) {
-    const std::string& row = t.StationLine[static_cast<size_t>(i)];
-    // The first character rules out nearly every row without a call.
-    if (row.size() >= 9 && row[0] == call9[0] && std::memcmp(row.data(), call9.data(), 9) == 0) return i;
-  }
-  return -1;
 }
 
 // Degrees as the position columns write them: 2 (or 3) digits of degrees,
@@ -112,7 +101,7 @@ bool VicinityPlace(Station& st, const std::string& line, int source_end, int pay
   if (st.rx.VicinityOff || slot < 1 || slot > st.table.StationCount) return false;
   const std::string digi = FirstDigipeater(line, source_end);
   if (digi.empty()) return false;
-  const int row = FindDigipeaterRow(st, digi);
+  const int row = FindStationFrom(st, digi, 1);
   if (row < 0) return false;
   const std::string& digi_line = st.table.StationLine[static_cast<size_t>(row)];
   double range = 6;

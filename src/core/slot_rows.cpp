@@ -126,13 +126,6 @@ void RowKeyIndex::Sync(const SlotMap& map, const std::vector<std::string>& rows,
   CheckTouched(map, rows);
 }
 
-void RowKeyIndex::Shrink(const SlotMap& map, int new_count) {
-  if (indexed_count_ != new_count + 1) return;
-  indexed_count_ = new_count;
-  const size_t row = map.Row(static_cast<size_t>(new_count + 1));
-  if (row < linked_.size() && linked_[row]) Unlink(row);
-}
-
 int RowKeyIndex::Find(const SlotMap& map, std::string_view key9, int first) const {
   char nine[9];
   const size_t n = std::min(key9.size(), sizeof nine);

@@ -59,8 +59,6 @@ class RowKeyIndex {
   void Sync(const SlotMap& map, const std::vector<std::string>& rows, int count);
   // The lowest slot from first on whose row has the key; -1 when none.
   int Find(const SlotMap& map, std::string_view key9, int first) const;
-  // The row of slot count + 1 leaves the searched slots (after a delete).
-  void Shrink(const SlotMap& map, int new_count);
 
  private:
   struct Key {

@@ -36,7 +36,6 @@ void DeleteRow(StationTable& t, int slot) {
   SyncStationKeys(t);
   const int last = t.StationCount--;
   t.StationSlots.RotateDown(At(slot), At(last));
-  t.StationKeys.Shrink(t.StationSlots, t.StationCount);
   if (slot < last) CopyRow(t, last - 1, last);
 }
 

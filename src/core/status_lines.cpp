@@ -72,7 +72,6 @@ void DeleteStatusRow(Station& st, int row) {
   if (st.ui.StatusPageStart > t.StatusCount) st.ui.StatusPageStart = t.StatusCount;
   // The rows above move down a slot without moving their texts; the last is blanked.
   t.StatusSlots.RotateDown(At(row), At(old_count));
-  t.StatusKeys.Shrink(t.StatusSlots, t.StatusCount);
   t.StatusLines[At(old_count)].assign(80, ' ');
 }
 

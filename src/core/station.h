@@ -54,7 +54,7 @@ struct CoreState {
   long PacketCount = 0;
   int TncPollTookNothing = 0;  // the last TNC poll left every byte waiting
   int PositionChanged = 0;
-  int PathLengthLimit = 39;
+  double PathLengthLimit = 39;  // a real number: the overflow rule takes 3 % at a time
   int IdCount = 0;
   int HfPauseFactor = 1;
   int Dozing = 0;

@@ -54,8 +54,8 @@ void MakeRoom(Station& st) {
   StationTable& t = st.table;
   t.StationCount = t.StationCapacity;
   KillStation(st, kOldestSlot);
-  int& limit = st.core.PathLengthLimit;
-  if (limit > 22 && limit < 41) limit = static_cast<int>(limit * 0.97);
+  double& limit = st.core.PathLengthLimit;
+  if (limit > 22 && limit < 41) limit *= 0.97;
   if (!st.core.Dozing && !t.ArraysFullShown) ShowArraysFull(st);
 }
 

@@ -55,7 +55,7 @@ std::string VicinityPosition(double lat, double lon) {
 
 }  // namespace
 
-bool PathTooLong(const std::string& line, int s, int payload_start, int limit) {
+bool PathTooLong(const std::string& line, int s, int payload_start, double limit) {
   if (limit == 0) return false;
   const int star = Instr(line, "*");
   if (star > s + 8 + limit && star < payload_start) return true;

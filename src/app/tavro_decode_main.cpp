@@ -2,7 +2,7 @@
 // display and prints, for each line, the decode mark, the slot and the
 // committed station row.
 //
-//   tavro-decode [--utc YYYY-MM-DDTHH:MM:SS] [--step S] [--call CALL] [--table] [FILE...]
+//   tavro-decode [--utc YYYY-MM-DDTHH:MM:SS] [--step S] [--call CALL] [--stations N] [--table] [FILE...]
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/options.h"
 #include "core/clock_stamps.h"
 #include "core/station.h"
 #include "core/station_table.h"
@@ -72,6 +73,7 @@ struct Options {
   double step_s = 0;
   std::string call = "N0CALL";
   bool table = false;
+  int stations = StationTable::kDefaultCapacity;
   std::vector<std::string> files;
 };
 
@@ -87,7 +89,8 @@ bool ParseUtc(const std::string& text, double& epoch) {
 }
 
 int Usage() {
-  std::fputs("usage: tavro-decode [--utc YYYY-MM-DDTHH:MM:SS] [--step S] [--call CALL] [--table] [FILE...]\n", stderr);
+  std::fputs("usage: tavro-decode [--utc YYYY-MM-DDTHH:MM:SS] [--step S] [--call CALL] [--stations N] [--table] [FILE...]\n",
+             stderr);
   return 2;
 }
 
@@ -102,6 +105,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.step_s = Val(argv[++i]);
     } else if (a == "--call" && has_value) {
       o.call = UCase(argv[++i]);
+    } else if (a == "--stations" && has_value) {
+      if (!ParseStationRows(argv[++i], o.stations)) return false;
     } else if (a == "--table") {
       o.table = true;
     } else if (a.rfind("--", 0) == 0 && a != "--") {
@@ -120,6 +125,7 @@ class Decoder {
     platform_.clock = &clock_;
     platform_.host = &host_;
     platform_.keyboard = &keyboard_;
+    st_.table.StationCapacity = o.stations;
     st_.table.Create();
     st_.settings.TimeZone = 0;
     st_.settings.DstFlag = 0;

@@ -112,6 +112,15 @@ StationTable::StationTable() {
 }
 
 void StationTable::Create() {
+  CreateStationRows();
+  StatusLines.assign(179, std::string(kLineWidth, ' '));
+  StatusSlots.Reset(At(StatusCapacity));
+  StatusKeys.Reset(StatusLines.size());
+  MonitorLines.assign(179, std::string(kLineWidth, ' '));
+  StationCount = StatusCount = MonitorCount = 0;
+}
+
+void StationTable::CreateStationRows() {
   StationCapacity = std::clamp(StationCapacity, 2, kMaxCapacity);
   const size_t rows = At(StationCapacity) + 1;
   StationLine.assign(rows + 1, std::string(kLineWidth, ' '));
@@ -121,11 +130,34 @@ void StationTable::Create() {
   StationTxDecay.assign(rows, 8);
   StationSlots.Reset(At(StationCapacity));
   StationKeys.Reset(StationLine.size());
-  StatusLines.assign(179, std::string(kLineWidth, ' '));
-  StatusSlots.Reset(At(StatusCapacity));
-  StatusKeys.Reset(StatusLines.size());
-  MonitorLines.assign(179, std::string(kLineWidth, ' '));
-  StationCount = StatusCount = MonitorCount = 0;
+  StationCount = 0;
+}
+
+void ResizeStations(Station& st, int capacity) {
+  StationTable& t = st.table;
+  capacity = std::clamp(capacity, 2, StationTable::kMaxCapacity);
+  if (capacity == t.StationCapacity) return;
+  struct Kept {
+    std::string line, path, counters;
+    float tx_time;
+    int16_t tx_decay;
+  };
+  const int keep = std::clamp(std::min(t.StationCount, capacity - 1), 0, static_cast<int>(t.StationTxTime.size()) - 1);
+  std::vector<Kept> rows;
+  for (int i = 0; i <= keep; ++i)
+    rows.push_back({t.StationLine[At(i)], t.StationPath[At(i)], t.StationCounters[At(i)], t.StationTxTime[At(i)],
+                    t.StationTxDecay[At(i)]});
+  t.StationCapacity = capacity;
+  t.CreateStationRows();
+  for (int i = 0; i <= keep; ++i) {
+    Kept& k = rows[At(i)];
+    t.StationLine[At(i)] = std::move(k.line);
+    t.StationPath[At(i)] = std::move(k.path);
+    t.StationCounters[At(i)] = std::move(k.counters);
+    t.StationTxTime[At(i)] = k.tx_time;
+    t.StationTxDecay[At(i)] = k.tx_decay;
+  }
+  t.StationCount = keep;
 }
 
 std::string CallKey(std::string_view call) { return Fit(call, 9); }

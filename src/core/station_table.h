@@ -54,6 +54,10 @@ struct StationTable {
 
   int StationCapacity = kDefaultCapacity;
   int StationCount = 0;
+  // A larger table asked for: on the command line (0 none), which wins over
+  // the configuration's (0 when the file has none).
+  int RequestedCapacity = 0;
+  int ConfiguredCapacity = 0;
   // Rows 0..capacity+1 (counters to capacity+2, transmit times and decays
   // to capacity); shown for the 306-row table.
   SlotRows<std::string> StationLine;      // 0..307, 80 characters
@@ -79,6 +83,8 @@ struct StationTable {
   // Sizes every row as at start-up (all blank, counts 0), for
   // StationCapacity rows (kept within 2..kMaxCapacity).
   void Create();
+  // The station rows alone, for StationCapacity rows; StationCount 0.
+  void CreateStationRows();
 
   // Where each slot's row is kept, and the calls of the rows in use.
   SlotMap StationSlots;
@@ -88,6 +94,9 @@ struct StationTable {
 };
 
 // Operations of the table; they set CurrentSlot / StatusSlot in the context.
+// Gives the table room for capacity rows (2..kMaxCapacity), keeping the own
+// row and as many entries as fit.
+void ResizeStations(Station& st, int capacity);
 void FindStation(Station& st, std::string_view call9);
 void AddStation(Station& st, std::string_view call9);
 void KillStation(Station& st, int slot);

@@ -148,6 +148,21 @@ bool ReadSavedViews(Station& st, ItemReader& in) {
   return true;
 }
 
+// Line 43, only for a table larger than the standard one: its row count.
+void WriteStationCapacity(Station& st, ItemWriter& out) {
+  if (st.table.StationCapacity == StationTable::kDefaultCapacity) return;
+  out.Number(st.table.StationCapacity);
+  out.EndLine();
+}
+
+void ReadStationCapacity(Station& st, ItemReader& in) {
+  const std::optional<std::string> value = in.Item();
+  if (!value) return;
+  const double rows = Val(*value);
+  if (rows >= StationTable::kDefaultCapacity && rows <= StationTable::kMaxCapacity)
+    st.table.ConfiguredCapacity = static_cast<int>(rows);
+}
+
 }  // namespace
 
 std::string ConfigText(Station& st) {
@@ -167,6 +182,7 @@ std::string ConfigText(Station& st) {
   out.RawLine(st.settings.TextSetting37);
   WriteItems(st, out, ItemLine38());
   WriteSavedViews(st, out);
+  WriteStationCapacity(st, out);
   return out.str();
 }
 
@@ -205,7 +221,8 @@ void ReadConfigText(Station& st, std::string_view text) {
   if (!raw([&](const std::string& l) { st.settings.SpecialCalls = l; })) return;
   if (!raw([&](const std::string& l) { st.settings.TextSetting37 = UCase(Left(l, 3)) == "AVA" ? "" : l; })) return;
   if (!ReadItems(st, in, ItemLine38())) return;
-  ReadSavedViews(st, in);
+  if (!ReadSavedViews(st, in)) return;
+  ReadStationCapacity(st, in);
 }
 
 }  // namespace tavro

@@ -90,6 +90,32 @@ TEST_F(StationTableTest, PathLimitShrinksByThreePercentWithoutRounding) {
   EXPECT_NEAR(st().core.PathLengthLimit, 39 * 0.97 * 0.97 * 0.97 * 0.97, 1e-9);  // 34.52, not 32
 }
 
+TEST_F(StationTableTest, ALargeTableFillsBeforeItDropsAndResizingKeepsTheRows) {
+  Fill(10);
+  st().table.StationTxDecay[3] = 2;
+  ResizeStations(st(), 20000);
+  StationTable& t = st().table;
+  EXPECT_EQ(t.StationCount, 10);
+  EXPECT_EQ(Call(0), "N0CALL");
+  EXPECT_EQ(Call(10), "S10");
+  EXPECT_EQ(t.StationTxDecay[3], 2);
+  for (int i = 11; i <= 19999; ++i) AddStation(st(), "S" + std::to_string(i));
+  EXPECT_EQ(t.StationCount, 19999);
+  EXPECT_FALSE(t.ArraysFullShown);
+  AddStation(st(), "LAST");
+  EXPECT_EQ(t.StationCount, 19999);
+  EXPECT_EQ(Call(1), "S2");
+  EXPECT_EQ(Call(19999), "LAST");
+  FindStation(st(), "S12345");
+  EXPECT_EQ(st().core.CurrentSlot, 12344);
+  // Shrinking keeps the first entries that fit.
+  ResizeStations(st(), 400);
+  EXPECT_EQ(t.StationCount, 399);
+  EXPECT_EQ(Call(399), "S400");
+  FindStation(st(), "S401");
+  EXPECT_EQ(st().core.CurrentSlot, -1);
+}
+
 TEST_F(StationTableTest, PathLimitShrinksOnlyInsideItsBand) {
   for (int limit : {22, 41, 45}) {
     test::TestStation fresh;

@@ -128,6 +128,28 @@ TEST(ConfigFile, DamagedItemsNeverCrashAndReadAsNumbers) {
   }
 }
 
+TEST(ConfigFile, ALargerStationTableIsKeptOnALineAfterTheSavedViews) {
+  TestStation standard;
+  const std::string text = ConfigText(standard.st);
+  TestStation large;
+  large.st.table.StationCapacity = 20000;
+  const std::string with_size = ConfigText(large.st);
+  // The standard table writes the file as before; a larger one adds line 43.
+  EXPECT_EQ(with_size, text + "20000\r\n");
+  TestStation b;
+  ReadConfigText(b.st, with_size);
+  EXPECT_EQ(b.st.table.ConfiguredCapacity, 20000);
+  EXPECT_EQ(b.st.table.StationCapacity, 306);  // the table is sized at start-up
+  TestStation c;
+  ReadConfigText(c.st, text);
+  EXPECT_EQ(c.st.table.ConfiguredCapacity, 0);
+  for (const char* bad : {"305", "50001", "-20000", "lots", "1e9"}) {
+    TestStation d;
+    ReadConfigText(d.st, text + bad + "\r\n");
+    EXPECT_EQ(d.st.table.ConfiguredCapacity, 0) << bad;
+  }
+}
+
 TEST(ConfigFile, LabelOfLine8IsSkippedAndAvailableReadsAsEmpty) {
   TestStation a;
   a.st.settings.TextSetting37 = "Available";

@@ -3,12 +3,14 @@
 // committed station row.
 //
 //   tavro-decode [--utc YYYY-MM-DDTHH:MM:SS] [--step S] [--call CALL] [--stations N] [--table] [FILE...]
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/options.h"
@@ -150,7 +152,7 @@ class Decoder {
     out_ += std::to_string(slot);
     out_ += '\t';
     if (slot >= 0 && slot < static_cast<int>(st_.table.StationLine.size()))
-      out_ += RTrim(st_.table.StationLine[static_cast<size_t>(slot)]);
+      out_ += RTrimView(std::as_const(st_.table.StationLine)[static_cast<size_t>(slot)]);
     out_ += '\n';
     if (out_.size() > (1 << 15)) Flush();
     clock_.Step(options_.step_s);
@@ -196,19 +198,19 @@ void Feed(std::FILE* in, Decoder& decoder) {
   bool after_cr = false;
   size_t n;
   while ((n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
-    for (size_t i = 0; i < n; ++i) {
-      const char c = chunk[i];
-      if (c == '\n' && after_cr) {
-        after_cr = false;
-        continue;
-      }
-      after_cr = c == '\r';
-      if (c == '\r' || c == '\n') {
-        decoder.Line(std::move(pending));
-        pending.clear();
-      } else {
-        pending += c;
-      }
+    const char* at = chunk.data();
+    const char* const end = at + n;
+    // Whole runs of text are taken up to each line end.
+    while (at < end) {
+      if (after_cr && *at == '\n') ++at;
+      after_cr = false;
+      const char* stop = std::find_if(at, end, [](char c) { return c == '\r' || c == '\n'; });
+      pending.append(at, stop);
+      if (stop == end) break;
+      after_cr = *stop == '\r';
+      at = stop + 1;
+      decoder.Line(std::move(pending));
+      pending.clear();
     }
   }
   if (!pending.empty()) decoder.Line(std::move(pending));

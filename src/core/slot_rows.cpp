@@ -49,8 +49,11 @@ void SlotMap::Swap(size_t slot_a, size_t slot_b) {
 }
 
 void RowKeyIndex::Reset(size_t rows) {
-  heads_.clear();
-  heads_.reserve(rows);
+  // At most one key per row: the table stays at most half full.
+  size_t size = 16;
+  while (size < 2 * rows) size *= 2;
+  buckets_.assign(size, Bucket{});
+  mask_ = size - 1;
   next_.assign(rows, -1);
   prev_.assign(rows, -1);
   key_.assign(rows, Key{});
@@ -68,15 +71,26 @@ RowKeyIndex::Key RowKeyIndex::KeyOf(const char* nine) {
   return k;
 }
 
-void RowKeyIndex::Link(size_t row, Key key) {
-  const auto [it, first] = heads_.try_emplace(key, static_cast<int32_t>(row));
-  prev_[row] = -1;
-  next_[row] = -1;
-  if (!first) {
-    next_[row] = it->second;
-    prev_[static_cast<size_t>(it->second)] = static_cast<int32_t>(row);
-    it->second = static_cast<int32_t>(row);
+// Linear probing without tombstones: the buckets after a freed one that
+// could live there move back.
+void RowKeyIndex::FreeBucket(size_t i) {
+  for (size_t j = (i + 1) & mask_; buckets_[j].first >= 0; j = (j + 1) & mask_) {
+    const size_t home = Home(buckets_[j].key);
+    const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+    if (stays) continue;
+    buckets_[i] = buckets_[j];
+    i = j;
   }
+  buckets_[i].first = -1;
+}
+
+void RowKeyIndex::Link(size_t row, Key key) {
+  Bucket& b = buckets_[BucketOf(key)];
+  prev_[row] = -1;
+  next_[row] = b.first;
+  if (b.first >= 0) prev_[static_cast<size_t>(b.first)] = static_cast<int32_t>(row);
+  b.key = key;
+  b.first = static_cast<int32_t>(row);
   key_[row] = key;
   linked_[row] = 1;
 }
@@ -86,10 +100,13 @@ void RowKeyIndex::Unlink(size_t row) {
   const int32_t next = next_[row];
   if (prev >= 0) {
     next_[static_cast<size_t>(prev)] = next;
-  } else if (next >= 0) {
-    heads_[key_[row]] = next;
   } else {
-    heads_.erase(key_[row]);
+    const size_t i = BucketOf(key_[row]);
+    if (next >= 0) {
+      buckets_[i].first = next;
+    } else {
+      FreeBucket(i);
+    }
   }
   if (next >= 0) prev_[static_cast<size_t>(next)] = prev;
   linked_[row] = 0;
@@ -131,10 +148,8 @@ int RowKeyIndex::Find(const SlotMap& map, std::string_view key9, int first) cons
   const size_t n = std::min(key9.size(), sizeof nine);
   std::copy_n(key9.data(), n, nine);
   std::fill(nine + n, nine + sizeof nine, ' ');
-  const auto it = heads_.find(KeyOf(nine));
-  if (it == heads_.end()) return -1;
   int best = -1;
-  for (int32_t row = it->second; row >= 0; row = next_[static_cast<size_t>(row)]) {
+  for (int32_t row = buckets_[BucketOf(KeyOf(nine))].first; row >= 0; row = next_[static_cast<size_t>(row)]) {
     const int slot = static_cast<int>(map.SlotOf(static_cast<size_t>(row)));
     if (slot >= first && (best < 0 || slot < best)) best = slot;
   }

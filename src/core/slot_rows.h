@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace tavro {
@@ -66,19 +65,30 @@ class RowKeyIndex {
     uint8_t tail = 0;
     bool operator==(const Key& o) const { return head == o.head && tail == o.tail; }
   };
-  struct KeyHash {
-    size_t operator()(const Key& k) const {
-      const uint64_t h = (k.head ^ (static_cast<uint64_t>(k.tail) << 56)) * 0x9E3779B97F4A7C15ull;
-      return static_cast<size_t>(h ^ (h >> 29));
-    }
+  // One place of the open-addressed key table; first < 0: free.
+  struct Bucket {
+    Key key;
+    int32_t first = -1;  // the first row of the key's chain
   };
   static Key KeyOf(const char* nine);
+  size_t Home(const Key& k) const {
+    const uint64_t h = (k.head ^ (static_cast<uint64_t>(k.tail) << 56)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h ^ (h >> 29)) & mask_;
+  }
+  // The bucket holding the key, or the free one where it would go.
+  size_t BucketOf(const Key& k) const {
+    size_t i = Home(k);
+    while (buckets_[i].first >= 0 && !(buckets_[i].key == k)) i = (i + 1) & mask_;
+    return i;
+  }
+  void FreeBucket(size_t i);
   void Refresh(const SlotMap& map, const std::vector<std::string>& rows, size_t row);
   void Link(size_t row, Key key);
   void Unlink(size_t row);
   void CheckTouched(const SlotMap& map, const std::vector<std::string>& rows);
 
-  std::unordered_map<Key, int32_t, KeyHash> heads_;
+  std::vector<Bucket> buckets_;
+  size_t mask_ = 0;
   std::vector<int32_t> next_, prev_;
   std::vector<Key> key_;
   std::vector<uint8_t> linked_;

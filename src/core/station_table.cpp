@@ -162,6 +162,11 @@ void ResizeStations(Station& st, int capacity) {
 
 std::string CallKey(std::string_view call) { return Fit(call, 9); }
 
+void WriteCallKey(std::string& row, std::string_view call) {
+  row.assign(call.substr(0, 9));
+  row.resize(9, ' ');
+}
+
 int FindKeyedRow(const std::vector<std::string>& rows, int last, std::string_view call) {
   // The key is built in place and each row is compared by its bytes: this
   // scan runs for every packet heard.
@@ -196,9 +201,16 @@ void AddStation(Station& st, std::string_view call9) {
   }
   const int slot = t.StationCount;
   st.core.CurrentSlot = slot;
-  t.StationLine[At(slot)] = Fit(CallKey(call9) + " @" + st.core.UtcStamp + "0000.00N/00000.00W/", 80);
-  t.StationCounters[At(slot)] = Space(StationTable::kCounterWidth);
-  t.StationPath[At(slot)] = Space(StationTable::kPathWidth);
+  // Written into the rows' own buffers: on a busy feed nearly every packet
+  // brings a new station.
+  std::string& line = t.StationLine[At(slot)];
+  WriteCallKey(line, call9);
+  line += " @";
+  line += st.core.UtcStamp;
+  line += "0000.00N/00000.00W/";
+  line.resize(StationTable::kLineWidth, ' ');
+  t.StationCounters[At(slot)].assign(StationTable::kCounterWidth, ' ');
+  t.StationPath[At(slot)].assign(StationTable::kPathWidth, ' ');
   t.StationTxTime[At(slot)] = 0;
   t.StationTxDecay[At(slot)] = 8;
 }

@@ -61,7 +61,11 @@ void AddStatus(Station& st, std::string_view call9) {
     DeleteStatusRow(st, 1);
   }
   t.StatusSlot = t.StatusCount;
-  t.StatusLines[At(t.StatusSlot)] = Fit(CallKey(call9) + " " + st.core.LocalStamp + " " + Space(8), 80);
+  std::string& row = t.StatusLines[At(t.StatusSlot)];
+  WriteCallKey(row, call9);
+  row += ' ';
+  row += st.core.LocalStamp;
+  row.resize(StationTable::kLineWidth, ' ');
 }
 
 void DeleteStatusRow(Station& st, int row) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "core/station.h"
 #include "core/station_table.h"
@@ -22,14 +23,15 @@ int WideHopsUsed(const std::string& line) {
 
 // The first digipeater of the header: after the first "," near the source
 // call, else after the first ">"; it ends at one of ",:*/>".
-std::string FirstDigipeater(const std::string& line, int s) {
+// The call is found padded to 9 characters; empty when there is none.
+std::string_view FirstDigipeater(const std::string& line, int s) {
   int comma = Instr(line, ",", s);
   int q = comma + 1;
   if (comma == 0 || q > s + 11) q = Instr(line, ">", s + 1) + 1;
   if (q <= 1) return {};
   for (int end = q + 3; end <= q + 9; ++end) {
     const char c = CharAt(line, end);
-    if (c == ',' || c == ':' || c == '*' || c == '/' || c == '>') return Fit(Mid(line, q, end - q), 9);
+    if (c == ',' || c == ':' || c == '*' || c == '/' || c == '>') return MidView(line, q, end - q);
   }
   return {};
 }
@@ -99,11 +101,11 @@ bool VicinityPlace(Station& st, const std::string& line, int source_end, int pay
   (void)payload_start;
   const int slot = st.core.CurrentSlot;
   if (st.rx.VicinityOff || slot < 1 || slot > st.table.StationCount) return false;
-  const std::string digi = FirstDigipeater(line, source_end);
+  const std::string_view digi = FirstDigipeater(line, source_end);
   if (digi.empty()) return false;
   const int row = FindStationFrom(st, digi, 1);
   if (row < 0) return false;
-  const std::string& digi_line = st.table.StationLine[static_cast<size_t>(row)];
+  const std::string& digi_line = std::as_const(st.table.StationLine)[static_cast<size_t>(row)];
   double range = 6;
   const int brace = Instr(digi_line, "{", 38);
   if (brace > 0) range = Val(Mid(digi_line, brace + 1)) / 1600;

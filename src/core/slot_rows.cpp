@@ -51,9 +51,11 @@ void SlotMap::Swap(size_t slot_a, size_t slot_b) {
 void RowKeyIndex::Reset(size_t rows) {
   // At most one key per row: the table stays at most half full.
   size_t size = 16;
-  while (size < 2 * rows) size *= 2;
+  int bits = 4;
+  while (size < 2 * rows) size *= 2, ++bits;
   buckets_.assign(size, Bucket{});
   mask_ = size - 1;
+  shift_ = 64 - bits;
   next_.assign(rows, -1);
   prev_.assign(rows, -1);
   key_.assign(rows, Key{});

@@ -71,9 +71,11 @@ class RowKeyIndex {
     int32_t first = -1;  // the first row of the key's chain
   };
   static Key KeyOf(const char* nine);
+  // The top bits of a multiplied key: they depend on every character.
   size_t Home(const Key& k) const {
-    const uint64_t h = (k.head ^ (static_cast<uint64_t>(k.tail) << 56)) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(h ^ (h >> 29)) & mask_;
+    uint64_t h = k.head * 0x9E3779B97F4A7C15ull;
+    h ^= (h >> 32) ^ (static_cast<uint64_t>(k.tail) * 0xC2B2AE3D27D4EB4Full);
+    return static_cast<size_t>((h * 0x9E3779B97F4A7C15ull) >> shift_);
   }
   // The bucket holding the key, or the free one where it would go.
   size_t BucketOf(const Key& k) const {
@@ -89,6 +91,7 @@ class RowKeyIndex {
 
   std::vector<Bucket> buckets_;
   size_t mask_ = 0;
+  int shift_ = 64;
   std::vector<int32_t> next_, prev_;
   std::vector<Key> key_;
   std::vector<uint8_t> linked_;

@@ -33,8 +33,10 @@ void CopyRow(StationTable& t, int from, int to) {
 // the old last slot keeps the text of its row, as copying row by row down
 // the table would leave it.
 void DeleteRow(StationTable& t, int slot) {
-  SyncStationKeys(t);
   const int last = t.StationCount--;
+  // The searched slots end at the new count before the slots turn; the two
+  // rows that cross that end are touched by the copy and looked at again.
+  t.StationKeys.Sync(t.StationSlots, t.StationLine.stored(), t.StationCount);
   t.StationSlots.RotateDown(At(slot), At(last));
   if (slot < last) CopyRow(t, last - 1, last);
 }

@@ -190,6 +190,12 @@ class Decoder {
   std::string out_;
 };
 
+// The first c from at on, or end.
+const char* Next(const char* at, const char* end, char c) {
+  const void* found = at < end ? std::memchr(at, c, static_cast<size_t>(end - at)) : nullptr;
+  return found ? static_cast<const char*>(found) : end;
+}
+
 // Lines end at a carriage return or a line feed (CR LF counts once); a
 // last line without an end is taken too.
 void Feed(std::FILE* in, Decoder& decoder) {
@@ -200,11 +206,16 @@ void Feed(std::FILE* in, Decoder& decoder) {
   while ((n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
     const char* at = chunk.data();
     const char* const end = at + n;
-    // Whole runs of text are taken up to each line end.
+    // Whole runs of text are taken up to each line end; the next CR and the
+    // next LF are each searched for again only once passed.
+    const char* cr = Next(at, end, '\r');
+    const char* lf = Next(at, end, '\n');
     while (at < end) {
       if (after_cr && *at == '\n') ++at;
       after_cr = false;
-      const char* stop = std::find_if(at, end, [](char c) { return c == '\r' || c == '\n'; });
+      if (cr < at) cr = Next(at, end, '\r');
+      if (lf < at) lf = Next(at, end, '\n');
+      const char* stop = std::min(cr, lf);
       pending.append(at, stop);
       if (stop == end) break;
       after_cr = *stop == '\r';

@@ -10,19 +10,20 @@ namespace tavro {
 namespace {
 
 bool Digit(std::string_view line, int col) {
-  const char c = CharAt(line, col);
+  const char c = line[static_cast<size_t>(col - 1)];
   return c >= '0' && c <= '9';
 }
 
-int DigitAt(std::string_view line, int col) { return CharAt(line, col) - '0'; }
+int DigitAt(std::string_view line, int col) { return line[static_cast<size_t>(col - 1)] - '0'; }
 
 // The usual field of plain digits ("DDMM.mm"), read as Val reads it: the
 // same whole numbers and the same one division for the decimals.
 bool PlainDegrees(std::string_view line, int deg_col, int deg_len, double& degrees) {
   const int m = deg_col + deg_len;
+  if (line.size() < static_cast<size_t>(m + 4)) return false;
   for (int col = deg_col; col < m + 2; ++col)
     if (!Digit(line, col)) return false;
-  if (CharAt(line, m + 2) != '.' || !Digit(line, m + 3) || !Digit(line, m + 4)) return false;
+  if (line[static_cast<size_t>(m + 1)] != '.' || !Digit(line, m + 3) || !Digit(line, m + 4)) return false;
   int whole = 0;
   for (int col = deg_col; col < m; ++col) whole = whole * 10 + DigitAt(line, col);
   const int hundredths = DigitAt(line, m + 1) * 100 + DigitAt(line, m + 3) * 10 + DigitAt(line, m + 4);

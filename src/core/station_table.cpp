@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/exchange_sort.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -82,16 +83,17 @@ std::string AskKillEverywhere(Station& st) {
 void SortStatusByTime(StationTable& t) {
   SyncStatusKeys(t);
   const SlotRows<std::string>& rows = t.StatusLines;
-  for (int i = 1; i <= t.StatusCount; ++i)
-    for (int j = i + 1; j <= t.StatusCount; ++j)
-      if (MidView(rows[At(j)], 11, 6) < MidView(rows[At(i)], 11, 6)) t.StatusSlots.Swap(At(i), At(j));
+  std::vector<uint64_t> keys(At(std::max(t.StatusCount, 0)) + 1, 0);
+  for (int i = 1; i <= t.StatusCount; ++i) keys[At(i)] = TextKey(MidView(rows[At(i)], 11, 6));
+  ExchangeSort(std::move(keys), [&t](int i, int j) { t.StatusSlots.Swap(At(i), At(j)); });
 }
 
-bool SwapNeeded(const StationTable& t, int i, int j, bool by_height) {
-  const std::string& a = t.StationLine[At(i)];
-  const std::string& b = t.StationLine[At(j)];
-  if (by_height) return MidView(b, 42, 2) > MidView(a, 42, 2);
-  return MidView(b, 12, 6) < MidView(a, 12, 6);
+// The sort key of a row: its time (lowest first), or its antenna height
+// (highest first, so the key is turned round).
+uint64_t StationSortKey(const std::string& row, bool by_height) {
+  constexpr uint64_t kTop = 257ull * 257 * 257 * 257 * 257 * 257;
+  if (by_height) return kTop - TextKey(MidView(row, 42, 2));
+  return TextKey(MidView(row, 12, 6));
 }
 
 void FollowSwap(int& index, int i, int j) {
@@ -240,13 +242,13 @@ void SortStations(Station& st, bool by_height) {
   TopNotice(st, "Ordering POSITS list with latest last...", 14);
   if (by_height) TopNotice(st, "SORTING all DIGIS by HEIGHT...(takes time)", 14);
   SyncStationKeys(t);
-  for (int i = 1; i <= t.StationCount; ++i) {
-    for (int j = i + 1; j <= t.StationCount; ++j) {
-      if (!SwapNeeded(t, i, j, by_height)) continue;
-      t.StationSlots.Swap(At(i), At(j));
-      FollowSwap(st.core.WxBrowseSlot, i, j);
-    }
-  }
+  const SlotRows<std::string>& rows = t.StationLine;
+  std::vector<uint64_t> keys(At(std::max(t.StationCount, 0)) + 1, 0);
+  for (int i = 1; i <= t.StationCount; ++i) keys[At(i)] = StationSortKey(rows[At(i)], by_height);
+  ExchangeSort(std::move(keys), [&](int i, int j) {
+    t.StationSlots.Swap(At(i), At(j));
+    FollowSwap(st.core.WxBrowseSlot, i, j);
+  });
   if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
 }
 

@@ -109,8 +109,13 @@ template <typename T>
 class SlotRows {
  public:
   SlotRows() = default;
-  SlotRows(const SlotRows&) = delete;
-  SlotRows& operator=(const SlotRows&) = delete;
+  // A copy takes the rows, never the owner's binding: the table binds its
+  // own columns.
+  SlotRows(const SlotRows& o) : rows_(o.rows_) {}
+  SlotRows& operator=(const SlotRows& o) {
+    rows_ = o.rows_;
+    return *this;
+  }
 
   void Bind(const SlotMap* map, RowKeyIndex* index) { map_ = map, index_ = index; }
   void assign(size_t count, const T& value) { rows_.assign(count, value); }

@@ -43,8 +43,8 @@ class ScrollingRows {
 
 struct StationTable {
   StationTable();
-  StationTable(const StationTable&) = delete;
-  StationTable& operator=(const StationTable&) = delete;
+  StationTable(const StationTable& o) : StationTable() { *this = o; }
+  StationTable& operator=(const StationTable&) = default;
 
   static constexpr int kLineWidth = 80;
   static constexpr int kDefaultCapacity = 306;

@@ -159,6 +159,27 @@ TEST_F(StationIndexTest, SortKeepsTheIndexOnTheMovedRows) {
   }
 }
 
+TEST_F(StationIndexTest, ACopiedTableKeepsItsOwnRowsAndIndex) {
+  for (int i = 0; i < 30; ++i) Add("C" + std::to_string(i));  // wraps the ring
+  test::TestStation other;
+  other.st.table = st().table;
+  KillStation(st(), 1);
+  plain.Delete(1);
+  Rewrite(2, "NEWCALL");
+  const StationTable& copy = other.st.table;
+  ASSERT_EQ(copy.StationCount, 11);
+  for (int i = 19; i < 30; ++i) {
+    FindStation(other.st, "C" + std::to_string(i));
+    EXPECT_EQ(other.st.core.CurrentSlot, i - 18);
+    EXPECT_EQ(Left(copy.StationLine[At(i - 18)], 9), CallKey("C" + std::to_string(i)));
+  }
+  FindStation(other.st, "NEWCALL");
+  EXPECT_EQ(other.st.core.CurrentSlot, -1);
+  const StationTable constructed(st().table);
+  EXPECT_EQ(constructed.StationLine[2], st().table.StationLine[2]);
+  ExpectSame(0);
+}
+
 TEST(StatusIndexTest, FindAddAndDeleteMatchAPlainList) {
   test::TestStation ts;
   Station& st = ts.st;

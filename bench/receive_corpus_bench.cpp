@@ -169,6 +169,10 @@ void BM_DecodeCommitCorpusFullTable(benchmark::State& state) {
   }
   state.counters["lines_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["rows"] = st.table.StationCount;
+  // The whole bench process so far: the corpus in memory and the largest table.
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["process_peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
 BENCHMARK(BM_DecodeCommitCorpusFullTable)->Arg(306)->Arg(20000);
 

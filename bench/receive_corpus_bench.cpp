@@ -105,7 +105,7 @@ void ReportProcess(benchmark::State& state, const std::vector<std::string>& args
     return;
   }
   long peak_kb = 0;
-  double total_s = 0;
+  double total_s = 0, best_s = -1;
   for (auto _ : state) {
     const ProcessRun r = RunProcess(args);
     if (r.seconds < 0) {
@@ -114,13 +114,16 @@ void ReportProcess(benchmark::State& state, const std::vector<std::string>& args
     }
     state.SetIterationTime(r.seconds);
     total_s += r.seconds;
+    if (best_s < 0 || r.seconds < best_s) best_s = r.seconds;
     peak_kb = std::max(peak_kb, r.peak_kb);
   }
   const double mean_s = total_s / static_cast<double>(state.iterations());
   state.counters["lines_per_s"] = kLines / mean_s;
+  state.counters["best_lines_per_s"] = kLines / best_s;
   state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024;
+  // On a shared machine the best runs of both programs compare fairly.
   const double yardstick = ratio ? DecodeAprsSeconds() : -1;
-  if (yardstick > 0) state.counters["x_decode_aprs"] = yardstick / mean_s;
+  if (yardstick > 0) state.counters["x_decode_aprs"] = yardstick / best_s;
 }
 
 void BM_WholeProcessDecodeAprs(benchmark::State& state) { ReportProcess(state, DecodeAprsArgs(), false); }

@@ -1,5 +1,6 @@
 #include "rx/path_analysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <utility>
@@ -36,23 +37,32 @@ std::string_view FirstDigipeater(const std::string& line, int s) {
   return {};
 }
 
-// Degrees as the position columns write them: 2 (or 3) digits of degrees,
-// minutes with two decimals, hemisphere letter.
-std::string Coordinate(double degrees, int degree_digits, char positive, char negative) {
+// Degrees as the position columns write them, appended to out: 2 (or 3)
+// digits of degrees, minutes with two decimals, hemisphere letter.
+void AppendCoordinate(std::string& out, double degrees, int degree_digits, char positive, char negative) {
   const char hemisphere = degrees < 0 ? negative : positive;
-  double a = std::fabs(degrees);
-  long hundredths = std::lround(a * 6000);
+  long hundredths = std::lround(std::fabs(degrees) * 6000);
   const long whole = hundredths / 6000;
   hundredths %= 6000;
-  return Digits(whole, degree_digits) + Digits(hundredths / 100, 2) + "." + Digits(hundredths % 100, 2) + hemisphere;
+  AppendDigits(out, whole, degree_digits);
+  AppendDigits(out, hundredths / 100, 2);
+  out += '.';
+  AppendDigits(out, hundredths % 100, 2);
+  out += hemisphere;
 }
 
-// Latitude text, "\", longitude text: columns 19-36 with the hundredths blanked.
-std::string VicinityPosition(double lat, double lon) {
-  std::string text = Coordinate(lat, 2, 'N', 'S') + "\\" + Coordinate(lon, 3, 'W', 'E');
-  SetMid(text, 6, "  ");
-  SetMid(text, 16, "  ");
-  return text;
+// Columns 19 on of the row: latitude, "\", longitude with the hundredths
+// blanked, then ".vicinity"; written in the row's own buffer.
+void WriteVicinity(std::string& row, double lat, double lon) {
+  row.resize(std::min<size_t>(row.size(), 18));
+  const int before = static_cast<int>(row.size());
+  AppendCoordinate(row, lat, 2, 'N', 'S');
+  row += '\\';
+  AppendCoordinate(row, lon, 3, 'W', 'E');
+  SetMid(row, before + 6, "  ");
+  SetMid(row, before + 16, "  ");
+  row += ".vicinity";
+  row.resize(StationTable::kLineWidth, ' ');
 }
 
 }  // namespace
@@ -115,8 +125,7 @@ bool VicinityPlace(Station& st, const std::string& line, int source_end, int pay
   const double lat = at.lat + offset;
   const double lon = at.lon + offset;
   if (std::fabs(lat + lon) <= 10) return false;
-  std::string& row_line = st.table.StationLine[static_cast<size_t>(slot)];
-  row_line = Fit(Left(row_line, 18) + VicinityPosition(lat, lon) + ".vicinity", StationTable::kLineWidth);
+  WriteVicinity(st.table.StationLine[static_cast<size_t>(slot)], lat, lon);
   return true;
 }
 

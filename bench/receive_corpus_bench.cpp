@@ -132,7 +132,12 @@ BENCHMARK(BM_WholeProcessDecodeAprs)->UseManualTime()->Unit(benchmark::kMillisec
 void BM_WholeProcessTavroDecode(benchmark::State& state) {
   ReportProcess(state, TavroDecodeArgs(static_cast<int>(state.range(0))), true);
 }
-BENCHMARK(BM_WholeProcessTavroDecode)->Arg(306)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_WholeProcessTavroDecode)
+    ->Arg(306)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 std::vector<std::string> CorpusLines() {
   std::vector<std::string> lines;
@@ -170,7 +175,8 @@ void BM_DecodeCommitCorpusFullTable(benchmark::State& state) {
     tavro::ReceiveTncLine(st, lines[k]);
     if (++k == lines.size()) k = 0;
   }
-  state.counters["lines_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["lines_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["rows"] = st.table.StationCount;
   // The whole bench process so far: the corpus in memory and the largest table.
   rusage usage{};

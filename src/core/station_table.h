@@ -94,9 +94,6 @@ struct StationTable {
 };
 
 // Operations of the table; they set CurrentSlot / StatusSlot in the context.
-// Gives the table room for capacity rows (2..kMaxCapacity), keeping the own
-// row and as many entries as fit.
-void ResizeStations(Station& st, int capacity);
 void FindStation(Station& st, std::string_view call9);
 void AddStation(Station& st, std::string_view call9);
 void KillStation(Station& st, int slot);
@@ -106,6 +103,9 @@ void DeleteStatusRow(Station& st, int row);
 void AddMonitorLine(Station& st, std::string_view line);
 void SortStations(Station& st, bool by_height);
 void ClearTables(Station& st);
+// Gives the table room for capacity rows (2..kMaxCapacity), keeping the own
+// row and as many entries as fit.
+void ResizeStations(Station& st, int capacity);
 
 struct LinePosition {
   char report_type = ' ';

@@ -37,7 +37,8 @@ TEST(ExchangeSort, LeavesEqualKeysWhereThePlainLoopsLeaveThem) {
 }
 
 TEST(ExchangeSort, TextKeysOrderAsTheTextsCompare) {
-  const std::vector<std::string> texts = {"", " ", "0", "01", "011200", "011201", "1", "311200", "A", "\xff", "\xff\xff"};
+  const std::vector<std::string> texts = {"",  "01", "011200", "011201", "1",
+                                          "311200", "A", "\xff", "\xff\xff", " ", "0"};
   for (const std::string& a : texts)
     for (const std::string& b : texts) EXPECT_EQ(TextKey(a) < TextKey(b), a < b) << a << " / " << b;
 }

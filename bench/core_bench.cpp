@@ -2,7 +2,10 @@
 // then drops the oldest) and committing an update.
 #include <benchmark/benchmark.h>
 
+#include <random>
+
 #include "core/commit.h"
+#include "core/main_loop.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "support/fake_platform.h"
@@ -61,6 +64,41 @@ void BM_CommitUpdateFullTable(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CommitUpdateFullTable);
+
+// A 20,000-row table: the hourly tick and the time sort of the list.
+void FillLargeTable(Station& st, int rows) {
+  st.table.StationCapacity = rows + 1;
+  st.table.Create();
+  st.core.UtcStamp = "231200z";
+  st.core.LocalStamp = "231200";
+  st.table.StationLine[0] = Fit("N0CALL    @231200z3858.80N/07629.00W-", 80);
+  std::mt19937 rnd(3);
+  for (int i = 1; i <= rows; ++i) {
+    AddStation(st, "K" + std::to_string(100000 + i));
+    SetMid(st.table.StationLine[static_cast<size_t>(i)], 12, Digits(static_cast<long>(rnd() % 31 + 1), 2) + "1200");
+  }
+}
+
+void BM_HourlyTickLargeTable(benchmark::State& state) {
+  test::TestStation ts;
+  FillLargeTable(ts.st, static_cast<int>(state.range(0)));
+  for (auto _ : state) HourlyTick(ts.st);
+}
+BENCHMARK(BM_HourlyTickLargeTable)->Arg(305)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_TimeSortLargeTable(benchmark::State& state) {
+  test::TestStation ts;
+  FillLargeTable(ts.st, static_cast<int>(state.range(0)));
+  std::mt19937 rnd(4);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 1; i <= ts.st.table.StationCount; ++i)
+      SetMid(ts.st.table.StationLine[static_cast<size_t>(i)], 12, Digits(static_cast<long>(rnd() % 31 + 1), 2));
+    state.ResumeTiming();
+    SortStations(ts.st, false);
+  }
+}
+BENCHMARK(BM_TimeSortLargeTable)->Arg(305)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace tavro

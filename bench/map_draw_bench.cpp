@@ -1,4 +1,5 @@
-// A full map screen: 3000 map points, labels and 300 plotted stations.
+// A full map screen: 3000 map points, labels and 300 plotted stations; and
+// the same with a 20,000-station table, 1,000 of them in view.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -72,21 +73,25 @@ std::string SyntheticMap() {
   return map;
 }
 
-// 300 stations spread over the view: fixed, mobile with course and speed,
-// and weather stations.
-void AddStations(Station& st) {
+// Stations of mixed kinds: fixed, mobile with course and speed, and weather
+// stations; up to 300 spread over the view, the others over the world.
+void AddStations(Station& st, int count) {
   std::mt19937 rnd(11);
   std::uniform_real_distribution<double> lat(38.2, 39.7), lon(75.4, 77.6);
+  std::uniform_real_distribution<double> world_lat(-60, 70), world_lon(-179, 179);
+  const int in_view = count <= 300 ? count : count / 20;
   const char* symbols[] = {"/-", "/>", "/_", "/#", "/k", "\\#", "/[", "/y"};
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < count; ++i) {
     const std::string sym = symbols[i % 8];
-    std::string row = Fit("N" + std::to_string(i) + "ABC", 9) + " !231155z" + FormatPosition(lat(rnd), lon(rnd));
+    const bool near = i < in_view;
+    const std::string position = near ? FormatPosition(lat(rnd), lon(rnd)) : FormatPosition(world_lat(rnd), world_lon(rnd));
+    std::string row = Fit("N" + std::to_string(i) + "ABC", 9) + " !231155z" + position;
     SetChar(row, 27, sym[0]);
     row += sym[1];
     row += sym[1] == '_' ? "090/005g010t045r000" : (sym[1] == '>' ? "123/045 on the road" : "PHG5130 a fixed station");
     st.table.StationLine[i] = Fit(row, 80);
   }
-  st.table.StationCount = 299;
+  st.table.StationCount = count - 1;
 }
 
 void BM_FullMapRedraw(benchmark::State& state) {
@@ -103,6 +108,8 @@ void BM_FullMapRedraw(benchmark::State& state) {
   platform.keyboard = &keys;
   platform.files = &files;
   Station st(platform);
+  const int stations = static_cast<int>(state.range(0));
+  st.table.StationCapacity = std::max(StationTable::kDefaultCapacity, stations + 1);
   st.table.Create();
   st.core.TextRows = 43;
   st.core.RowHeight = 8;
@@ -115,7 +122,7 @@ void BM_FullMapRedraw(benchmark::State& state) {
   st.map.MapCenterLon = 76.48;
   st.map.MapRange = 64;
   st.map.CenterCos = std::cos(38.98 / 57.296);
-  AddStations(st);
+  AddStations(st, stations);
   MakeResident(st, 1);
   const int points = st.map.Slots[st.map.CurrentMapSlot].PointCount;
   for (auto _ : state) DrawMapScreen(st);
@@ -123,7 +130,7 @@ void BM_FullMapRedraw(benchmark::State& state) {
   state.counters["stations"] = st.table.StationCount + 1;
   state.counters["plotter"] = st.map.callouts.PlotAllStations ? 1 : 0;
 }
-BENCHMARK(BM_FullMapRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullMapRedraw)->Arg(300)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavro

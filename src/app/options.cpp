@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/serial.h"
+#include "core/station_table.h"
 
 namespace tavro {
 
@@ -41,6 +42,8 @@ std::vector<OptionSpec> BuildTable() {
        [](AppOptions& o, const std::string& v) { o.keys_file = v; return !v.empty(); }},
       {"--text-dump", true, "write the text of the visible page to this file at exit",
        [](AppOptions& o, const std::string& v) { o.text_dump = v; return !v.empty(); }},
+      {"--stations", true, "a station table of this many rows (306 to 50000; kept in the configuration)",
+       [](AppOptions& o, const std::string& v) { return ParseStationRows(v, o.stations); }},
       {"--demo", false, "a new demo station: bundled map and traffic, no TNC, never transmits",
        [](AppOptions& o, const std::string&) { o.demo = true; return true; }},
       {"--help", false, "show this help", [](AppOptions& o, const std::string&) { o.help = true; return true; }},
@@ -63,6 +66,14 @@ const OptionSpec* FindOption(const std::string& name) {
 }
 
 }  // namespace
+
+bool ParseStationRows(const std::string& text, int& rows) {
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || v < StationTable::kDefaultCapacity || v > StationTable::kMaxCapacity) return false;
+  rows = static_cast<int>(v);
+  return true;
+}
 
 const std::vector<OptionSpec>& OptionTable() {
   static const std::vector<OptionSpec> table = BuildTable();

@@ -21,7 +21,12 @@ struct AppOptions {
   std::string text_dump;     // text of the visible page written at exit
   bool demo = false;         // a fresh demo station replaying bundled traffic
   std::string com_problem;   // why the last --comN value is not a port URI
+  int stations = 0;          // rows of a larger station table (0: the configured size)
 };
+
+// A station-table size given on a command line: a whole number from the
+// standard 306 up to the largest table.
+bool ParseStationRows(const std::string& text, int& rows);
 
 // One option: its name, whether it takes a value, a help line and what it
 // does. Adding an option is one row of the table.

@@ -220,6 +220,7 @@ int RunStation(const AppOptions& given) {
   auto st = std::make_unique<Station>(rp->platform);
   st->store.CommandLine = options.command_line;
   st->tx.NeverTransmit = options.demo ? -1 : 0;
+  st->table.RequestedCapacity = options.stations;
   WireStation(*st);
   const bool ended_normally = RunLoop(*st, options);
   // The pictures show the running station, before the quit sequence draws.

@@ -2,15 +2,18 @@
 // display and prints, for each line, the decode mark, the slot and the
 // committed station row.
 //
-//   tavro-decode [--utc YYYY-MM-DDTHH:MM:SS] [--step S] [--call CALL] [--table] [FILE...]
+//   tavro-decode [--utc YYYY-MM-DDTHH:MM:SS] [--step S] [--call CALL] [--stations N] [--table] [FILE...]
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/options.h"
 #include "core/clock_stamps.h"
 #include "core/station.h"
 #include "core/station_table.h"
@@ -72,6 +75,7 @@ struct Options {
   double step_s = 0;
   std::string call = "N0CALL";
   bool table = false;
+  int stations = StationTable::kDefaultCapacity;
   std::vector<std::string> files;
 };
 
@@ -87,7 +91,8 @@ bool ParseUtc(const std::string& text, double& epoch) {
 }
 
 int Usage() {
-  std::fputs("usage: tavro-decode [--utc YYYY-MM-DDTHH:MM:SS] [--step S] [--call CALL] [--table] [FILE...]\n", stderr);
+  std::fputs("usage: tavro-decode [--utc YYYY-MM-DDTHH:MM:SS] [--step S] [--call CALL] [--stations N] [--table] [FILE...]\n",
+             stderr);
   return 2;
 }
 
@@ -102,6 +107,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.step_s = Val(argv[++i]);
     } else if (a == "--call" && has_value) {
       o.call = UCase(argv[++i]);
+    } else if (a == "--stations" && has_value) {
+      if (!ParseStationRows(argv[++i], o.stations)) return false;
     } else if (a == "--table") {
       o.table = true;
     } else if (a.rfind("--", 0) == 0 && a != "--") {
@@ -120,6 +127,7 @@ class Decoder {
     platform_.clock = &clock_;
     platform_.host = &host_;
     platform_.keyboard = &keyboard_;
+    st_.table.StationCapacity = o.stations;
     st_.table.Create();
     st_.settings.TimeZone = 0;
     st_.settings.DstFlag = 0;
@@ -144,7 +152,7 @@ class Decoder {
     out_ += std::to_string(slot);
     out_ += '\t';
     if (slot >= 0 && slot < static_cast<int>(st_.table.StationLine.size()))
-      out_ += RTrim(st_.table.StationLine[static_cast<size_t>(slot)]);
+      out_ += RTrimView(std::as_const(st_.table.StationLine)[static_cast<size_t>(slot)]);
     out_ += '\n';
     if (out_.size() > (1 << 15)) Flush();
     clock_.Step(options_.step_s);
@@ -182,6 +190,12 @@ class Decoder {
   std::string out_;
 };
 
+// The first c from at on, or end.
+const char* Next(const char* at, const char* end, char c) {
+  const void* found = at < end ? std::memchr(at, c, static_cast<size_t>(end - at)) : nullptr;
+  return found ? static_cast<const char*>(found) : end;
+}
+
 // Lines end at a carriage return or a line feed (CR LF counts once); a
 // last line without an end is taken too.
 void Feed(std::FILE* in, Decoder& decoder) {
@@ -190,19 +204,24 @@ void Feed(std::FILE* in, Decoder& decoder) {
   bool after_cr = false;
   size_t n;
   while ((n = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
-    for (size_t i = 0; i < n; ++i) {
-      const char c = chunk[i];
-      if (c == '\n' && after_cr) {
-        after_cr = false;
-        continue;
-      }
-      after_cr = c == '\r';
-      if (c == '\r' || c == '\n') {
-        decoder.Line(std::move(pending));
-        pending.clear();
-      } else {
-        pending += c;
-      }
+    const char* at = chunk.data();
+    const char* const end = at + n;
+    // Whole runs of text are taken up to each line end; the next CR and the
+    // next LF are each searched for again only once passed.
+    const char* cr = Next(at, end, '\r');
+    const char* lf = Next(at, end, '\n');
+    while (at < end) {
+      if (after_cr && *at == '\n') ++at;
+      after_cr = false;
+      if (cr < at) cr = Next(at, end, '\r');
+      if (lf < at) lf = Next(at, end, '\n');
+      const char* stop = std::min(cr, lf);
+      pending.append(at, stop);
+      if (stop == end) break;
+      after_cr = *stop == '\r';
+      at = stop + 1;
+      decoder.Line(std::move(pending));
+      pending.clear();
     }
   }
   if (!pending.empty()) decoder.Line(std::move(pending));

@@ -9,7 +9,32 @@ namespace tavro {
 
 namespace {
 
+bool Digit(std::string_view line, int col) {
+  const char c = line[static_cast<size_t>(col - 1)];
+  return c >= '0' && c <= '9';
+}
+
+int DigitAt(std::string_view line, int col) { return line[static_cast<size_t>(col - 1)] - '0'; }
+
+// The usual field of plain digits ("DDMM.mm"), read as Val reads it: the
+// same whole numbers and the same one division for the decimals.
+bool PlainDegrees(std::string_view line, int deg_col, int deg_len, double& degrees) {
+  const int m = deg_col + deg_len;
+  if (line.size() < static_cast<size_t>(m + 4)) return false;
+  for (int col = deg_col; col < m + 2; ++col)
+    if (!Digit(line, col)) return false;
+  if (line[static_cast<size_t>(m + 1)] != '.' || !Digit(line, m + 3) || !Digit(line, m + 4)) return false;
+  int whole = 0;
+  for (int col = deg_col; col < m; ++col) whole = whole * 10 + DigitAt(line, col);
+  const int hundredths = DigitAt(line, m + 1) * 100 + DigitAt(line, m + 3) * 10 + DigitAt(line, m + 4);
+  const double minutes = 10 * static_cast<double>(DigitAt(line, m)) + hundredths / 100.0;
+  degrees = whole + minutes / 60;
+  return true;
+}
+
 double Degrees(std::string_view line, int deg_col, int deg_len) {
+  double degrees = 0;
+  if (PlainDegrees(line, deg_col, deg_len, degrees)) return degrees;
   const int minutes_col = deg_col + deg_len;
   const double minutes = 10 * Val(MidView(line, minutes_col, 1)) + Val(MidView(line, minutes_col + 1, 4));
   return Val(MidView(line, deg_col, deg_len)) + minutes / 60;

@@ -87,6 +87,19 @@ void LoadConfiguration(Station& st) {
   }
 }
 
+// A larger station table, asked for on the command line or kept in the
+// configuration, is made before the backup fills it.
+void SizeStationTable(Station& st) {
+  const StationTable& t = st.table;
+  int rows = StationTable::kDefaultCapacity;
+  if (t.RequestedCapacity > 0) {
+    rows = t.RequestedCapacity;
+  } else if (t.ConfiguredCapacity > 0) {
+    rows = t.ConfiguredCapacity;
+  }
+  ResizeStations(st, rows);
+}
+
 void LoadMapsAndBackup(Station& st) {
   CoreState& c = st.core;
   Call(st, st.hooks.LoadMapList);
@@ -123,6 +136,7 @@ void StartUp(Station& st) {
     SetUpScreen(st);
     SetUpMouseAndMap(st);
     LoadConfiguration(st);
+    SizeStationTable(st);
     LoadMapsAndBackup(st);
     RunTrapped(st, [&] { OpenPortsAndDrain(st); });
     if (!st.settings.NoMapAtStart) RunTrapped(st, [&] { DrawWholeMap(st); });

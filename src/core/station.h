@@ -53,7 +53,7 @@ struct CoreState {
   double LastRxTime = 0;
   long PacketCount = 0;
   int PositionChanged = 0;
-  int PathLengthLimit = 39;
+  double PathLengthLimit = 39;  // a real number: the overflow rule takes 3 % at a time
   int IdCount = 0;
   int HfPauseFactor = 1;
   int Dozing = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/exchange_sort.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -17,29 +18,28 @@ constexpr char kArraysFull[] = "Arrays full.  Beginning to overwrite old stns.  
 
 size_t At(int i) { return static_cast<size_t>(i); }
 
-// Rows first+1..last move down to first..last-1 by handing over their
-// buffers, and row last keeps its text, as copying row by row would leave it.
-template <typename Rows>
-void ShiftDown(Rows& rows, int first, int last) {
-  if (first >= last) return;
-  std::move(rows.begin() + first + 1, rows.begin() + last + 1, rows.begin() + first);
-  rows[At(last)] = rows[At(last - 1)];
+void SyncStationKeys(StationTable& t) { t.StationKeys.Sync(t.StationSlots, t.StationLine.stored(), t.StationCount); }
+
+void SyncStatusKeys(StationTable& t) { t.StatusKeys.Sync(t.StatusSlots, t.StatusLines.stored(), t.StatusCount); }
+
+void CopyRow(StationTable& t, int from, int to) {
+  t.StationLine[At(to)] = t.StationLine[At(from)];
+  t.StationPath[At(to)] = t.StationPath[At(from)];
+  t.StationCounters[At(to)] = t.StationCounters[At(from)];
+  t.StationTxTime[At(to)] = t.StationTxTime[At(from)];
+  t.StationTxDecay[At(to)] = t.StationTxDecay[At(from)];
 }
 
-void ShiftRowsDown(StationTable& t, int first, int last) {
-  ShiftDown(t.StationLine, first, last);
-  ShiftDown(t.StationPath, first, last);
-  ShiftDown(t.StationCounters, first, last);
-  ShiftDown(t.StationTxTime, first, last);
-  ShiftDown(t.StationTxDecay, first, last);
-}
-
-void SwapRows(StationTable& t, int a, int b) {
-  std::swap(t.StationLine[At(a)], t.StationLine[At(b)]);
-  std::swap(t.StationPath[At(a)], t.StationPath[At(b)]);
-  std::swap(t.StationCounters[At(a)], t.StationCounters[At(b)]);
-  std::swap(t.StationTxTime[At(a)], t.StationTxTime[At(b)]);
-  std::swap(t.StationTxDecay[At(a)], t.StationTxDecay[At(b)]);
+// Slots slot+1..StationCount move down one place without moving their rows;
+// the old last slot keeps the text of its row, as copying row by row down
+// the table would leave it.
+void DeleteRow(StationTable& t, int slot) {
+  const int last = t.StationCount--;
+  // The searched slots end at the new count before the slots turn; the two
+  // rows that cross that end are touched by the copy and looked at again.
+  t.StationKeys.Sync(t.StationSlots, t.StationLine.stored(), t.StationCount);
+  t.StationSlots.RotateDown(At(slot), At(last));
+  if (slot < last) CopyRow(t, last - 1, last);
 }
 
 void ShowArraysFull(Station& st) {
@@ -57,8 +57,8 @@ void MakeRoom(Station& st) {
   StationTable& t = st.table;
   t.StationCount = t.StationCapacity;
   KillStation(st, kOldestSlot);
-  int& limit = st.core.PathLengthLimit;
-  if (limit > 22 && limit < 41) limit = static_cast<int>(limit * 0.97);
+  double& limit = st.core.PathLengthLimit;
+  if (limit > 22 && limit < 41) limit *= 0.97;
   if (!st.core.Dozing && !t.ArraysFullShown) ShowArraysFull(st);
 }
 
@@ -81,17 +81,19 @@ std::string AskKillEverywhere(Station& st) {
 }
 
 void SortStatusByTime(StationTable& t) {
-  for (int i = 1; i <= t.StatusCount; ++i)
-    for (int j = i + 1; j <= t.StatusCount; ++j)
-      if (Mid(t.StatusLines[At(j)], 11, 6) < Mid(t.StatusLines[At(i)], 11, 6))
-        std::swap(t.StatusLines[At(i)], t.StatusLines[At(j)]);
+  SyncStatusKeys(t);
+  const SlotRows<std::string>& rows = t.StatusLines;
+  std::vector<uint64_t> keys(At(std::max(t.StatusCount, 0)) + 1, 0);
+  for (int i = 1; i <= t.StatusCount; ++i) keys[At(i)] = TextKey(MidView(rows[At(i)], 11, 6));
+  ExchangeSort(std::move(keys), [&t](int i, int j) { t.StatusSlots.Swap(At(i), At(j)); });
 }
 
-bool SwapNeeded(const StationTable& t, int i, int j, bool by_height) {
-  const std::string& a = t.StationLine[At(i)];
-  const std::string& b = t.StationLine[At(j)];
-  if (by_height) return Mid(b, 42, 2) > Mid(a, 42, 2);
-  return Mid(b, 12, 6) < Mid(a, 12, 6);
+// The sort key of a row: its time (lowest first), or its antenna height
+// (highest first, so the key is turned round).
+uint64_t StationSortKey(const std::string& row, bool by_height) {
+  constexpr uint64_t kTop = 257ull * 257 * 257 * 257 * 257 * 257;
+  if (by_height) return kTop - TextKey(MidView(row, 42, 2));
+  return TextKey(MidView(row, 12, 6));
 }
 
 void FollowSwap(int& index, int i, int j) {
@@ -104,18 +106,70 @@ void FollowSwap(int& index, int i, int j) {
 
 }  // namespace
 
+StationTable::StationTable() {
+  StationLine.Bind(&StationSlots, &StationKeys);
+  StationPath.Bind(&StationSlots, nullptr);
+  StationCounters.Bind(&StationSlots, nullptr);
+  StationTxTime.Bind(&StationSlots, nullptr);
+  StationTxDecay.Bind(&StationSlots, nullptr);
+  StatusLines.Bind(&StatusSlots, &StatusKeys);
+}
+
 void StationTable::Create() {
-  StationLine.assign(308, std::string(kLineWidth, ' '));
-  StationPath.assign(308, std::string(kPathWidth, ' '));
-  StationCounters.assign(309, std::string(kCounterWidth, ' '));
-  StationTxTime.assign(307, 0.0f);
-  StationTxDecay.assign(307, 8);
+  CreateStationRows();
   StatusLines.assign(179, std::string(kLineWidth, ' '));
+  StatusSlots.Reset(At(StatusCapacity));
+  StatusKeys.Reset(StatusLines.size());
   MonitorLines.assign(179, std::string(kLineWidth, ' '));
   StationCount = StatusCount = MonitorCount = 0;
 }
 
+void StationTable::CreateStationRows() {
+  StationCapacity = std::clamp(StationCapacity, 2, kMaxCapacity);
+  const size_t rows = At(StationCapacity) + 1;
+  StationLine.assign(rows + 1, std::string(kLineWidth, ' '));
+  StationPath.assign(rows + 1, std::string(kPathWidth, ' '));
+  StationCounters.assign(rows + 2, std::string(kCounterWidth, ' '));
+  StationTxTime.assign(rows, 0.0f);
+  StationTxDecay.assign(rows, 8);
+  StationSlots.Reset(At(StationCapacity));
+  StationKeys.Reset(StationLine.size());
+  StationCount = 0;
+}
+
+void ResizeStations(Station& st, int capacity) {
+  StationTable& t = st.table;
+  capacity = std::clamp(capacity, 2, StationTable::kMaxCapacity);
+  if (capacity == t.StationCapacity) return;
+  struct Kept {
+    std::string line, path, counters;
+    float tx_time;
+    int16_t tx_decay;
+  };
+  const int keep = std::clamp(std::min(t.StationCount, capacity - 1), 0, static_cast<int>(t.StationTxTime.size()) - 1);
+  std::vector<Kept> rows;
+  for (int i = 0; i <= keep; ++i)
+    rows.push_back({t.StationLine[At(i)], t.StationPath[At(i)], t.StationCounters[At(i)], t.StationTxTime[At(i)],
+                    t.StationTxDecay[At(i)]});
+  t.StationCapacity = capacity;
+  t.CreateStationRows();
+  for (int i = 0; i <= keep; ++i) {
+    Kept& k = rows[At(i)];
+    t.StationLine[At(i)] = std::move(k.line);
+    t.StationPath[At(i)] = std::move(k.path);
+    t.StationCounters[At(i)] = std::move(k.counters);
+    t.StationTxTime[At(i)] = k.tx_time;
+    t.StationTxDecay[At(i)] = k.tx_decay;
+  }
+  t.StationCount = keep;
+}
+
 std::string CallKey(std::string_view call) { return Fit(call, 9); }
+
+void WriteCallKey(std::string& row, std::string_view call) {
+  row.assign(call.substr(0, 9));
+  row.resize(9, ' ');
+}
 
 int FindKeyedRow(const std::vector<std::string>& rows, int last, std::string_view call) {
   // The key is built in place and each row is compared by its bytes: this
@@ -132,9 +186,13 @@ int FindKeyedRow(const std::vector<std::string>& rows, int last, std::string_vie
   return -1;
 }
 
-void FindStation(Station& st, std::string_view call9) {
-  st.core.CurrentSlot = FindKeyedRow(st.table.StationLine, st.table.StationCount, call9);
+int FindStationFrom(Station& st, std::string_view call9, int first_slot) {
+  StationTable& t = st.table;
+  SyncStationKeys(t);
+  return t.StationKeys.Find(t.StationSlots, call9, first_slot);
 }
+
+void FindStation(Station& st, std::string_view call9) { st.core.CurrentSlot = FindStationFrom(st, call9, 0); }
 
 void AddStation(Station& st, std::string_view call9) {
   StationTable& t = st.table;
@@ -147,9 +205,16 @@ void AddStation(Station& st, std::string_view call9) {
   }
   const int slot = t.StationCount;
   st.core.CurrentSlot = slot;
-  t.StationLine[At(slot)] = Fit(CallKey(call9) + " @" + st.core.UtcStamp + "0000.00N/00000.00W/", 80);
-  t.StationCounters[At(slot)] = Space(StationTable::kCounterWidth);
-  t.StationPath[At(slot)] = Space(StationTable::kPathWidth);
+  // Written into the rows' own buffers: on a busy feed nearly every packet
+  // brings a new station.
+  std::string& line = t.StationLine[At(slot)];
+  WriteCallKey(line, call9);
+  line += " @";
+  line += st.core.UtcStamp;
+  line += "0000.00N/00000.00W/";
+  line.resize(StationTable::kLineWidth, ' ');
+  t.StationCounters[At(slot)].assign(StationTable::kCounterWidth, ' ');
+  t.StationPath[At(slot)].assign(StationTable::kPathWidth, ' ');
   t.StationTxTime[At(slot)] = 0;
   t.StationTxDecay[At(slot)] = 8;
 }
@@ -166,8 +231,7 @@ void KillStation(Station& st, int slot) {
     t.StationTxTime[At(slot)] = static_cast<float>(st.core.Now);
     return;
   }
-  --t.StationCount;
-  ShiftRowsDown(t, slot, t.StationCount + 1);
+  DeleteRow(t, slot);
   FixIndicesAfterDelete(st.core, slot);
 }
 
@@ -177,13 +241,14 @@ void SortStations(Station& st, bool by_height) {
   SortStatusByTime(t);
   TopNotice(st, "Ordering POSITS list with latest last...", 14);
   if (by_height) TopNotice(st, "SORTING all DIGIS by HEIGHT...(takes time)", 14);
-  for (int i = 1; i <= t.StationCount; ++i) {
-    for (int j = i + 1; j <= t.StationCount; ++j) {
-      if (!SwapNeeded(t, i, j, by_height)) continue;
-      SwapRows(t, i, j);
-      FollowSwap(st.core.WxBrowseSlot, i, j);
-    }
-  }
+  SyncStationKeys(t);
+  const SlotRows<std::string>& rows = t.StationLine;
+  std::vector<uint64_t> keys(At(std::max(t.StationCount, 0)) + 1, 0);
+  for (int i = 1; i <= t.StationCount; ++i) keys[At(i)] = StationSortKey(rows[At(i)], by_height);
+  ExchangeSort(std::move(keys), [&](int i, int j) {
+    t.StationSlots.Swap(At(i), At(j));
+    FollowSwap(st.core.WxBrowseSlot, i, j);
+  });
   if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/slot_rows.h"
+
 namespace tavro {
 
 struct Station;
@@ -40,22 +42,34 @@ class ScrollingRows {
 };
 
 struct StationTable {
+  StationTable();
+  StationTable(const StationTable& o) : StationTable() { *this = o; }
+  StationTable& operator=(const StationTable&) = default;
+
   static constexpr int kLineWidth = 80;
+  static constexpr int kDefaultCapacity = 306;
+  static constexpr int kMaxCapacity = 50000;
   static constexpr int kPathWidth = 50;
   static constexpr int kCounterWidth = 23;
 
-  int StationCapacity = 306;
+  int StationCapacity = kDefaultCapacity;
   int StationCount = 0;
-  std::vector<std::string> StationLine;      // 0..307, 80 characters
-  std::vector<std::string> StationPath;      // 0..307, 50 characters
-  std::vector<std::string> StationCounters;  // 0..308, 23 characters
-  std::vector<float> StationTxTime;          // 0..306
-  std::vector<int16_t> StationTxDecay;       // 0..306
+  // A larger table asked for: on the command line (0 none), which wins over
+  // the configuration's (0 when the file has none).
+  int RequestedCapacity = 0;
+  int ConfiguredCapacity = 0;
+  // Rows 0..capacity+1 (counters to capacity+2, transmit times and decays
+  // to capacity); shown for the 306-row table.
+  SlotRows<std::string> StationLine;      // 0..307, 80 characters
+  SlotRows<std::string> StationPath;      // 0..307, 50 characters
+  SlotRows<std::string> StationCounters;  // 0..308, 23 characters
+  SlotRows<float> StationTxTime;          // 0..306
+  SlotRows<int16_t> StationTxDecay;       // 0..306
 
   int StatusCapacity = 177;
   int StatusCount = 0;
   int StatusSlot = -1;
-  std::vector<std::string> StatusLines;  // 0..178, 80 characters
+  SlotRows<std::string> StatusLines;  // 0..178, 80 characters
 
   static constexpr int kMonitorTop = 176;  // rows kept before the oldest scrolls off
   int MonitorCount = 0;
@@ -66,8 +80,17 @@ struct StationTable {
   int NewStationFlag = 0;
   int ArraysFullShown = 0;
 
-  // Sizes every row as at start-up (all blank, counts 0).
+  // Sizes every row as at start-up (all blank, counts 0), for
+  // StationCapacity rows (kept within 2..kMaxCapacity).
   void Create();
+  // The station rows alone, for StationCapacity rows; StationCount 0.
+  void CreateStationRows();
+
+  // Where each slot's row is kept, and the calls of the rows in use.
+  SlotMap StationSlots;
+  RowKeyIndex StationKeys;
+  SlotMap StatusSlots;
+  RowKeyIndex StatusKeys;
 };
 
 // Operations of the table; they set CurrentSlot / StatusSlot in the context.
@@ -80,6 +103,9 @@ void DeleteStatusRow(Station& st, int row);
 void AddMonitorLine(Station& st, std::string_view line);
 void SortStations(Station& st, bool by_height);
 void ClearTables(Station& st);
+// Gives the table room for capacity rows (2..kMaxCapacity), keeping the own
+// row and as many entries as fit.
+void ResizeStations(Station& st, int capacity);
 
 struct LinePosition {
   char report_type = ' ';
@@ -92,8 +118,14 @@ LinePosition ParseLinePosition(std::string_view line);
 // Age in hours (0..48) of the 8-character time field starting at column 11.
 double ReportAge(const Station& st, std::string_view field8);
 
+// The first slot from first_slot to StationCount whose columns 1-9 hold the
+// call's key, else -1 (CurrentSlot is left alone).
+int FindStationFrom(Station& st, std::string_view call9, int first_slot);
+
 // The call padded or cut to the 9-character key.
 std::string CallKey(std::string_view call);
+// The row becomes the call's key alone (its buffer kept).
+void WriteCallKey(std::string& row, std::string_view call);
 // The first of rows 0..last whose columns 1-9 hold the call's key; -1 when none.
 int FindKeyedRow(const std::vector<std::string>& rows, int last, std::string_view call);
 

@@ -47,7 +47,9 @@ void SoundMonitorCue(Station& st, std::string_view line) {
 }  // namespace
 
 void FindStatus(Station& st, std::string_view call9) {
-  st.table.StatusSlot = FindKeyedRow(st.table.StatusLines, st.table.StatusCount, call9);
+  StationTable& t = st.table;
+  t.StatusKeys.Sync(t.StatusSlots, t.StatusLines.stored(), t.StatusCount);
+  t.StatusSlot = t.StatusKeys.Find(t.StatusSlots, call9, 0);
 }
 
 void AddStatus(Station& st, std::string_view call9) {
@@ -59,18 +61,22 @@ void AddStatus(Station& st, std::string_view call9) {
     DeleteStatusRow(st, 1);
   }
   t.StatusSlot = t.StatusCount;
-  t.StatusLines[At(t.StatusSlot)] = Fit(CallKey(call9) + " " + st.core.LocalStamp + " " + Space(8), 80);
+  std::string& row = t.StatusLines[At(t.StatusSlot)];
+  WriteCallKey(row, call9);
+  row += ' ';
+  row += st.core.LocalStamp;
+  row.resize(StationTable::kLineWidth, ' ');
 }
 
 void DeleteStatusRow(Station& st, int row) {
   StationTable& t = st.table;
   if (row < 1 || row > t.StatusCount) return;
+  t.StatusKeys.Sync(t.StatusSlots, t.StatusLines.stored(), t.StatusCount);
   const int old_count = t.StatusCount--;
   if (st.ui.StatusPageStart > t.StatusCount) st.ui.StatusPageStart = t.StatusCount;
-  // The rows below move up by handing over their buffers; the last is blanked.
-  const auto first = t.StatusLines.begin() + row;
-  std::move(first + 1, t.StatusLines.begin() + old_count + 1, first);
-  t.StatusLines[At(old_count)] = Space(80);
+  // The rows above move down a slot without moving their texts; the last is blanked.
+  t.StatusSlots.RotateDown(At(row), At(old_count));
+  t.StatusLines[At(old_count)].assign(80, ' ');
 }
 
 void AddMonitorLine(Station& st, std::string_view line) {

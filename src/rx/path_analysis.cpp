@@ -1,8 +1,9 @@
 #include "rx/path_analysis.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <random>
+#include <utility>
 
 #include "core/station.h"
 #include "core/station_table.h"
@@ -23,50 +24,50 @@ int WideHopsUsed(const std::string& line) {
 
 // The first digipeater of the header: after the first "," near the source
 // call, else after the first ">"; it ends at one of ",:*/>".
-std::string FirstDigipeater(const std::string& line, int s) {
+// The call is found padded to 9 characters; empty when there is none.
+std::string_view FirstDigipeater(const std::string& line, int s) {
   int comma = Instr(line, ",", s);
   int q = comma + 1;
   if (comma == 0 || q > s + 11) q = Instr(line, ">", s + 1) + 1;
   if (q <= 1) return {};
   for (int end = q + 3; end <= q + 9; ++end) {
     const char c = CharAt(line, end);
-    if (c == ',' || c == ':' || c == '*' || c == '/' || c == '>') return Fit(Mid(line, q, end - q), 9);
+    if (c == ',' || c == ':' || c == '*' || c == '/' || c == '>') return MidView(line, q, end - q);
   }
   return {};
 }
 
-int FindDigipeaterRow(const Station& st, const std::string& call9) {
-  const StationTable& t = st.table;
-  for (int i = 1; i <= t.StationCount; ++i) {
-    const std::string& row = t.StationLine[static_cast<size_t>(i)];
-    // The first character rules out nearly every row without a call.
-    if (row.size() >= 9 && row[0] == call9[0] && std::memcmp(row.data(), call9.data(), 9) == 0) return i;
-  }
-  return -1;
-}
-
-// Degrees as the position columns write them: 2 (or 3) digits of degrees,
-// minutes with two decimals, hemisphere letter.
-std::string Coordinate(double degrees, int degree_digits, char positive, char negative) {
+// Degrees as the position columns write them, appended to out: 2 (or 3)
+// digits of degrees, minutes with two decimals, hemisphere letter.
+void AppendCoordinate(std::string& out, double degrees, int degree_digits, char positive, char negative) {
   const char hemisphere = degrees < 0 ? negative : positive;
-  double a = std::fabs(degrees);
-  long hundredths = std::lround(a * 6000);
+  long hundredths = std::lround(std::fabs(degrees) * 6000);
   const long whole = hundredths / 6000;
   hundredths %= 6000;
-  return Digits(whole, degree_digits) + Digits(hundredths / 100, 2) + "." + Digits(hundredths % 100, 2) + hemisphere;
+  AppendDigits(out, whole, degree_digits);
+  AppendDigits(out, hundredths / 100, 2);
+  out += '.';
+  AppendDigits(out, hundredths % 100, 2);
+  out += hemisphere;
 }
 
-// Latitude text, "\", longitude text: columns 19-36 with the hundredths blanked.
-std::string VicinityPosition(double lat, double lon) {
-  std::string text = Coordinate(lat, 2, 'N', 'S') + "\\" + Coordinate(lon, 3, 'W', 'E');
-  SetMid(text, 6, "  ");
-  SetMid(text, 16, "  ");
-  return text;
+// Columns 19 on of the row: latitude, "\", longitude with the hundredths
+// blanked, then ".vicinity"; written in the row's own buffer.
+void WriteVicinity(std::string& row, double lat, double lon) {
+  row.resize(std::min<size_t>(row.size(), 18));
+  const int before = static_cast<int>(row.size());
+  AppendCoordinate(row, lat, 2, 'N', 'S');
+  row += '\\';
+  AppendCoordinate(row, lon, 3, 'W', 'E');
+  SetMid(row, before + 6, "  ");
+  SetMid(row, before + 16, "  ");
+  row += ".vicinity";
+  row.resize(StationTable::kLineWidth, ' ');
 }
 
 }  // namespace
 
-bool PathTooLong(const std::string& line, int s, int payload_start, int limit) {
+bool PathTooLong(const std::string& line, int s, int payload_start, double limit) {
   if (limit == 0) return false;
   const int star = Instr(line, "*");
   if (star > s + 8 + limit && star < payload_start) return true;
@@ -110,11 +111,11 @@ bool VicinityPlace(Station& st, const std::string& line, int source_end, int pay
   (void)payload_start;
   const int slot = st.core.CurrentSlot;
   if (st.rx.VicinityOff || slot < 1 || slot > st.table.StationCount) return false;
-  const std::string digi = FirstDigipeater(line, source_end);
+  const std::string_view digi = FirstDigipeater(line, source_end);
   if (digi.empty()) return false;
-  const int row = FindDigipeaterRow(st, digi);
+  const int row = FindStationFrom(st, digi, 1);
   if (row < 0) return false;
-  const std::string& digi_line = st.table.StationLine[static_cast<size_t>(row)];
+  const std::string& digi_line = std::as_const(st.table.StationLine)[static_cast<size_t>(row)];
   double range = 6;
   const int brace = Instr(digi_line, "{", 38);
   if (brace > 0) range = Val(Mid(digi_line, brace + 1)) / 1600;
@@ -124,8 +125,7 @@ bool VicinityPlace(Station& st, const std::string& line, int source_end, int pay
   const double lat = at.lat + offset;
   const double lon = at.lon + offset;
   if (std::fabs(lat + lon) <= 10) return false;
-  std::string& row_line = st.table.StationLine[static_cast<size_t>(slot)];
-  row_line = Fit(Left(row_line, 18) + VicinityPosition(lat, lon) + ".vicinity", StationTable::kLineWidth);
+  WriteVicinity(st.table.StationLine[static_cast<size_t>(slot)], lat, lon);
   return true;
 }
 

@@ -12,7 +12,7 @@ struct Station;
 // True when the path is longer than PathLengthLimit allows: the first "*"
 // too far into the header, or a WIDEn-N with more hops used than a tenth
 // of the limit. s is the length of the source call.
-bool PathTooLong(const std::string& line, int s, int payload_start, int limit);
+bool PathTooLong(const std::string& line, int s, int payload_start, double limit);
 
 // The path checks of a split header: ">>>*", HeardMark "g" or "h", and
 // "GFL*" with the HF gate filter on. True when the packet is not decoded.

@@ -216,6 +216,14 @@ class ConfigReader {
     return true;
   }
 
+  // Line 43, written only for a table larger than the standard one.
+  void StationCapacity() {
+    std::optional<std::string> value = in_.Item();
+    if (!value) return;
+    if (std::optional<double> rows = Number(*value, StationTable::kDefaultCapacity, StationTable::kMaxCapacity))
+      st_.table.ConfiguredCapacity = static_cast<int>(*rows);
+  }
+
   std::vector<int> kept() const { return kept_; }
 
  private:
@@ -250,6 +258,13 @@ void WriteSavedViews(Station& st, ItemWriter& out) {
   }
 }
 
+// Line 43, only for a table larger than the standard one: its row count.
+void WriteStationCapacity(Station& st, ItemWriter& out) {
+  if (st.table.StationCapacity == StationTable::kDefaultCapacity) return;
+  out.Number(st.table.StationCapacity);
+  out.EndLine();
+}
+
 }  // namespace
 
 std::string ConfigText(Station& st) {
@@ -269,6 +284,7 @@ std::string ConfigText(Station& st) {
   out.RawLine(st.settings.TextSetting37);
   WriteItems(st, out, Line38());
   WriteSavedViews(st, out);
+  WriteStationCapacity(st, out);
   return out.str();
 }
 
@@ -294,7 +310,8 @@ std::vector<int> ReadConfigText(Station& st, std::string_view text) {
     if (!in.Raw([&](const std::string& l) { st.settings.TextSetting37 = UCase(Left(l, 3)) == "AVA" ? "" : l; }))
       return;
     if (!in.Items(Line38())) return;
-    in.SavedViews();
+    if (!in.SavedViews()) return;
+    in.StationCapacity();
   }();
   return in.kept();
 }

@@ -122,7 +122,7 @@ bool AnswerDirected(Station& st, const std::string& payload, const std::string& 
   } else if (letter == 'H') {
     AnswerHeard(st, to, UCase(argument), ack);
   } else if (letter == 'T') {
-    const int row = FindKeyedRow(st.table.StationLine, st.table.StationCount, querier);
+    const int row = FindStationFrom(st, querier, 0);
     const std::string path = row >= 0 ? RTrim(st.table.StationPath[static_cast<size_t>(row)]) : "";
     TransmitPacket(st, kAutoReply, to + "PATH= " + path + ack);
   } else {

@@ -53,12 +53,12 @@ void ShowTrackMemory(Station& st) {
 }
 
 void ShowPathLengthMarker(Station& st) {
-  int limit = st.core.PathLengthLimit;
-  int colour = (limit > 40 || limit < 21) ? 12 : 10;
-  int col = 19 + limit;
+  const double limit = st.core.PathLengthLimit;
+  const int colour = (limit > 40 || limit < 21) ? 12 : 10;
+  const int col = static_cast<int>(std::floor(19 + limit));
   if (col >= 81) return;
   std::string text = limit < 40 ? " <= CNTRL-FLTR-LMIT" : (limit <= 53 ? " <CFL" : "");
-  WriteAt(st, 6, col, text + Str(limit), colour);
+  WriteAt(st, 6, col, text + Str(std::floor(limit)), colour);
   int x = (col - 1) * 8;
   st.platform.screen->Line(x, RowTop(st, 5), x, RowBottom(st, st.core.TextRows - 2), colour);
 }

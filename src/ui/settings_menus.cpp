@@ -56,7 +56,7 @@ void FiltersMenu(Station& st) {
   } else if (a == "L") {
     double v = st.core.PathLengthLimit;
     AskNumber(st, v, "LIMIT Digi Path length (4 to 62, but 21-40 Auto-adjusts))");
-    st.core.PathLengthLimit = TruncToInt(v);
+    st.core.PathLengthLimit = v;
   } else if (a == "J") {
     Toggle(st.settings.JunkFilter);
     if (st.settings.JunkFilter)

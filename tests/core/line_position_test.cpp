@@ -1,11 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "core/station_table.h"
 #include "core/text.h"
 #include "support/fake_platform.h"
 
 namespace tavro {
 namespace {
+
+// Every position field, plain digits or not, reads exactly as the column
+// rule with value() gives it.
+TEST(ParseLinePosition, PlainDigitFieldsGiveExactlyTheValueRule) {
+  auto by_rule = [](const std::string& line, int col, int len) {
+    const int m = col + len;
+    return Val(Mid(line, col, len)) + (10 * Val(Mid(line, m, 1)) + Val(Mid(line, m + 1, 4))) / 60;
+  };
+  std::mt19937 rng(5);
+  const std::string chars = "0123456789012345678901234567890123456789. -x";
+  for (int n = 0; n < 20000; ++n) {
+    std::string position = "3858.80N/07629.00W-";
+    for (int col : {0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16})
+      if (rng() % 3 == 0) position[static_cast<size_t>(col)] = chars[rng() % chars.size()];
+    const std::string line = Fit("K1ABC     @231200z" + position, 80);
+    const LinePosition p = ParseLinePosition(line);
+    ASSERT_EQ(p.lat, by_rule(line, 19, 2)) << position;
+    ASSERT_EQ(p.lon, by_rule(line, 28, 3)) << position;
+  }
+}
 
 TEST(ParseLinePosition, ReadsHemispheresAndForgivesBlankDigits) {
   struct Case {

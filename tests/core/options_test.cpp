@@ -22,11 +22,15 @@ TEST(Options, ParsesTheTableAndTheConfigurationSwitch) {
   EXPECT_EQ(o.command_line, "/N");
   EXPECT_EQ(o.com[2], "tcp://h:1");
   EXPECT_TRUE(o.demo);
+  EXPECT_EQ(o.stations, 0);
+  ASSERT_TRUE(ParseOptions({"--stations", "20000"}, o, &error)) << error;
+  EXPECT_EQ(o.stations, 20000);
 }
 
 TEST(Options, RejectsUnknownOptionsAndBadValues) {
   const std::vector<std::vector<std::string>> bad = {
       {"--nosuch"}, {"--run-for"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--workdir="},
+      {"--stations", "305"}, {"--stations", "50001"}, {"--stations", "2e4"}, {"--stations"},
   };
   for (const auto& args : bad) {
     AppOptions o;

@@ -99,5 +99,25 @@ TEST_F(StartUpOrder, MissingConfigurationRunsTheFirstTimeSetUpAndNoHomeSkipsTheB
   EXPECT_EQ(Mid(ts.st.table.StationLine[0], 38, 10), "No WX data");
 }
 
+TEST_F(StartUpOrder, TheTableTakesTheSizeAskedOnTheCommandLineOverTheConfiguredOne) {
+  struct Case {
+    int requested, configured, rows;
+  };
+  for (const Case c : {Case{0, 0, 306}, Case{0, 1000, 1000}, Case{20000, 1000, 20000}}) {
+    test::TestStation fresh;
+    fresh.st.hooks.LoadConfig = [&](Station& s) {
+      s.table.ConfiguredCapacity = c.configured;
+      s.table.StationLine[0] = Fit("OWN       @010000z3858.80N/07629.00W-", 80);
+    };
+    fresh.st.table.RequestedCapacity = c.requested;
+    StartUp(fresh.st);
+    const StationTable& t = fresh.st.table;
+    EXPECT_EQ(t.StationCapacity, c.rows);
+    EXPECT_EQ(t.StationLine.size(), static_cast<size_t>(c.rows) + 2);
+    EXPECT_EQ(t.StationCounters.size(), static_cast<size_t>(c.rows) + 3);
+    EXPECT_EQ(Left(t.StationLine[0], 3), "OWN");  // the own row read from the file stays
+  }
+}
+
 }  // namespace
 }  // namespace tavro

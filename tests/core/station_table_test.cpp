@@ -69,7 +69,7 @@ TEST_F(StationTableTest, FullTableDropsRowOneOnceAndShowsTheNoticeOnce) {
   EXPECT_EQ(t.StationTxDecay[1], 3);  // the parallel arrays moved with the row
   EXPECT_EQ(Call(304), "S305");
   EXPECT_EQ(Mid(t.StationLine[305], 1, 37), "NEW1      @231200z0000.00N/00000.00W/");
-  EXPECT_EQ(st().core.PathLengthLimit, 29);  // 30 x 0.97
+  EXPECT_DOUBLE_EQ(st().core.PathLengthLimit, 30 * 0.97);
   EXPECT_TRUE(cw.empty());                   // no new-station cue when full
   const std::string notice = "Arrays full.  Beginning to overwrite old stns.  Use TAVROmax.EXE for more room.";
   EXPECT_EQ(fake().screen.TextAt(40, 2, static_cast<int>(notice.size())), notice);
@@ -81,6 +81,39 @@ TEST_F(StationTableTest, FullTableDropsRowOneOnceAndShowsTheNoticeOnce) {
   EXPECT_EQ(Call(305), "NEW2");
   EXPECT_EQ(Call(304), "NEW1");
   EXPECT_EQ(RTrim(fake().screen.TextRow(40)), "");
+}
+
+TEST_F(StationTableTest, PathLimitShrinksByThreePercentWithoutRounding) {
+  Fill(305);
+  st().core.PathLengthLimit = 39;
+  for (int i = 0; i < 4; ++i) AddStation(st(), "NEW" + std::to_string(i));
+  EXPECT_NEAR(st().core.PathLengthLimit, 39 * 0.97 * 0.97 * 0.97 * 0.97, 1e-9);  // 34.52, not 32
+}
+
+TEST_F(StationTableTest, ALargeTableFillsBeforeItDropsAndResizingKeepsTheRows) {
+  Fill(10);
+  st().table.StationTxDecay[3] = 2;
+  ResizeStations(st(), 20000);
+  StationTable& t = st().table;
+  EXPECT_EQ(t.StationCount, 10);
+  EXPECT_EQ(Call(0), "N0CALL");
+  EXPECT_EQ(Call(10), "S10");
+  EXPECT_EQ(t.StationTxDecay[3], 2);
+  for (int i = 11; i <= 19999; ++i) AddStation(st(), "S" + std::to_string(i));
+  EXPECT_EQ(t.StationCount, 19999);
+  EXPECT_FALSE(t.ArraysFullShown);
+  AddStation(st(), "LAST");
+  EXPECT_EQ(t.StationCount, 19999);
+  EXPECT_EQ(Call(1), "S2");
+  EXPECT_EQ(Call(19999), "LAST");
+  FindStation(st(), "S12345");
+  EXPECT_EQ(st().core.CurrentSlot, 12344);
+  // Shrinking keeps the first entries that fit.
+  ResizeStations(st(), 400);
+  EXPECT_EQ(t.StationCount, 399);
+  EXPECT_EQ(Call(399), "S400");
+  FindStation(st(), "S401");
+  EXPECT_EQ(st().core.CurrentSlot, -1);
 }
 
 TEST_F(StationTableTest, PathLimitShrinksOnlyInsideItsBand) {

@@ -225,6 +225,28 @@ TEST(ConfigFile, NumberPromptsTakeOnlyNumbersInRange) {
   }
 }
 
+TEST(ConfigFile, ALargerStationTableIsKeptOnALineAfterTheSavedViews) {
+  TestStation standard;
+  const std::string text = ConfigText(standard.st);
+  TestStation large;
+  large.st.table.StationCapacity = 20000;
+  const std::string with_size = ConfigText(large.st);
+  // The standard table writes the file as before; a larger one adds line 43.
+  EXPECT_EQ(with_size, text + "20000\r\n");
+  TestStation b;
+  ReadConfigText(b.st, with_size);
+  EXPECT_EQ(b.st.table.ConfiguredCapacity, 20000);
+  EXPECT_EQ(b.st.table.StationCapacity, 306);  // the table is sized at start-up
+  TestStation c;
+  EXPECT_TRUE(ReadConfigText(c.st, text).empty());  // no line 43 is no damage
+  EXPECT_EQ(c.st.table.ConfiguredCapacity, 0);
+  for (const char* bad : {"305", "50001", "-20000", "lots", "1e9"}) {
+    TestStation d;
+    EXPECT_EQ(ReadConfigText(d.st, text + bad + "\r\n"), std::vector<int>{43}) << bad;
+    EXPECT_EQ(d.st.table.ConfiguredCapacity, 0) << bad;
+  }
+}
+
 TEST(ConfigFile, LabelOfLine8IsSkippedAndAvailableReadsAsEmpty) {
   TestStation a;
   a.st.settings.TextSetting37 = "Available";

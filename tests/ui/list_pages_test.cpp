@@ -123,6 +123,11 @@ TEST_F(UiTest, PathLengthMarkerForms) {
     ShowDigiPage(st, "");
     EXPECT_EQ(Mid(Row(6), 19 + c.limit, static_cast<int>(std::string(c.text).size())), c.text);
   }
+  // A limit lowered by the full table is a real number: its whole part is
+  // shown, at the column of its whole part.
+  st.core.PathLengthLimit = 39 * 0.97 * 0.97 * 0.97 * 0.97;
+  ShowDigiPage(st, "");
+  EXPECT_EQ(Mid(Row(6), 53, 22), " <= CNTRL-FLTR-LMIT 34");
 }
 
 TEST_F(UiTest, StatusAndLogPages) {

@@ -139,6 +139,20 @@ void QuitStation(Station& st) {
   }
 }
 
+// The --text-dump and --snapshot files of the screen as it is now.
+bool WritePictures(Screen& screen, const AppOptions& options) {
+  bool ok = true;
+  if (!options.text_dump.empty() && !WriteTextDump(screen, options.text_dump)) {
+    std::fprintf(stderr, "tavro: cannot write %s\n", options.text_dump.c_str());
+    ok = false;
+  }
+  if (!options.snapshot.empty() && !screen.WritePng(options.snapshot)) {
+    std::fprintf(stderr, "tavro: cannot write %s\n", options.snapshot.c_str());
+    ok = false;
+  }
+  return ok;
+}
+
 }  // namespace
 
 std::string DefaultWorkdir() {
@@ -189,17 +203,19 @@ int RunStation(const AppOptions& given) {
   auto st = std::make_unique<Station>(rp->platform);
   st->store.CommandLine = options.command_line;
   WireStation(*st);
-  const bool ended_normally = RunLoop(*st, options);
-  // The pictures show the running station, before the quit sequence draws.
+  // The pictures show the running station, before the quit sequence draws:
+  // taken when the run time is seen to be over (a menu or prompt then
+  // still shows), else when the loop ends.
   int status = 0;
-  if (!options.text_dump.empty() && !WriteTextDump(rp->screen, options.text_dump)) {
-    std::fprintf(stderr, "tavro: cannot write %s\n", options.text_dump.c_str());
-    status = 1;
-  }
-  if (!options.snapshot.empty() && !rp->screen.WritePng(options.snapshot)) {
-    std::fprintf(stderr, "tavro: cannot write %s\n", options.snapshot.c_str());
-    status = 1;
-  }
+  bool taken = false;
+  auto take = [&] {
+    if (taken) return;
+    taken = true;
+    if (!WritePictures(rp->screen, options)) status = 1;
+  };
+  if (rp->deadline) rp->deadline->OnDeadline(take);
+  const bool ended_normally = RunLoop(*st, options);
+  take();
   if (ended_normally) QuitStation(*st);
   return status;
 }

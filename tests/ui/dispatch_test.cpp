@@ -1,6 +1,7 @@
 #include "ui/dispatch.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "core/error_trap.h"
 #include "ui/list_pages.h"
@@ -17,6 +18,9 @@ struct RouteCase {
   std::string expect_mode;   // DisplayMode after ("" = unchanged)
   std::string expect_action; // action run ("" = none)
 };
+
+// The listing names a case by its name, not by its bytes.
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
 
 class RouteTest : public UiTest, public ::testing::WithParamInterface<RouteCase> {};
 

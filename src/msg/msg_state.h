@@ -8,6 +8,10 @@
 namespace tavro {
 
 struct MsgState {
+  // Messages to the operator, entries 1..ReceivedCount, oldest first: the
+  // sender padded to 9, ":", the text and its message number.
+  std::vector<std::string> ReceivedMessages = std::vector<std::string>(41);
+  int ReceivedCount = 0;
 };
 
 }  // namespace tavro

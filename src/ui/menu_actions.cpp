@@ -55,7 +55,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"MyPosition", "Own position"},
       {"MyStatus", "Own status"},
       // OPERATIONS.
-      {"FindCommand", "Find"},
       {"TrackReplay", "Track replay"},
       {"ShowAloha", "ALOHA circle"},
       // SETUP.

@@ -3,6 +3,7 @@
 #include "core/station.h"
 #include "ui/cw.h"
 #include "ui/dispatch.h"
+#include "ui/find_command.h"
 #include "ui/list_pages.h"
 #include "ui/prompts.h"
 #include "ui/row_commands.h"
@@ -55,11 +56,18 @@ void WireMapCallouts(Station& st) {
   c.InMapMode = [](Station& s) { return MapShown(s); };
 }
 
+// Menu answers of the auxiliary tools.
+void WireAuxTools(Station& st) {
+  auto& a = st.ui.Actions;
+  a["FindCommand"] = [](Station& s) { ActOnFind(s, FindCommand(s)); };
+}
+
 }  // namespace
 
 void WireUi(Station& st) {
   WireCoreHooks(st);
   WireMapCallouts(st);
+  WireAuxTools(st);
 }
 
 }  // namespace tavro

@@ -58,7 +58,6 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"KOnMap", "K", " MP", -1, "", ""},
         RouteCase{"XmtPosit", "XP", " MP", -1, "", "XmtPosition"},
         RouteCase{"InputAddObject", "IA", " MP", -1, "", "AddObject"},
-        RouteCase{"OpsFind", "OF", " MP", -1, "", "FindCommand"},
         RouteCase{"ListTelemetry", "LT", " MP", -1, "", "TelemetryPage"},
         RouteCase{"ListResources", "LR", " MP", -1, "RES", ""},
         RouteCase{"FileSave", "FS", " MP", -1, "", "FileSave"},

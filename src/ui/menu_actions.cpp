@@ -19,8 +19,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"WxMenu", "WX menu"},
       {"ShowWeather", "Weather of a station"},
       {"UnprotoDialog", "Unproto path"},
-      {"HelpMenu", "HELP menu"},
-      {"CdMap", "CD map"},
       {"EditHooked", "Edit / move station"},
       {"GameStep", "Game"},
       // LIST.

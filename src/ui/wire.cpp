@@ -4,6 +4,7 @@
 #include "ui/cw.h"
 #include "ui/dispatch.h"
 #include "ui/find_command.h"
+#include "ui/help_viewer.h"
 #include "ui/list_pages.h"
 #include "ui/prompts.h"
 #include "ui/row_commands.h"
@@ -60,6 +61,8 @@ void WireMapCallouts(Station& st) {
 void WireAuxTools(Station& st) {
   auto& a = st.ui.Actions;
   a["FindCommand"] = [](Station& s) { ActOnFind(s, FindCommand(s)); };
+  a["HelpMenu"] = HelpMenu;
+  a["CdMap"] = ShowCdMap;
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ class RouteTest : public UiTest, public ::testing::WithParamInterface<RouteCase>
 
 TEST_P(RouteTest, KeyReachesItsCommand) {
   const RouteCase& c = GetParam();
+  // The aux tools' own answers only record here; their tests are their own.
+  for (const char* name : {"HelpMenu", "CdMap", "FindCommand", "ShowAloha", "FileDosShell"})
+    st.ui.Actions[name] = [this, name](Station&) { ran.push_back(name); };
   AddStations(3);
   st.ui.DisplayMode = c.mode;
   st.core.HookedSlot = c.hooked;
@@ -58,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"KOnMap", "K", " MP", -1, "", ""},
         RouteCase{"XmtPosit", "XP", " MP", -1, "", "XmtPosition"},
         RouteCase{"InputAddObject", "IA", " MP", -1, "", "AddObject"},
+        RouteCase{"OpsFind", "OF", " MP", -1, "", "FindCommand"},
         RouteCase{"ListTelemetry", "LT", " MP", -1, "", "TelemetryPage"},
         RouteCase{"ListResources", "LR", " MP", -1, "RES", ""},
         RouteCase{"FileSave", "FS", " MP", -1, "", "FileSave"},

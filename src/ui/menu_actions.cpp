@@ -54,7 +54,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"MyStatus", "Own status"},
       // OPERATIONS.
       {"TrackReplay", "Track replay"},
-      {"ShowAloha", "ALOHA circle"},
       // SETUP.
       {"FORMATS *", "FORMATS"},
       {"GPS *", "GPS"},

@@ -1,6 +1,7 @@
 #include "ui/wire.h"
 
 #include "core/station.h"
+#include "ui/aloha.h"
 #include "ui/cw.h"
 #include "ui/dispatch.h"
 #include "ui/find_command.h"
@@ -63,6 +64,13 @@ void WireAuxTools(Station& st) {
   a["FindCommand"] = [](Station& s) { ActOnFind(s, FindCommand(s)); };
   a["HelpMenu"] = HelpMenu;
   a["CdMap"] = ShowCdMap;
+  a["ShowAloha"] = [](Station& s) {
+    ComputeAloha(s);
+    RedrawMap(s);
+  };
+  st.hooks.ShowChannelLoad = ShowChannelLoad;
+  st.map.callouts.DrawAloha = DrawAloha;
+  st.map.callouts.DrawHelpHint = DrawHelpHint;
 }
 
 }  // namespace

@@ -206,10 +206,10 @@ TEST_F(UiTest, PrintMenuTogglesBitsByLetter) {
 }
 
 TEST_F(UiTest, UnavailableAnswerSaysSo) {
-  st.ui.Actions.erase("ShowAloha");
-  keys.Type("OS");
+  st.ui.Actions.erase("TrackReplay");
+  keys.Type("OR");
   DispatchKey(st);
-  EXPECT_EQ(Notice(), " ALOHA circle: not available in this build");
+  EXPECT_EQ(Notice(), " Track replay: not available in this build");
 }
 
 TEST_F(UiTest, NetControlKeyAsksThePeriodAndCancels) {

@@ -4,6 +4,7 @@
 #include "ui/aloha.h"
 #include "ui/cw.h"
 #include "ui/dispatch.h"
+#include "ui/dx_spots.h"
 #include "ui/find_command.h"
 #include "ui/help_viewer.h"
 #include "ui/list_pages.h"
@@ -71,6 +72,8 @@ void WireAuxTools(Station& st) {
   st.hooks.ShowChannelLoad = ShowChannelLoad;
   st.map.callouts.DrawAloha = DrawAloha;
   st.map.callouts.DrawHelpHint = DrawHelpHint;
+  st.hooks.PlaceDxSpot = PlaceDxSpot;
+  st.map.callouts.ShowPrefixMap = ShowPrefixMap;
 }
 
 }  // namespace

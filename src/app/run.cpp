@@ -19,6 +19,7 @@
 #include "platform/posix/file_printer.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/real_clock.h"
+#include "platform/posix/terminal_shell.h"
 #include "store/ports_file.h"
 #include "platform/scripted_keyboard.h"
 #include "ui/text_dump.h"
@@ -41,6 +42,7 @@ struct RealPlatform {
   std::unique_ptr<DisplayBackend> backend;
   std::unique_ptr<DeadlineHost> deadline;
   std::unique_ptr<ScriptedKeyboard> script;
+  std::unique_ptr<TerminalShell> shell;
   Platform platform;
 };
 
@@ -68,8 +70,11 @@ void MakeBackend(RealPlatform& rp, const AppOptions& options) {
     rp.backend = MakeSdlBackend(rp.screen, rp.clock, rp.platform.com, {}, &why);
     if (!rp.backend) std::fprintf(stderr, "tavro: no window (%s); running headless\n", why.c_str());
   }
+  const bool windowed = rp.backend != nullptr;
   if (!rp.backend) rp.backend = MakeHeadlessBackend(rp.screen, rp.clock, rp.platform.com);
   Platform& p = rp.platform;
+  rp.shell = std::make_unique<TerminalShell>(!windowed);
+  p.shell = rp.shell.get();
   p.keyboard = &rp.backend->keyboard();
   p.mouse = &rp.backend->mouse();
   p.speaker = &rp.backend->speaker();

@@ -38,7 +38,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       // FILE.
       {"FileAppend", "Append backup"},
       {"FileLoad", "Load backup"},
-      {"FileDosShell", "DOS shell"},
       {"FileReplay", "Replay history"},
       {"FileSave", "Save backup"},
       {"ModeLine", "Mode line"},

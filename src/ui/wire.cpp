@@ -4,6 +4,7 @@
 #include "ui/aloha.h"
 #include "ui/cw.h"
 #include "ui/dispatch.h"
+#include "ui/dos_shell.h"
 #include "ui/dx_spots.h"
 #include "ui/find_command.h"
 #include "ui/help_viewer.h"
@@ -65,6 +66,7 @@ void WireAuxTools(Station& st) {
   a["FindCommand"] = [](Station& s) { ActOnFind(s, FindCommand(s)); };
   a["HelpMenu"] = HelpMenu;
   a["CdMap"] = ShowCdMap;
+  a["FileDosShell"] = DosShell;
   a["ShowAloha"] = [](Station& s) {
     ComputeAloha(s);
     RedrawMap(s);

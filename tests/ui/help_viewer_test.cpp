@@ -170,5 +170,20 @@ TEST_F(PagerTest, TheReadmeListingAndItsPrompt) {
   EXPECT_EQ(RTrim(Row(1)), "top notes");
 }
 
+TEST_F(PagerTest, TheCallDistrictMapAfterHelpMaps) {
+  ShowCdMap(st);
+  EXPECT_EQ(Notice(), " CD.MAP is not in the MAPS folder");
+  t.fake.files.MakeDir("MAPS");
+  t.fake.files.Write("MAPS\\CD.MAP", ShippedFile("MAPS/CD.MAP"));
+  st.map.MapCenterLat = 38;
+  st.map.MapCenterLon = 96;
+  st.map.MapRange = 1000;
+  ShowCdMap(st);
+  const MapSlot& slot = st.map.Slots[static_cast<size_t>(st.map.CurrentMapSlot)];
+  EXPECT_EQ(Trim(slot.FileName), "CD");
+  EXPECT_GT(slot.PointCount, 1000);
+  EXPECT_EQ(slot.LabelCount, 10);
+}
+
 }  // namespace
 }  // namespace tavro::test

@@ -7,6 +7,7 @@
 #include "support/test_paths.h"
 
 #include <fstream>
+#include <random>
 #include <sstream>
 #include "ui_fixture.h"
 
@@ -147,6 +148,21 @@ TEST_F(DxSpotTest, ThePrefixMapWritesEachKeyAtItsPlace) {
   EXPECT_EQ(Mid(Row(row), col, 3), "#4,");
   // Japan lies off this view.
   for (int r = 1; r <= 43; ++r) EXPECT_EQ(Row(r).find("JA"), std::string::npos);
+}
+
+TEST_F(DxSpotTest, AnyBytesInSpotsAndInThePrefixFileAreHarmless) {
+  std::mt19937 gen(7);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int i = 0; i < 400; ++i) {
+    std::string junk(static_cast<size_t>(i % 90), ' ');
+    for (char& c : junk) c = static_cast<char>(byte(gen));
+    if (i % 3 == 0) t.fake.files.Write("SYSTEM\\dxcalls.dat", junk);
+    PlaceDxSpot(st, junk);
+    ReadPrefixRecords(junk);
+    LookupPrefix(st, junk);
+  }
+  for (int i = 1; i <= st.table.StationCount; ++i)
+    EXPECT_EQ(st.table.StationLine[static_cast<size_t>(i)].size(), 80u);
 }
 
 TEST(ShippedPrefixes, SortedEndingWithEndAndPlacingWellKnownCalls) {

@@ -57,7 +57,7 @@ TEST(TerminalShell, SaysWhyNotWithoutATerminalOrWhileHeadless) {
 
 TEST(TerminalShell, RunsTheOperatorsShellWithoutArgumentsOnTheTerminal) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
+  if (master < 0) GTEST_SKIP() << "no pseudo-terminals on this machine";
   ASSERT_EQ(grantpt(master), 0);
   ASSERT_EQ(unlockpt(master), 0);
   const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);

@@ -20,6 +20,7 @@
 #include "platform/posix/file_printer.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/real_clock.h"
+#include "platform/posix/terminal_shell.h"
 #include "store/ports_file.h"
 #include "platform/scripted_keyboard.h"
 #include "ui/text_dump.h"
@@ -42,6 +43,7 @@ struct RealPlatform {
   std::unique_ptr<DisplayBackend> backend;
   std::unique_ptr<DeadlineHost> deadline;
   std::unique_ptr<ScriptedKeyboard> script;
+  std::unique_ptr<TerminalShell> shell;
   Platform platform;
 };
 
@@ -76,8 +78,11 @@ void MakeBackend(RealPlatform& rp, const AppOptions& options) {
     rp.backend = MakeSdlBackend(rp.screen, rp.clock, rp.platform.com, {}, &why);
     if (!rp.backend) std::fprintf(stderr, "tavro: no window (%s); running headless\n", why.c_str());
   }
+  const bool windowed = rp.backend != nullptr;
   if (!rp.backend) rp.backend = MakeHeadlessBackend(rp.screen, rp.clock, rp.platform.com);
   Platform& p = rp.platform;
+  rp.shell = std::make_unique<TerminalShell>(!windowed);
+  p.shell = rp.shell.get();
   p.keyboard = &rp.backend->keyboard();
   p.mouse = &rp.backend->mouse();
   p.speaker = &rp.backend->speaker();
@@ -170,6 +175,20 @@ bool ReportMissingMaps(const Station& st, const std::string& workdir) {
   return true;
 }
 
+// The --text-dump and --snapshot files of the screen as it is now.
+bool WritePictures(Screen& screen, const AppOptions& options) {
+  bool ok = true;
+  if (!options.text_dump.empty() && !WriteTextDump(screen, options.text_dump)) {
+    std::fprintf(stderr, "tavro: cannot write %s\n", options.text_dump.c_str());
+    ok = false;
+  }
+  if (!options.snapshot.empty() && !screen.WritePng(options.snapshot)) {
+    std::fprintf(stderr, "tavro: cannot write %s\n", options.snapshot.c_str());
+    ok = false;
+  }
+  return ok;
+}
+
 }  // namespace
 
 std::string DefaultWorkdir() {
@@ -222,17 +241,19 @@ int RunStation(const AppOptions& given) {
   st->tx.NeverTransmit = options.demo ? -1 : 0;
   st->table.RequestedCapacity = options.stations;
   WireStation(*st);
-  const bool ended_normally = RunLoop(*st, options);
-  // The pictures show the running station, before the quit sequence draws.
+  // The pictures show the running station, before the quit sequence draws:
+  // taken when the run time is seen to be over (a menu or prompt then
+  // still shows), else when the loop ends.
   int status = 0;
-  if (!options.text_dump.empty() && !WriteTextDump(rp->screen, options.text_dump)) {
-    std::fprintf(stderr, "tavro: cannot write %s\n", options.text_dump.c_str());
-    status = 1;
-  }
-  if (!options.snapshot.empty() && !rp->screen.WritePng(options.snapshot)) {
-    std::fprintf(stderr, "tavro: cannot write %s\n", options.snapshot.c_str());
-    status = 1;
-  }
+  bool taken = false;
+  auto take = [&] {
+    if (taken) return;
+    taken = true;
+    if (!WritePictures(rp->screen, options)) status = 1;
+  };
+  if (rp->deadline) rp->deadline->OnDeadline(take);
+  const bool ended_normally = RunLoop(*st, options);
+  take();
   if (ended_normally) QuitStation(*st);
   if (ReportMissingMaps(*st, workdir)) status = 2;
   return status;

@@ -1,14 +1,18 @@
 // tavro-decode: runs monitored lines through the receive path without a
 // display and prints, for each line, the decode mark, the slot and the
-// committed station row.
+// committed station row. It starts from the station's built-in settings
+// (and a configuration file when given), so its filters match a station's.
 //
-//   tavro-decode [--utc YYYY-MM-DDTHH:MM:SS] [--step S] [--call CALL] [--stations N] [--table] [FILE...]
+//   tavro-decode [--utc YYYY-MM-DDTHH:MM:SS] [--step S] [--call CALL]
+//                [--stations N] [--config FILE] [--table] [FILE...]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +25,7 @@
 #include "platform/platform.h"
 #include "rx/packet_input.h"
 #include "rx/wire.h"
+#include "store/config.h"
 
 namespace tavro {
 namespace {
@@ -73,9 +78,11 @@ struct Options {
   bool simulated = false;
   double start_epoch = 0;
   double step_s = 0;
-  std::string call = "N0CALL";
+  std::string call;  // empty: the configuration's, else N0CALL
+  std::string config;
   bool table = false;
   int stations = StationTable::kDefaultCapacity;
+  bool help = false;
   std::vector<std::string> files;
 };
 
@@ -90,9 +97,22 @@ bool ParseUtc(const std::string& text, double& epoch) {
   return true;
 }
 
+const char kUsage[] =
+    "usage: tavro-decode [--utc YYYY-MM-DDTHH:MM:SS] [--step S] [--call CALL]\n"
+    "                    [--stations N] [--config FILE] [--table] [FILE...]\n"
+    "Decodes monitored TNC lines (stdin or FILEs) as a station would and prints\n"
+    "one line per input: the decode mark, the slot and the committed row.\n"
+    "  --utc T       a simulated clock starting at T (UTC)\n"
+    "  --step S      seconds the simulated clock moves after each line\n"
+    "  --call CALL   the own call (default: the configuration's, else N0CALL)\n"
+    "  --stations N  a station table of N rows (306 to 50000)\n"
+    "  --config FILE decode with the settings of this configuration file\n"
+    "                (a CFIG860 file); without it the station's built-in\n"
+    "                defaults apply, filters included\n"
+    "  --table       print the whole station table at the end\n";
+
 int Usage() {
-  std::fputs("usage: tavro-decode [--utc YYYY-MM-DDTHH:MM:SS] [--step S] [--call CALL] [--stations N] [--table] [FILE...]\n",
-             stderr);
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -109,8 +129,12 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.call = UCase(argv[++i]);
     } else if (a == "--stations" && has_value) {
       if (!ParseStationRows(argv[++i], o.stations)) return false;
+    } else if (a == "--config" && has_value) {
+      o.config = argv[++i];
     } else if (a == "--table") {
       o.table = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
     } else if (a.rfind("--", 0) == 0 && a != "--") {
       return false;
     } else {
@@ -129,6 +153,8 @@ class Decoder {
     platform_.keyboard = &keyboard_;
     st_.table.StationCapacity = o.stations;
     st_.table.Create();
+    LoadDefaults(st_);
+    // The clock is UTC whatever zone a configuration names.
     st_.settings.TimeZone = 0;
     st_.settings.DstFlag = 0;
     st_.core.TwoPages = 0;
@@ -137,9 +163,24 @@ class Decoder {
     // No history file: the full buffer simply starts again.
     st_.hooks.WriteHistory = [](Station& s) { s.core.HistoryCount = 0; };
     Tick();
-    st_.table.StationLine[0] = Fit(CallKey(o.call) + " @" + st_.core.UtcStamp + "0000.00N/00000.00W/PHG5230", 80);
+    st_.table.StationLine[0] = Fit(CallKey("N0CALL") + " @" + st_.core.UtcStamp + "0000.00N/00000.00W/PHG5230", 80);
     out_.reserve(1 << 16);
   }
+
+  // The settings of a configuration text over the defaults; the own row
+  // gets the present time, as at a station's start.
+  void Configure(const std::string& text) {
+    ReadConfigText(st_, text);
+    st_.settings.TimeZone = 0;
+    st_.settings.DstFlag = 0;
+    st_.core.TwoPages = 0;
+    SetMid(st_.table.StationLine[0], 11, "@" + st_.core.UtcStamp);
+    LinePosition own = ParseLinePosition(st_.table.StationLine[0]);
+    st_.core.OwnLat = own.lat;
+    st_.core.OwnLon = own.lon;
+  }
+
+  void SetOwnCall(const std::string& call) { SetMid(st_.table.StationLine[0], 1, CallKey(call)); }
   ~Decoder() { Flush(); }
 
   void Line(std::string line) {
@@ -230,7 +271,20 @@ void Feed(std::FILE* in, Decoder& decoder) {
 int Run(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) return Usage();
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   Decoder decoder(options);
+  if (!options.config.empty()) {
+    std::ifstream in(options.config, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "tavro-decode: cannot open %s\n", options.config.c_str());
+      return 1;
+    }
+    decoder.Configure(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  }
+  if (!options.call.empty()) decoder.SetOwnCall(options.call);
   if (options.files.empty()) {
     Feed(stdin, decoder);
   } else {

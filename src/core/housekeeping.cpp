@@ -108,7 +108,6 @@ void SaveMonitorLines(Station& st) {
 void MeasureChannelLoad(Station& st) {
   CoreState& c = st.core;
   if (std::fabs(c.Now - c.ChannelLoadTime) <= 15 || !st.hooks.ShowChannelLoad) return;
-  c.ChannelLoadTime = c.Now;
   st.hooks.ShowChannelLoad(st);
 }
 

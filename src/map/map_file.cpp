@@ -199,40 +199,45 @@ int ChooseLoadSlot(Station& st) {
   return pick;
 }
 
-void LoadMapFile(Station& st, int entry) {
+bool LoadNamedMap(Station& st, const std::string& name) {
   MapState& m = st.map;
-  if (entry < 1 || entry >= static_cast<int>(m.MapCatalog.size())) return;
-  const MapCatalogEntry& e = m.MapCatalog[entry];
   const int slot = ChooseLoadSlot(st);
   MapPrompt(st, " Spinning up disk...", 12);
   std::string data;
-  const std::string path = MapFilePath(e.name);
+  const std::string path = MapFilePath(name);
   try {
     data = st.platform.files->Read(path);
   } catch (const PlatformError& err) {
     const bool missing = err.code() == errc::kFileNotFound || err.code() == errc::kPathNotFound;
     m.MapFault = missing ? path + " is missing" : path + " cannot be read (" + err.what() + ")";
-    if (Trim(e.name).empty()) m.MapFault = "MAPLISTS\\MAPLIST." + m.MapListExtension + " lists no maps";
+    if (Trim(name).empty()) m.MapFault = "MAPLISTS\\MAPLIST." + m.MapListExtension + " lists no maps";
     if (err.code() == errc::kFileNotFound) {
       if (st.platform.host) st.platform.host->Wait(1);
       m.CurrentMapSlot = 0;
     } else {
       MapPrompt(st, "Maps or MAPS directory not found!", 12);
     }
-    return;
+    return false;
   }
   LoadedMap map;
   try {
-    ReadMapText(st, data, Trim(e.name), map);
+    ReadMapText(st, data, Trim(name), map);
   } catch (...) {
     m.MapFault = path + " is damaged";
     EmptySlot(m.Slots[slot]);
     throw;
   }
-  StoreInSlot(m.Slots[slot], map, e.name);
+  StoreInSlot(m.Slots[slot], map, name);
   m.MapEverLoaded = -1;
   m.CurrentMapSlot = slot;
   m.NextMapSlot = slot + 1;
+  return true;
+}
+
+void LoadMapFile(Station& st, int entry) {
+  MapState& m = st.map;
+  if (entry < 1 || entry >= static_cast<int>(m.MapCatalog.size())) return;
+  LoadNamedMap(st, m.MapCatalog[entry].name);
 }
 
 void ClampRange(Station& st) {

@@ -25,6 +25,9 @@ int ChooseLoadSlot(Station& st);
 // file leaves slot 0 current; a file over the slot's capacity throws
 // PlatformError (the slot is left empty).
 void LoadMapFile(Station& st, int entry);
+// The same for a map named outside the catalogue ("CD"); false when the
+// file is missing.
+bool LoadNamedMap(Station& st, const std::string& name);
 // Makes the entry resident (loading it when no slot holds it), clamps the
 // range and draws the map screen.
 void MakeResident(Station& st, int entry);

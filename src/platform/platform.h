@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/serial.h"
+#include "platform/shell.h"
 
 namespace tavro {
 
@@ -24,6 +25,7 @@ struct Platform {
   ParallelPort* parallel = nullptr;
   Files* files = nullptr;
   Host* host = nullptr;
+  OperatorShell* shell = nullptr;  // none: no shell on this platform
   // COM1..COM4 at indices 1..4; index 0 unused. Never null once set up
   // (an unconfigured port is a channel whose Open fails).
   std::array<SerialChannel*, 5> com{};

@@ -93,7 +93,12 @@ bool DecodeObject(Station& st) {
   bool killed = (new_form ? c11 : c10) == '_';
   if (new_form) DropTypeCharacter(rx);
   ObjectToStation(st, new_form);
-  if (!rx.ObjectFlag) return false;
+  if (!rx.ObjectFlag) {
+    // Not an object after all: a compressed latitude after a time stamp
+    // starts at payload position 10 and may be "_"; it is put back.
+    if (!new_form) SetMid(rx.Line, rx.PayloadStart + 10, std::string{c10, c11});
+    return false;
+  }
   rx.ObjectKilled = killed ? -1 : 0;
   if (st.core.CurrentSlot < 0) return true;
   std::string tag = Mid(rx.Line, rx.PayloadStart + 65, 6);

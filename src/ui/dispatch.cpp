@@ -166,34 +166,64 @@ void EnterKey(Station& st) {
   if (st.core.CurrentSlot >= 0 && st.hooks.SendWaypoint) st.hooks.SendWaypoint(st);
 }
 
+namespace {
+
+void HelpFunctionKey(Station& st, int) {
+  RunAction(st, "HelpMenu");
+  if (st.ui.DisplayMode == "CD") RunAction(st, "CdMap");
+}
+
+void QrtKey(Station& st, int) {
+  Toggle(st.ui.Qrt);
+  ShowStatusLines(st);
+}
+
+}  // namespace
+
+const std::vector<ExtendedKeyEntry>& ExtendedKeyCommands() {
+  using S = Station&;
+  auto zoom = [](S s, int code) { ZoomOrScroll(s, code); };
+  static const std::vector<ExtendedKeyEntry> kCommands = {
+      {scan::kPgUp, "PgUp", zoom},
+      {scan::kPgDn, "PgDn", zoom},
+      {scan::kHome, "Home", zoom},
+      {scan::kCtrlPgUp, "Ctrl-PgUp", zoom},
+      {118, "Ctrl-PgDn", zoom},
+      {scan::kCtrlPgDnUpper, "Ctrl-PgDn", zoom},
+      {scan::kRight, "Right", ArrowKey}, {scan::kLeft, "Left", ArrowKey},
+      {scan::kUp, "Up", ArrowKey}, {scan::kDown, "Down", ArrowKey},
+      {scan::kEnd, "End", [](S s, int) { RestoreHome(s); }},
+      {scan::kAltE, "Alt-E", [](S s, int) {
+         if (s.ui.DisplayMode == "BLTN") RunAction(s, "EraseBulletins");
+       }},
+      {scan::kAltC, "Alt-C", [](S s, int) { ClearNewStationMarks(s); }},
+      {scan::kAltS, "Alt-S", [](S s, int) { SetupKey(s); }},
+      {scan::kF1, "F1", HelpFunctionKey},
+      {scan::kF2, "F2", [](S s, int) { RunAction(s, "MessageReply"); }},
+      {scan::kF6, "F6", QrtKey},
+      {scan::kF7, "F7", [](S s, int) { ToggleTextRows(s); }},
+      {scan::kF8, "F8", [](S s, int) { s.core.GpsPollTime = s.core.Now - s.settings.DeviceRefreshRate - 1; }},
+      {scan::kF9, "F9", [](S s, int) {
+         if (!s.core.Dozing) FitAllStations(s);
+       }},
+      {scan::kF10, "F10", [](S s, int) { ScreenSaverKey(s); }},
+  };
+  return kCommands;
+}
+
+const std::vector<const char*>& RoutedKeyNames() {
+  static const std::vector<const char*> kNames = {
+      "Space", "Enter", "1", "3", "5", "7", "9",
+      "Hooked-C", "Hooked-D", "Hooked-E", "Hooked-M", "Hooked-L", "Hooked-S",
+  };
+  return kNames;
+}
+
 void ExtendedKeyCommand(Station& st, int code) {
-  if (ZoomOrScroll(st, code)) return;
-  switch (code) {
-    case scan::kRight: case scan::kLeft: case scan::kUp: case scan::kDown:
-      ArrowKey(st, code);
-      break;
-    case scan::kEnd: RestoreHome(st); break;
-    case scan::kAltE:
-      if (st.ui.DisplayMode == "BLTN") RunAction(st, "EraseBulletins");
-      break;
-    case scan::kAltC: ClearNewStationMarks(st); break;
-    case scan::kAltS: SetupKey(st); break;
-    case scan::kF1:
-      RunAction(st, "HelpMenu");
-      if (st.ui.DisplayMode == "CD") RunAction(st, "CdMap");
-      break;
-    case scan::kF2: RunAction(st, "MessageReply"); break;
-    case scan::kF6:
-      Toggle(st.ui.Qrt);
-      ShowStatusLines(st);
-      break;
-    case scan::kF7: ToggleTextRows(st); break;
-    case scan::kF8: st.core.GpsPollTime = st.core.Now - st.settings.DeviceRefreshRate - 1; break;
-    case scan::kF9:
-      if (!st.core.Dozing) FitAllStations(st);
-      break;
-    case scan::kF10: ScreenSaverKey(st); break;
-    default: break;
+  for (const ExtendedKeyEntry& e : ExtendedKeyCommands()) {
+    if (e.scan_code != code) continue;
+    e.run(st, code);
+    return;
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tavro {
 
@@ -15,6 +16,24 @@ constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 
 }  // namespace scan
 
 void DispatchKey(Station& st);
+
+// The dispatcher's key tables. Each key carries the name the help file
+// gives it ("F1", "Alt-E", "Ctrl-N", "?").
+struct SingleKeyCommand {
+  char key;
+  const char* name;
+  void (*run)(Station&);
+};
+const std::vector<SingleKeyCommand>& SingleKeyCommands();
+struct ExtendedKeyEntry {
+  int scan_code;
+  const char* name;
+  void (*run)(Station&, int scan_code);
+};
+const std::vector<ExtendedKeyEntry>& ExtendedKeyCommands();
+// Keys routed before the tables: Space, Enter, the odd digits and the
+// keys of a hooked station ("Hooked-C" ...).
+const std::vector<const char*>& RoutedKeyNames();
 
 // Steps of the dispatch, in order; exposed for the tests.
 bool TakeKey(Station& st);

@@ -8,15 +8,12 @@ namespace tavro {
 const std::vector<WaitingAction>& WaitingActions() {
   static const std::vector<WaitingAction> kActions = {
       // Single keys and extended keys.
-      {"HelpMenu", "HELP menu"},
-      {"CdMap", "CD map"},
       {"EditHooked", "Edit / move station"},
       {"GameStep", "Game"},
       // XMT.
       // FILE.
       {"FileAppend", "Append backup"},
       {"FileLoad", "Load backup"},
-      {"FileDosShell", "DOS shell"},
       {"FileReplay", "Replay history"},
       {"FileSave", "Save backup"},
       // INPUT and INPUT MY.
@@ -25,9 +22,7 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"MyIo", "I/O"},
       {"MyPosition", "Own position"},
       // OPERATIONS.
-      {"FindCommand", "Find"},
       {"TrackReplay", "Track replay"},
-      {"ShowAloha", "ALOHA circle"},
       // SETUP.
       {"MODES *", "MODES"},
   };

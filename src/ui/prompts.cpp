@@ -60,7 +60,9 @@ std::string WaitForKey(Station& st, double timeout_s) {
     if (!k.empty()) return k;
     if (p.host->QuitRequested()) return "";
     double left = timeout_s - (p.clock->Monotonic() - start);
-    if (left <= 0) return "";
+    // A rounding rest of the wait would never pass on a clock that moves
+    // only by the waits: it counts as over.
+    if (left <= 1e-6) return "";
     DropWeatherBytes(st);
     p.host->Idle(SleepLimit(st, left));
   }

@@ -81,82 +81,91 @@ void HalveBorderRange(Station& st) {
   ShowMapMarks(st);
 }
 
-bool PageKey(Station& st, char k) {
-  switch (k) {
-    case 'D': OpenListPage(st, [](Station& s) { ShowDigiPage(s, ""); }); return true;
-    case 'H': OpenListPage(st, [](Station& s) { ShowHeardPage(s, ""); }); return true;
-    case 'P': OpenListPage(st, ShowPositionPage); return true;
-    case 'T': ShowTrafficPage(st); return true;
-    case 'B': RunAction(st, "BulletinsPage"); return true;
-    case 'E': RunAction(st, "MessagesPage"); return true;
-    case 'R': RunAction(st, "OwnMessages"); return true;
-    case 'S': RunAction(st, "MessageEntry"); return true;
-    case 'V': ShowRecentPackets(st, st.rx.RecentIndex); return true;
-    default: return false;
-  }
+void OpenDigiPage(Station& st) { OpenListPage(st, [](Station& s) { ShowDigiPage(s, ""); }); }
+void OpenHeardPage(Station& st) { OpenListPage(st, [](Station& s) { ShowHeardPage(s, ""); }); }
+
+void TogglePerspective(Station& st) {
+  Toggle(st.map.PerspectiveView);
+  RedrawMap(st);
 }
 
-bool MenuKey(Station& st, char k) {
-  switch (k) {
-    case 'C': ControlsKey(st); return true;
-    case 'F': FileMenu(st); return true;
-    case 'I':
-      if (!st.settings.OperatorLock) InputMenu(st);
-      return true;
-    case 'J': JustMenu(st); return true;
-    case 'L': ListMenu(st); return true;
-    case 'M': MapsMenuKey(st); return true;
-    case 'O': OperationsMenu(st); return true;
-    case 'W': RunAction(st, "WxMenu"); return true;
-    case 'X': XmtMenu(st); return true;
-    case '?': RunAction(st, "HelpMenu"); return true;
-    default: return false;
-  }
+void StepKey(Station& st) { StepStation(st, st.core.KeyIn[0]); }
+void MapCursorKey(Station& st) { CursorKey(st, st.core.KeyIn); }
+
+void KillOldMessagesKey(Station& st) {
+  if (Right(st.ui.DisplayMode, 4) == "READ" && !st.settings.OperatorLock) RunAction(st, "KillOldMessages");
 }
 
-bool MapKey(Station& st, char k) {
-  switch (k) {
-    case 'G': GoToTracked(st); return true;
-    case 'Y':
-      Toggle(st.map.PerspectiveView);
-      RedrawMap(st);
-      return true;
-    case '+': case '>': case '.': case '-': case '<': case ',':
-      StepStation(st, k);
-      return true;
-    case ']': HalveBorderRange(st); return true;
-    case '[': DoubleBorderRange(st); return true;
-    case '6': case '4': case '8': case '2': case 27:
-      CursorKey(st, std::string(1, k));
-      return true;
-    default: return false;
-  }
+void UnprotoKey(Station& st) {
+  st.ui.DisplayMode = "VIA";
+  RunAction(st, "UnprotoDialog");
+}
+
+// "?" is F1's menu; the CD map follows its M answer the same way.
+void HelpKey(Station& st) {
+  RunAction(st, "HelpMenu");
+  if (st.ui.DisplayMode == "CD") RunAction(st, "CdMap");
 }
 
 }  // namespace
 
+const std::vector<SingleKeyCommand>& SingleKeyCommands() {
+  using S = Station&;
+  static const std::vector<SingleKeyCommand> kCommands = {
+      // Pages.
+      {'D', "D", OpenDigiPage},
+      {'H', "H", OpenHeardPage},
+      {'P', "P", [](S s) { OpenListPage(s, ShowPositionPage); }},
+      {'T', "T", [](S s) { ShowTrafficPage(s); }},
+      {'B', "B", [](S s) { RunAction(s, "BulletinsPage"); }},
+      {'E', "E", [](S s) { RunAction(s, "MessagesPage"); }},
+      {'R', "R", [](S s) { RunAction(s, "OwnMessages"); }},
+      {'S', "S", [](S s) { RunAction(s, "MessageEntry"); }},
+      {'V', "V", [](S s) { ShowRecentPackets(s, s.rx.RecentIndex); }},
+      // Menus.
+      {'C', "C", ControlsKey},
+      {'F', "F", FileMenu},
+      {'I', "I", [](S s) {
+         if (!s.settings.OperatorLock) InputMenu(s);
+       }},
+      {'J', "J", JustMenu},
+      {'L', "L", ListMenu},
+      {'M', "M", MapsMenuKey},
+      {'O', "O", OperationsMenu},
+      {'W', "W", [](S s) { RunAction(s, "WxMenu"); }},
+      {'X', "X", XmtMenu},
+      {'?', "?", HelpKey},
+      // The map.
+      {'G', "G", GoToTracked},
+      {'Y', "Y", TogglePerspective},
+      {'+', "+", StepKey}, {'>', ">", StepKey}, {'.', ".", StepKey},
+      {'-', "-", StepKey}, {'<', "<", StepKey}, {',', ",", StepKey},
+      {']', "]", HalveBorderRange},
+      {'[', "[", DoubleBorderRange},
+      {'6', "6", MapCursorKey}, {'4', "4", MapCursorKey}, {'8', "8", MapCursorKey},
+      {'2', "2", MapCursorKey}, {27, "Esc", MapCursorKey},
+      // The rest.
+      {'K', "K", KillOldMessagesKey},
+      {'N', "N", [](S s) {
+         if (s.ui.DisplayMode != "BLTN") NextWeatherStation(s);
+       }},
+      {'Q', "Q", [](S s) { ShowNotice(s, "Use new FILE-QUIT command", 14); }},
+      {'U', "U", UnprotoKey},
+      {14, "Ctrl-N", NetControlKey},
+      {9, "Tab", [](S s) {
+         if (!s.core.Dozing) ShowStatusLines(s);
+       }},
+  };
+  return kCommands;
+}
+
 void SingleKey(Station& st) {
   const std::string& key = st.core.KeyIn;
   if (key.size() != 1) return;
-  char k = key[0];
-  if (PageKey(st, k) || MenuKey(st, k) || MapKey(st, k)) return;
-  switch (k) {
-    case 'K':
-      if (Right(st.ui.DisplayMode, 4) == "READ" && !st.settings.OperatorLock) RunAction(st, "KillOldMessages");
-      break;
-    case 'N':
-      if (st.ui.DisplayMode != "BLTN") NextWeatherStation(st);
-      break;
-    case 'Q': ShowNotice(st, "Use new FILE-QUIT command", 14); break;
-    case 'U':
-      st.ui.DisplayMode = "VIA";
-      RunAction(st, "UnprotoDialog");
-      break;
-    case 14: NetControlKey(st); break;
-    case 9:
-      if (!st.core.Dozing) ShowStatusLines(st);
-      break;
-    default: break;
+  for (const SingleKeyCommand& c : SingleKeyCommands()) {
+    if (c.key != key[0]) continue;
+    c.run(st);
+    return;
   }
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/aux_state.h"
+
 namespace tavro {
 
 struct Station;
@@ -49,6 +51,9 @@ struct UiState {
 
   // Morse and tones.
   int CwBusy = 0;
+
+  // Find, the ALOHA circle and the help viewer.
+  AuxState aux;
 
   // Rows the message window takes above the status lines (received +
   // outgoing lines); empty: none.

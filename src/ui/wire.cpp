@@ -1,8 +1,13 @@
 #include "ui/wire.h"
 
 #include "core/station.h"
+#include "ui/aloha.h"
 #include "ui/cw.h"
 #include "ui/dispatch.h"
+#include "ui/dos_shell.h"
+#include "ui/dx_spots.h"
+#include "ui/find_command.h"
+#include "ui/help_viewer.h"
 #include "ui/list_pages.h"
 #include "ui/message_entry.h"
 #include "ui/prompts.h"
@@ -49,12 +54,31 @@ void WireMapCallouts(Station& st) {
   c.InMapMode = [](Station& s) { return MapShown(s); };
 }
 
+// Menu answers of the auxiliary tools.
+void WireAuxTools(Station& st) {
+  auto& a = st.ui.Actions;
+  a["FindCommand"] = [](Station& s) { ActOnFind(s, FindCommand(s)); };
+  a["HelpMenu"] = HelpMenu;
+  a["CdMap"] = ShowCdMap;
+  a["FileDosShell"] = DosShell;
+  a["ShowAloha"] = [](Station& s) {
+    ComputeAloha(s);
+    RedrawMap(s);
+  };
+  st.hooks.ShowChannelLoad = ShowChannelLoad;
+  st.map.callouts.DrawAloha = DrawAloha;
+  st.map.callouts.DrawHelpHint = DrawHelpHint;
+  st.hooks.PlaceDxSpot = PlaceDxSpot;
+  st.map.callouts.ShowPrefixMap = ShowPrefixMap;
+}
+
 }  // namespace
 
 void WireUi(Station& st) {
   WireCoreHooks(st);
   WireMapCallouts(st);
   WireMessageKeys(st);
+  WireAuxTools(st);
 }
 
 }  // namespace tavro

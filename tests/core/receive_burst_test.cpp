@@ -70,7 +70,8 @@ TEST_F(ReceiveBurst, TwoHundredLinesASecondForAMinuteAreAllDecoded) {
   }
   UseChannel(ReplayUri(replay));
   StartUp();
-  const long before = st.core.PacketCount;
+  // The channel-load measurement clears PacketCount: lines are counted here.
+  long decoded = 0;
   const double start = ts.fake.clock.Monotonic();
   double worst_lag = 0;
   const auto poll = st.hooks.PollTncPort;
@@ -78,11 +79,12 @@ TEST_F(ReceiveBurst, TwoHundredLinesASecondForAMinuteAreAllDecoded) {
     const long had = s.core.PacketCount;
     poll(s);
     if (s.core.PacketCount == had) return;
-    const double due = start + 1 + static_cast<double>(s.core.PacketCount - before - 1) * 0.005;
+    decoded += s.core.PacketCount - had;
+    const double due = start + 1 + static_cast<double>(decoded - 1) * 0.005;
     worst_lag = std::max(worst_lag, ts.fake.clock.Monotonic() - due);
   };
   RunFor(62);
-  EXPECT_EQ(st.core.PacketCount - before, lines);
+  EXPECT_EQ(decoded, lines);
   EXPECT_LT(worst_lag, 0.01);  // each line is taken as soon as it is due
   const int slot = (st.rx.RecentIndex + 12) % 13;
   EXPECT_EQ(st.rx.RecentPackets[static_cast<size_t>(slot)], BurstLine((lines - 1) % 100) + " n" + std::to_string(lines - 1));

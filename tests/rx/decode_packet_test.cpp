@@ -2,6 +2,8 @@
 // station rows and paths.
 #include <functional>
 #include <optional>
+#include <ostream>
+#include <set>
 
 #include "receive_fixture.h"
 #include "rx/rx_state.h"
@@ -18,6 +20,9 @@ struct LineCase {
   std::optional<std::string> row;
   std::function<void(Station&)> setup = {};
 };
+
+// The listing names a case by its name, not by its bytes.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class DecodeLineTest : public ReceiveTest, public ::testing::WithParamInterface<LineCase> {};
 
@@ -93,6 +98,34 @@ TEST_P(DecodeLineTest, MarksAndRow) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, DecodeLineTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The listing and failure messages name a case; names are unique test names.
+TEST(DecodeLineCases, PrintAsTheirNames) {
+  std::set<std::string> names;
+  for (const LineCase& c : kCases) {
+    EXPECT_EQ(::testing::PrintToString(c), c.name);
+    EXPECT_TRUE(names.insert(c.name).second) << c.name;
+  }
+}
+
+// A real packet: its first latitude byte "_" sits where an old-form
+// object has its kill marker. Both forms give 34 02.6 S, 150 46.3 E.
+TEST_F(ReceiveTest, CompressedLatitudeByteAfterATimeStampIsNotAnObjectMarker) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"VK2US-10>APZ013,TCPIP*,qAC,SPOT-GTWY:@181754z/_a\"/tWf0x  TG'Day",
+       "VK2US-10  @181754z3402.62S/15046.33Ex/A=000001 G'Day"},
+      {"VK2US-10>APZ013,TCPIP*,qAC,SPOT-GTWY:!/_a\"/tWf0x  TG'Day",
+       "VK2US-10  !211015z3402.62S/15046.33Ex/A=000001 G'Day"},
+  };
+  for (const auto& [line, row] : cases) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(Receive(line), "Pos:");
+    EXPECT_EQ(Row(SlotOf("VK2US-10")), row);
+  }
+  // An old-form object killed with "_" is still one.
+  EXPECT_EQ(Receive("N0CALL>APRS:OBJECT   _211015z4903.50N/07201.75W-x"), "Kld:");
+  EXPECT_EQ(SlotOf("OBJECT"), -1);
+}
 
 TEST_F(ReceiveTest, PathHoldsHeardMarkAndHeaderAndCountsPackets) {
   Receive("N0CALL-9>APRS,WIDE2-2:!4903.50N/07201.75W-Test");

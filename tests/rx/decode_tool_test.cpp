@@ -10,6 +10,9 @@
 
 #include <unistd.h>
 
+#include "core/station.h"
+#include "core/text.h"
+#include "store/config.h"
 #include "support/test_paths.h"
 
 namespace tavro::test {
@@ -83,6 +86,41 @@ TEST(DecodeTool, AnyBytesAndVeryLongLines) {
   const ToolRun run = RunTool("--utc 2026-12-21T10:15:00", junk);
   EXPECT_EQ(run.status, 0);
   EXPECT_FALSE(run.lines.empty());
+}
+
+// The station's built-in Other/APRS filter: a packet to a destination
+// that is no APRS one is refused, as a running station would.
+TEST(DecodeTool, StartsFromTheStationDefaultsAndReadsAConfiguration) {
+  const std::string lines = "K1ABC>XYZZY:>hello there\nK1ABC>APRS:>hello there\n";
+  const ToolRun plain = RunTool("--utc 2026-12-21T10:15:00", lines);
+  ASSERT_EQ(plain.lines.size(), 2u);
+  EXPECT_EQ(plain.lines[0], "To?\t-1\t");
+  EXPECT_EQ(plain.lines[1], "New:\t1\tK1ABC     @211015z0000.00N/00000.00W/");
+
+  // A configuration with the filter off, a zone and an own station.
+  Platform none;
+  Station cfg(none);
+  cfg.table.Create();
+  cfg.table.StationLine[0] = Fit("CFG-7     @000000z3858.80N/07629.00W-PHG2000/x", 80);
+  cfg.rx.AprsOnlyFilter = 0;
+  cfg.settings.TimeZone = -5;
+  const std::string path = ::testing::TempDir() + "tavro_decode_cfg_" + std::to_string(getpid()) + ".APZ";
+  std::ofstream(path, std::ios::binary) << ConfigText(cfg);
+  const ToolRun configured = RunTool("--utc 2026-12-21T10:15:00 --table --config " + path, lines + "CFG-7>APRS:>me\n");
+  std::remove(path.c_str());
+  ASSERT_EQ(configured.status, 0);
+  ASSERT_EQ(configured.lines.size(), 5u);
+  EXPECT_EQ(configured.lines[0], "New:\t1\tK1ABC     @211015z0000.00N/00000.00W/");
+  EXPECT_EQ(configured.lines[2], "My:\t-1\t");
+  // The clock stays UTC; the own row comes from the configuration.
+  EXPECT_EQ(configured.lines[3], "CFG-7     @211015z3858.80N/07629.00W-PHG2000/x");
+
+  EXPECT_NE(RunTool("--config /nonexistent/CFIG860.APZ", "").status, 0);
+  const ToolRun help = RunTool("--help", "");
+  EXPECT_EQ(help.status, 0);
+  std::string all;
+  for (const std::string& l : help.lines) all += l + "\n";
+  EXPECT_NE(all.find("--config FILE"), std::string::npos);
 }
 
 TEST(DecodeTool, BadOptionsAreRefused) {

@@ -1,6 +1,7 @@
 #include "ui/dispatch.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "core/error_trap.h"
 #include "ui/list_pages.h"
@@ -18,10 +19,16 @@ struct RouteCase {
   std::string expect_action; // action run ("" = none)
 };
 
+// The listing names a case by its name, not by its bytes.
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
+
 class RouteTest : public UiTest, public ::testing::WithParamInterface<RouteCase> {};
 
 TEST_P(RouteTest, KeyReachesItsCommand) {
   const RouteCase& c = GetParam();
+  // The aux tools' own answers only record here; their tests are their own.
+  for (const char* name : {"HelpMenu", "CdMap", "FindCommand", "ShowAloha", "FileDosShell"})
+    st.ui.Actions[name] = [this, name](Station&) { ran.push_back(name); };
   AddStations(3);
   st.ui.DisplayMode = c.mode;
   st.core.HookedSlot = c.hooked;
@@ -199,10 +206,10 @@ TEST_F(UiTest, PrintMenuTogglesBitsByLetter) {
 }
 
 TEST_F(UiTest, UnavailableAnswerSaysSo) {
-  st.ui.Actions.erase("ShowAloha");
-  keys.Type("OS");
+  st.ui.Actions.erase("TrackReplay");
+  keys.Type("OR");
   DispatchKey(st);
-  EXPECT_EQ(Notice(), " ALOHA circle: not available in this build");
+  EXPECT_EQ(Notice(), " Track replay: not available in this build");
 }
 
 TEST_F(UiTest, NetControlKeyAsksThePeriodAndCancels) {

@@ -24,6 +24,13 @@ TEST_F(UiTest, MenuTimesOutAfterThirtySecondsSleepingNotSpinning) {
   EXPECT_LE(t.fake.host.idle_calls, 3);
 }
 
+// A wait that starts at an odd time leaves a rounding rest; it still ends.
+TEST_F(UiTest, WaitEndsWhenOnlyARoundingRestIsLeft) {
+  t.fake.clock.Advance(30.054945054945055);
+  EXPECT_EQ(WaitForKey(st, 30), "");
+  EXPECT_LE(t.fake.host.idle_calls, 2);
+}
+
 TEST_F(UiTest, MenuEnterIsAnEmptyAnswer) {
   keys.Type("\r");
   EXPECT_EQ(AskMenu(st, "FILE"), "");

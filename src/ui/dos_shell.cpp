@@ -1,0 +1,20 @@
+#include "ui/dos_shell.h"
+
+#include "core/station.h"
+#include "ui/status_line.h"
+
+namespace tavro {
+
+void DosShell(Station& st) {
+  OperatorShell* shell = st.platform.shell;
+  if (!shell) {
+    ShowNotice(st, " DOS shell: no shell on this platform", 14);
+    return;
+  }
+  ShowNotice(st, " DOS shell: type exit to return", 14);
+  const std::string why = shell->Run();
+  if (why.empty()) ShowNotice(st, " Back from the DOS shell", 10);
+  else ShowNotice(st, " DOS shell: " + why, 14);
+}
+
+}  // namespace tavro

@@ -13,6 +13,21 @@ struct StoreState {
   std::string CfigName = "CFIG860.APZ";
   // The program's command line after its own options (the "/" switch).
   std::string CommandLine;
+
+  // Backups, histories and monitor logs.
+  int SaveHistoryToo = 0;  // the next save writes history and log even with logging off
+  int TableWasEmpty = 0;   // the backup being read goes into empty tables
+  int SameStation = 0;     // the backup being read is this station's own
+  // Running counts of a reading; they restart whenever a reading finds the
+  // tables empty.
+  int PathCount = 0;
+  int TrafficCount = 0;
+  int CounterCount = 0;
+  int ResourceCount = 0;
+  // Lines of the reading that could not be used, and the first of them.
+  int DamagedLines = 0;
+  std::string FirstDamage;
+  std::string LastReplayName;  // the previous answer of the track replay
 };
 
 }  // namespace tavro

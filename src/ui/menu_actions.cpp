@@ -38,11 +38,8 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"XmtResources", "Transmit resources"},
       {"XmtMessageLine", "Send message line"},
       // FILE.
-      {"FileAppend", "Append backup"},
-      {"FileLoad", "Load backup"},
       {"FileDosShell", "DOS shell"},
       {"FileReplay", "Replay history"},
-      {"FileSave", "Save backup"},
       {"ModeLine", "Mode line"},
       // INPUT and INPUT MY.
       {"AddObject", "Add object"},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/wiring.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "support/fake_platform.h"
@@ -23,10 +24,13 @@ class UiTest : public ::testing::Test {
     st.core.TextRows = 43;
     st.core.AltTextRows = 25;
     st.core.RowHeight = 8;
-    for (const WaitingAction& a : WaitingActions()) {
-      std::string name = a.name;
-      st.ui.Actions[name] = [this, name](Station&) { ran.push_back(name); };
-    }
+    std::vector<std::string> names;
+    for (const WaitingAction& a : WaitingActions()) names.push_back(a.name);
+    // The answers other subsystems give are recorded the same way.
+    Station wired(st.platform);
+    WireStation(wired);
+    for (const auto& [name, action] : wired.ui.Actions) names.push_back(name);
+    for (const std::string& name : names) st.ui.Actions[name] = [this, name](Station&) { ran.push_back(name); };
   }
 
   // Adds stations "CALL1".."CALLn" with a position each.

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/error.h"
 
@@ -113,6 +114,13 @@ void PosixFiles::CheckInside(const std::string& host_path, std::string_view path
   bool inside = real == root_ || (real.size() > root_.size() && real.compare(0, root_.size(), root_) == 0 &&
                                   (root_ == "/" || real[root_.size()] == '/'));
   if (!inside) Fail(errc::kBadFileName, path, "path leaves the working directory");
+}
+
+std::unique_ptr<Files> PosixFiles::OpenFolder(std::string_view folder) {
+  std::string host(folder);
+  if (host.empty() || host.find('\0') != std::string::npos) Fail(errc::kPathNotFound, folder, "no such folder");
+  if (host.front() != '/') host = root_ + "/" + host;
+  return std::make_unique<PosixFiles>(host);
 }
 
 PosixFiles::Resolved PosixFiles::Resolve(std::string_view path) const {

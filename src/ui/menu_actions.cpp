@@ -21,7 +21,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"UnprotoDialog", "Unproto path"},
       {"HelpMenu", "HELP menu"},
       {"CdMap", "CD map"},
-      {"EditHooked", "Edit / move station"},
       {"GameStep", "Game"},
       // LIST.
       {"TelemetryPage", "Telemetry page"},
@@ -42,7 +41,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"FileReplay", "Replay history"},
       {"ModeLine", "Mode line"},
       // INPUT and INPUT MY.
-      {"AddObject", "Add object"},
       {"DfReport", "DF report"},
       {"PowerHeightGain", "Power, height, gain"},
       {"ResourceLines", "Resource lines"},

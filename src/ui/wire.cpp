@@ -4,6 +4,7 @@
 #include "ui/cw.h"
 #include "ui/dispatch.h"
 #include "ui/list_pages.h"
+#include "ui/object_entry.h"
 #include "ui/prompts.h"
 #include "ui/row_commands.h"
 #include "ui/screen_rows.h"
@@ -55,11 +56,17 @@ void WireMapCallouts(Station& st) {
   c.InMapMode = [](Station& s) { return MapShown(s); };
 }
 
+void WireObjectEntry(Station& st) {
+  st.ui.Actions["AddObject"] = [](Station& s) { AddObject(s); };
+  st.ui.Actions["EditHooked"] = [](Station& s) { EditHooked(s, s.core.KeyIn); };
+}
+
 }  // namespace
 
 void WireUi(Station& st) {
   WireCoreHooks(st);
   WireMapCallouts(st);
+  WireObjectEntry(st);
 }
 
 }  // namespace tavro

@@ -186,5 +186,19 @@ TEST(ProcessSave, NetworkSlaveShowsTheMastersStationsAfterOneExchange) {
   for (const fs::path& p : {master, slave, shared}) fs::remove_all(p);
 }
 
+TEST(ProcessSave, ObjectPlacedByKeysIsSavedAtTheEndOfTheRun) {
+  fs::path dir = MakeWorkdir("object");
+  // INPUT AddOBJ at the cursor: position as shown, name, symbol as it is,
+  // course 90, speed 30, no comment, the current time, confirmed.
+  Child c = Start(dir, {"--run-for", "4", "--keys",
+                        "{WAIT:0.5}IA{ENTER}{ENTER}TEST{ENTER}{ENTER}90{ENTER}30{ENTER}{ENTER}{ENTER}Y"});
+  EXPECT_EQ(c.Wait(30), 0);
+  const std::string saved = ReadAll(dir / "BAKS" / "BACKUP.BK");
+  const size_t at = saved.find("\np,TEST      +");
+  ASSERT_NE(at, std::string::npos) << saved;
+  EXPECT_EQ(saved.substr(at + 1 + 2 + 36, 9), "/090/030/");
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace tavro

@@ -3,6 +3,8 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "map/cursor.h"
+#include "map/follow_station.h"
+#include "map/overlay_files.h"
 #include "map/map_list.h"
 #include "map/map_select.h"
 #include "map/zoom.h"
@@ -49,6 +51,11 @@ void WireMap(Station& st) {
     if (std::optional<std::string> code = ChooseSymbol(s)) s.map.DisplayFilter = *code;
   };
   st.ui.Actions["SymbolChart"] = [](Station& s) { ShowSymbolChart(s); };
+  // Side files and tracks.
+  st.hooks.FollowStation = FollowStation;
+  st.hooks.LookupPointPosition = SubstitutePoint;
+  st.map.callouts.OverlayFiles = LoadOverlay;
+  st.map.callouts.MileMarkers = DrawMileMarkers;
 }
 
 }  // namespace tavro

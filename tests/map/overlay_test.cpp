@@ -75,7 +75,7 @@ TEST(FollowStationTest, CentreJumpsPastAStationNearTheEdge) {
   EXPECT_FALSE(FollowStation(t.st, 40, m.MapCenterLon + 0.1));
   EXPECT_FALSE(FollowStation(t.st, 43, m.MapCenterLon - 1.5));
   EXPECT_TRUE(FollowStation(t.st, 41, m.MapCenterLon));
-  EXPECT_NEAR(m.MapCenterLat, 41 - 0.8 * 0.7 * 16 / 50, 1e-9);
+  EXPECT_NEAR(m.MapCenterLat, 41 + 0.8 * 0.7 * 16 / 50, 1e-9);  // the centre leads the station
 }
 
 TEST(PointsTableTest, CodedPositionsTakeTheTablesEntry) {

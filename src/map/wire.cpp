@@ -5,6 +5,7 @@
 #include "map/cursor.h"
 #include "map/follow_station.h"
 #include "map/overlay_files.h"
+#include "map/track_replay.h"
 #include "map/map_list.h"
 #include "map/map_select.h"
 #include "map/zoom.h"
@@ -56,6 +57,8 @@ void WireMap(Station& st) {
   st.hooks.LookupPointPosition = SubstitutePoint;
   st.map.callouts.OverlayFiles = LoadOverlay;
   st.map.callouts.MileMarkers = DrawMileMarkers;
+  st.ui.Actions["TrackReplay"] = ReplayHistory;
+  st.ui.Actions["FileReplay"] = ReplayTrackFile;
 }
 
 }  // namespace tavro

@@ -38,7 +38,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"XmtMessageLine", "Send message line"},
       // FILE.
       {"FileDosShell", "DOS shell"},
-      {"FileReplay", "Replay history"},
       {"ModeLine", "Mode line"},
       // INPUT and INPUT MY.
       {"DfReport", "DF report"},
@@ -51,7 +50,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"MyStatus", "Own status"},
       // OPERATIONS.
       {"FindCommand", "Find"},
-      {"TrackReplay", "Track replay"},
       {"ShowAloha", "ALOHA circle"},
       // SETUP.
       {"FORMATS *", "FORMATS"},

@@ -151,6 +151,11 @@ TEST(ProcessSave, KillsDuringSavesNeverLeaveAPartBackup) {
     ASSERT_EQ(StationRows(ReadAll(dir / "BAKS" / "BACKUP.BK")), rows) << "round " << round;
     ASSERT_FALSE(fs::exists(dir / "BAKS" / "BACKUP.BAD")) << "round " << round;
   }
+  // A start clears what killed saves left behind.
+  Child clean = Start(dir, {"--run-for", "0.3"});
+  EXPECT_EQ(clean.Wait(20), 0);
+  for (const auto& e : fs::directory_iterator(dir / "BAKS"))
+    EXPECT_EQ(e.path().filename().string().rfind(".BACKUP.BK.", 0), std::string::npos) << e.path();
   fs::remove_all(dir);
 }
 

@@ -92,6 +92,15 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+// Temporary files of earlier writes of the same file that a kill cut off
+// (".NAME.XXXXXX"); the write that just finished replaces what they held.
+void RemoveStaleTemps(const std::string& folder, const std::string& leaf) {
+  const std::string prefix = "." + leaf + ".";
+  for (const std::string& e : Entries(folder)) {
+    if (e.size() == prefix.size() + 6 && e.compare(0, prefix.size(), prefix) == 0) unlink((folder + "/" + e).c_str());
+  }
+}
+
 void SyncFolder(const std::string& folder) {
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -190,6 +199,7 @@ void PosixFiles::Write(std::string_view path, std::string_view data) {
     unlink(temp.c_str());
     Fail(errc::kDeviceIo, path, "write error");
   }
+  RemoveStaleTemps(folder, target.substr(target.rfind('/') + 1));
   SyncFolder(folder);
 }
 

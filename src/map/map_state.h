@@ -203,7 +203,6 @@ struct MapState {
   int CapGridMode = 2;
   std::vector<std::string> CapGridRecords;
   int CapGridLoaded = 0;
-  int GridSquaresOn = 0;
 };
 
 }  // namespace tavro

@@ -16,12 +16,18 @@ size_t At(int i) { return static_cast<size_t>(i); }
 
 bool Logging(const Station& st) { return st.settings.LogEnabled || st.store.SaveHistoryToo; }
 
-// Writes the text to FileName completed in the folder; false when it failed.
-bool WriteLog(Station& st, int col, const char* folder, const char* extension, const std::string& text) {
+// Writes the text to FileName completed in the folder (after what the
+// file already holds, when asked); false when it failed.
+bool WriteLog(Station& st, int col, const char* folder, const char* extension, const std::string& text,
+              bool after_old = false) {
   CoreState& c = st.core;
   WriteAt(st, c.TextRows - 2, col, " Saving " + c.FileName, 14);
   MakeFilePath(st, folder, extension);
-  return RunTrapped(st, [&] { st.platform.files->Write(c.FileName, text); });
+  Files& files = *st.platform.files;
+  return RunTrapped(st, [&] {
+    const std::string old = after_old && files.Exists(c.FileName) ? files.Read(c.FileName) : std::string();
+    files.Write(c.FileName, old + text);
+  });
 }
 
 void DropOldestHistory(CoreState& c) {
@@ -45,7 +51,8 @@ void FlushHistory(Station& st) {
     std::string text;
     const int last = std::min(c.HistoryCount, static_cast<int>(c.HistoryBuffer.size()) - 1);
     for (int i = 1; i <= last; ++i) text.append(RTrim(c.HistoryBuffer[At(i)])).push_back('\n');
-    if (!WriteLog(st, 25, "HSTS", "HST", text)) return;
+    // A second flush in the same minute adds to the file of the first.
+    if (!WriteLog(st, 25, "HSTS", "HST", text, true)) return;
     c.HistoryCount = 0;
   } else {
     DropOldestHistory(c);

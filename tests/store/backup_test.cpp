@@ -6,6 +6,7 @@
 #include "store/backup_read.h"
 #include "store/backup_write.h"
 #include "store/file_path.h"
+#include "store/history_log.h"
 #include "store/wire.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
@@ -316,6 +317,41 @@ TEST(Backup, NetworkSlaveReadsTheMastersFileAndLeavesItInPlace) {
   slave.st.hooks.LoadBackup(slave.st);
   EXPECT_EQ(slave.st.table.StationCount, 4);
   EXPECT_TRUE(slave.fake.files.Exists("LAN\\BACKUP.BK"));
+}
+
+}  // namespace
+}  // namespace tavro
+
+namespace tavro {
+namespace {
+
+TEST(HistoryFile, FlushesInOneMinuteAddUpAndLogsAreSnapshots) {
+  BackupStation s;
+  s.st.settings.LogEnabled = -1;
+  auto flush = [&](const std::string& row) {
+    s.st.core.HistoryBuffer[1] = Fit(row, 80);
+    s.st.core.HistoryCount = 1;
+    FlushHistory(s.st);
+  };
+  flush("FIRST");
+  flush("SECOND");
+  EXPECT_EQ(s.File("HSTS\\TK231415.HST"), "FIRST\nSECOND\n");
+  EXPECT_EQ(s.st.core.HistoryCount, 0);
+  s.st.table.MonitorCount = 2;
+  s.st.table.MonitorLines[1] = Fit("ONE", 80);
+  s.st.table.MonitorLines[2] = Fit("TWO", 80);
+  WriteMonitorLog(s.st);
+  WriteMonitorLog(s.st);
+  EXPECT_EQ(s.File("LOGS\\BL231415.LOG"), "ONE\nTWO\n");
+  EXPECT_EQ(RTrim(s.st.table.LastLoggedLine), "ONE");
+  // Logging off: the ten oldest history rows make room, nothing is written.
+  s.st.settings.LogEnabled = 0;
+  s.st.core.HistoryCount = 12;
+  for (int i = 1; i <= 12; ++i) s.st.core.HistoryBuffer[At(i)] = Fit("R" + std::to_string(i), 80);
+  FlushHistory(s.st);
+  EXPECT_EQ(s.st.core.HistoryCount, 2);
+  EXPECT_EQ(RTrim(s.st.core.HistoryBuffer[1]), "R11");
+  EXPECT_EQ(s.File("HSTS\\TK231415.HST"), "FIRST\nSECOND\n");
 }
 
 }  // namespace

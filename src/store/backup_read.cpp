@@ -143,6 +143,10 @@ bool ParseBackupLine(Station& st, std::string_view line) {
   else if (tag == "x,") ReadResourceLine(st, payload);
   else if (tag == "c,") usable = ReadMapView(st, payload);
   else if (tag == "f,") usable = SaveSoFar(st, payload);
+  else if ((tag == "s," || tag == "t,") && st.hooks.RestoreMessageRow) {
+    st.hooks.RestoreMessageRow(st, tag[0], std::string(payload));
+    ++st.store.MessagesRead;
+  }
   if (!usable) NoteDamage(st, line);
   return true;
 }
@@ -152,6 +156,7 @@ void ReadBackupText(Station& st, std::string_view text) {
   s.TableWasEmpty = st.table.StationCount < 1 ? -1 : 0;
   s.SameStation = 0;
   s.DamagedLines = 0;
+  s.MessagesRead = 0;
   s.FirstDamage.clear();
   if (s.TableWasEmpty) s.PathCount = s.TrafficCount = s.CounterCount = s.ResourceCount = 0;
   // Station headers follow their rows, also on an append.
@@ -191,6 +196,7 @@ void ReportDamage(Station& st, FileTarget& t, bool keep_aside) {
 
 void AfterReading(Station& st) {
   if (st.core.TwoPages) st.core.MapPageStale = -1;
+  if (st.store.MessagesRead > 0) st.ui.QueuedKey = "R";  // the messages page opens next
 }
 
 }  // namespace

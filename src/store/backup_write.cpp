@@ -23,12 +23,22 @@ void AddMapView(const Station& st, std::string& out) {
   AddLine(out, "c,", Str(m.MapCenterLat) + " ," + Str(m.MapCenterLon) + " ," + Str(m.MapRange) + " ");
 }
 
-void AddStationSections(const Station& st, std::string& out) {
+void AddStatusAndPaths(const Station& st, std::string& out) {
   const StationTable& t = st.table;
   for (int i = 0; i <= t.StatusCount; ++i) AddLine(out, "l,", RTrimView(t.StatusLines[At(i)]));
   for (int i = 1; i <= t.StationCount; ++i) AddLine(out, "d,", RTrimView(t.StationPath[At(i)]));
+}
+
+void AddStationsAndMonitor(const Station& st, std::string& out) {
+  const StationTable& t = st.table;
   for (int i = 1; i <= t.StationCount; ++i) AddLine(out, "p,", RTrimView(t.StationLine[At(i)]));
   for (int i = 1; i <= t.MonitorCount; ++i) AddLine(out, "a,", RTrimView(t.MonitorLines[At(i)]));
+}
+
+void AddMessages(Station& st, std::string& out) {
+  if (!st.hooks.BackupMessageRows) return;
+  for (const std::string& row : st.hooks.BackupMessageRows(st, 's')) AddLine(out, "s,", row);
+  for (const std::string& row : st.hooks.BackupMessageRows(st, 't')) AddLine(out, "t,", row);
 }
 
 void AddTraffic(const Station& st, std::string& out) {
@@ -60,10 +70,12 @@ void MarkSaved(Station& st) {
 
 }  // namespace
 
-std::string BackupText(const Station& st) {
+std::string BackupText(Station& st) {
   std::string out;
   AddMapView(st, out);
-  AddStationSections(st, out);
+  AddStatusAndPaths(st, out);
+  AddMessages(st, out);
+  AddStationsAndMonitor(st, out);
   AddTraffic(st, out);
   AddCountersAndResources(st, out);
   return out;

@@ -12,7 +12,7 @@ class Files;
 struct Station;
 
 // The whole backup text, sections in their written order.
-std::string BackupText(const Station& st);
+std::string BackupText(Station& st);
 // Writes FileName (already completed) as a backup, replacing it only once
 // the new file is whole; sounds the save alert and marks the row.
 void WriteBackup(Station& st);

@@ -26,6 +26,7 @@ struct StoreState {
   int ResourceCount = 0;
   // Lines of the reading that could not be used, and the first of them.
   int DamagedLines = 0;
+  int MessagesRead = 0;
   std::string FirstDamage;
   std::string LastReplayName;  // the previous answer of the track replay
 };

@@ -356,3 +356,51 @@ TEST(HistoryFile, FlushesInOneMinuteAddUpAndLogsAreSnapshots) {
 
 }  // namespace
 }  // namespace tavro
+
+namespace tavro {
+namespace {
+
+// Message tables of a station, as the message subsystem keeps them.
+struct MessageRows {
+  std::vector<std::string> outgoing, received;
+  void Install(Station& st) {
+    st.hooks.BackupMessageRows = [this](Station&, char tag) { return tag == 's' ? outgoing : received; };
+    st.hooks.RestoreMessageRow = [this](Station&, char tag, const std::string& text) {
+      (tag == 's' ? outgoing : received).push_back(text);
+    };
+  }
+};
+
+TEST(BackupMessages, OwnMessagesComeBackOnlyToTheSameStationsEmptyTables) {
+  BackupStation a;
+  MessageRows am;
+  am.outgoing = {"W1XYZ    :hello{1"};
+  am.received = {"W1XYZ    >N0CALL-9 :hi there{7"};
+  am.Install(a.st);
+  FillEverySection(a.st);
+  const std::string text = BackupText(a.st);
+  EXPECT_NE(text.find("\ns,W1XYZ    :hello{1\nt,W1XYZ    >N0CALL-9 :hi there{7\n"), std::string::npos);
+
+  BackupStation same;
+  MessageRows sm;
+  sm.Install(same.st);
+  same.fake.files.Write("BAKS\\BACKUP.BK", text);
+  same.st.core.FileName = "BACKUP.BK";
+  ReadBackup(same.st);
+  EXPECT_EQ(sm.outgoing, am.outgoing);
+  EXPECT_EQ(sm.received, am.received);
+  EXPECT_EQ(same.st.ui.QueuedKey, "R");
+
+  BackupStation other("W1XYZ");
+  MessageRows om;
+  om.Install(other.st);
+  other.fake.files.Write("BAKS\\BACKUP.BK", text);
+  other.st.core.FileName = "BACKUP.BK";
+  ReadBackup(other.st);
+  EXPECT_TRUE(om.outgoing.empty());
+  EXPECT_TRUE(om.received.empty());
+  EXPECT_EQ(other.st.ui.QueuedKey, "");
+}
+
+}  // namespace
+}  // namespace tavro

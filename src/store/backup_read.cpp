@@ -22,9 +22,7 @@ void StoreRow(std::vector<std::string>& rows, int row, std::string_view payload,
   if (row >= 0 && static_cast<size_t>(row) < rows.size()) rows[static_cast<size_t>(row)] = Fit(payload, width);
 }
 
-void NoteDamage(Station& st, std::string_view line) {
-  if (st.store.DamagedLines++ == 0) st.store.FirstDamage = Left(line, 40);
-}
+void NoteDamage(Station& st) { ++st.store.DamagedLines; }
 
 bool IsText(std::string_view line) {
   return std::none_of(line.begin(), line.end(), [](char ch) {
@@ -41,6 +39,12 @@ void ReadStatusLine(Station& st, std::string_view payload) {
     st.store.SameStation = -1;
     t.StatusCount = 0;
   }
+}
+
+void ReadPathLine(Station& st, std::string_view payload) {
+  StationTable& t = st.table;
+  Bump(st.store.PathCount, t.StationCapacity);
+  StoreRow(t.StationPath, st.store.PathCount, payload, StationTable::kPathWidth);
 }
 
 void ReadStationLine(Station& st, std::string_view payload) {
@@ -122,20 +126,19 @@ bool Skipped(const Station& st, std::string_view tag) {
 }  // namespace
 
 bool ParseBackupLine(Station& st, std::string_view line) {
-  st.core.TraceText = "LL" + Left(line, 78);
   if (line.size() > kLongestBackupLine || !IsText(line)) {
-    NoteDamage(st, line);
+    NoteDamage(st);
     return true;
   }
+  st.core.TraceText = "LL" + Left(line, 78);
   const std::string_view tag = MidView(line, 1, 2);
   const std::string_view payload = MidView(line, 3);
   if (Skipped(st, tag)) return true;
-  StationTable& t = st.table;
   bool usable = true;
   if (tag == "e,") return false;
   if (tag == "z,") EmptyTables(st);
   else if (tag == "l,") ReadStatusLine(st, payload);
-  else if (tag == "d,") Bump(st.store.PathCount, t.StationCapacity), StoreRow(t.StationPath, st.store.PathCount, payload, StationTable::kPathWidth);
+  else if (tag == "d,") ReadPathLine(st, payload);
   else if (tag == "p,") ReadStationLine(st, payload);
   else if (tag == "a,") ReadMonitorLine(st, payload);
   else if (tag == "r,") ReadTrafficLine(st, payload);
@@ -147,7 +150,7 @@ bool ParseBackupLine(Station& st, std::string_view line) {
     st.hooks.RestoreMessageRow(st, tag[0], std::string(payload));
     ++st.store.MessagesRead;
   }
-  if (!usable) NoteDamage(st, line);
+  if (!usable) NoteDamage(st);
   return true;
 }
 
@@ -157,7 +160,6 @@ void ReadBackupText(Station& st, std::string_view text) {
   s.SameStation = 0;
   s.DamagedLines = 0;
   s.MessagesRead = 0;
-  s.FirstDamage.clear();
   if (s.TableWasEmpty) s.PathCount = s.TrafficCount = s.CounterCount = s.ResourceCount = 0;
   // Station headers follow their rows, also on an append.
   else s.PathCount = st.table.StationCount;
@@ -165,7 +167,7 @@ void ReadBackupText(Station& st, std::string_view text) {
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) {
-      NoteDamage(st, text.substr(start));  // cut short: the last line is not whole
+      NoteDamage(st);  // cut short: the last line is not whole
       break;
     }
     std::string_view line = text.substr(start, end - start);

@@ -24,10 +24,9 @@ struct StoreState {
   int TrafficCount = 0;
   int CounterCount = 0;
   int ResourceCount = 0;
-  // Lines of the reading that could not be used, and the first of them.
+  // Lines of the reading that could not be used.
   int DamagedLines = 0;
   int MessagesRead = 0;
-  std::string FirstDamage;
   std::string LastReplayName;  // the previous answer of the track replay
 };
 

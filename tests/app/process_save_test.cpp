@@ -205,5 +205,24 @@ TEST(ProcessSave, ObjectPlacedByKeysIsSavedAtTheEndOfTheRun) {
   fs::remove_all(dir);
 }
 
+TEST(ProcessSave, FileSaveByKeysKeepsAStampedCopy) {
+  fs::path dir = MakeWorkdir("filesave");
+  const std::string seed = FullBackup();
+  WriteAll(dir / "BAKS" / "BACKUP.BK", seed);
+  // FILE Save with the offered name, then FILE Load of "B" (the main backup).
+  Child c = Start(dir, {"--run-for", "4", "--keys", "{WAIT:0.5}FS{ENTER}{WAIT:0.5}FLB{ENTER}"});
+  EXPECT_EQ(c.Wait(30), 0);
+  std::vector<std::string> copies;
+  for (const auto& e : fs::directory_iterator(dir / "BAKS")) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("BK", 0) == 0) copies.push_back(name);
+  }
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].size(), std::string("BKddhhmm.BK").size());
+  EXPECT_EQ(StationRows(ReadAll(dir / "BAKS" / copies[0])), StationRows(seed));
+  EXPECT_EQ(StationRows(ReadAll(dir / "BAKS" / "BACKUP.BK")), StationRows(seed));
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace tavro

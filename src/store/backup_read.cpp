@@ -24,6 +24,13 @@ void StoreRow(std::vector<std::string>& rows, int row, std::string_view payload,
 
 void NoteDamage(Station& st) { ++st.store.DamagedLines; }
 
+bool KnownTag(std::string_view tag) {
+  static constexpr std::string_view kTags[] = {"c,", "l,", "d,", "s,", "t,", "p,", "a,", "r,", "n,", "x,", "e,", "z,", "f,"};
+  for (std::string_view t : kTags)
+    if (tag == t) return true;
+  return false;
+}
+
 bool IsText(std::string_view line) {
   return std::none_of(line.begin(), line.end(), [](char ch) {
     const auto c = static_cast<unsigned char>(ch);
@@ -126,13 +133,19 @@ bool Skipped(const Station& st, std::string_view tag) {
 }  // namespace
 
 bool ParseBackupLine(Station& st, std::string_view line) {
-  if (line.size() > kLongestBackupLine || !IsText(line)) {
+  if (line.size() > kLongestBackupLine) {
     NoteDamage(st);
     return true;
   }
-  st.core.TraceText = "LL" + Left(line, 78);
   const std::string_view tag = MidView(line, 1, 2);
   const std::string_view payload = MidView(line, 3);
+  // Rows keep whatever bytes their packets carried; a line of another tag
+  // is a note unless it is not text at all.
+  if (!KnownTag(tag)) {
+    if (!IsText(line)) NoteDamage(st);
+    return true;
+  }
+  st.core.TraceText = "LL" + Left(line, 78);
   if (Skipped(st, tag)) return true;
   bool usable = true;
   if (tag == "e,") return false;

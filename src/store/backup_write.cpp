@@ -12,9 +12,14 @@ namespace {
 
 size_t At(int i) { return static_cast<size_t>(i); }
 
+// One line; a line break inside a row (a packet may carry one) becomes a
+// blank so that the row stays one line.
 void AddLine(std::string& out, std::string_view tag, std::string_view payload) {
   out.append(tag);
+  const size_t start = out.size();
   out.append(payload);
+  for (size_t i = start; i < out.size(); ++i)
+    if (out[i] == '\n' || out[i] == '\r') out[i] = ' ';
   out.push_back('\n');
 }
 

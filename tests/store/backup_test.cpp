@@ -404,3 +404,30 @@ TEST(BackupMessages, OwnMessagesComeBackOnlyToTheSameStationsEmptyTables) {
 
 }  // namespace
 }  // namespace tavro
+
+namespace tavro {
+namespace {
+
+TEST(Backup, RowsWithAnyBytesOfTheirPacketsComeBackWhole) {
+  BackupStation a;
+  a.st.table.StationCount = 2;
+  std::string odd = Fit("Q3ABC     !241252z3900.00N/07630.00W-hel", 80);
+  SetMid(odd, 41, std::string("\x01\x1c\x7f\xb0\0x", 6));
+  std::string broken = Fit("Q3DEF     !241252z3900.00N/07630.00W-line", 80);
+  SetChar(broken, 45, '\n');
+  SetChar(broken, 46, '\r');
+  a.st.table.StationLine[1] = odd;
+  a.st.table.StationLine[2] = broken;
+  BackupStation b;
+  b.fake.files.Write("BAKS\\BACKUP.BK", BackupText(a.st));
+  b.st.core.FileName = "BACKUP.BK";
+  ReadBackup(b.st);
+  EXPECT_TRUE(b.notices.empty());
+  ASSERT_EQ(b.st.table.StationCount, 2);
+  EXPECT_EQ(b.st.table.StationLine[1], odd);
+  EXPECT_EQ(Mid(b.st.table.StationLine[2], 38, 10), "line      ");
+  EXPECT_TRUE(b.fake.files.Exists("BAKS\\BACKUP.BK"));
+}
+
+}  // namespace
+}  // namespace tavro

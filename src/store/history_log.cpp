@@ -30,6 +30,15 @@ bool WriteLog(Station& st, int col, const char* folder, const char* extension, c
   });
 }
 
+// Rows one to a line (a line break a packet carried becomes a blank).
+void AddRow(std::string& text, std::string_view row) {
+  const size_t start = text.size();
+  text.append(RTrimView(row));
+  for (size_t i = start; i < text.size(); ++i)
+    if (text[i] == '\n' || text[i] == '\r') text[i] = ' ';
+  text.push_back('\n');
+}
+
 void DropOldestHistory(CoreState& c) {
   std::vector<std::string>& rows = c.HistoryBuffer;
   const int keep = std::max(c.HistoryCount - 10, 0);
@@ -50,7 +59,7 @@ void FlushHistory(Station& st) {
   if (Logging(st)) {
     std::string text;
     const int last = std::min(c.HistoryCount, static_cast<int>(c.HistoryBuffer.size()) - 1);
-    for (int i = 1; i <= last; ++i) text.append(RTrim(c.HistoryBuffer[At(i)])).push_back('\n');
+    for (int i = 1; i <= last; ++i) AddRow(text, c.HistoryBuffer[At(i)]);
     // A second flush in the same minute adds to the file of the first.
     if (!WriteLog(st, 25, "HSTS", "HST", text, true)) return;
     c.HistoryCount = 0;
@@ -67,7 +76,7 @@ void WriteMonitorLog(Station& st) {
   c.FileName = "BL" + c.LocalStamp;
   if (Logging(st)) {
     std::string text;
-    for (int i = 1; i <= t.MonitorCount; ++i) text.append(RTrim(t.MonitorLines[At(i)])).push_back('\n');
+    for (int i = 1; i <= t.MonitorCount; ++i) AddRow(text, t.MonitorLines[At(i)]);
     if (!WriteLog(st, 50, "LOGS", "LOG", text)) return;
     t.LastLoggedLine = t.MonitorLines[At(std::max(t.MonitorCount - 1, 0))];
   }

@@ -174,6 +174,12 @@ struct Hooks {
   std::function<void(Station&)> SendWaypoint;  // CurrentSlot to the GPS
   // --- Station table.
   std::function<void(Station&)> ClearMessages;  // message and bulletin counts to 0
+  // --- Backups: the message rows, as the backup writes them ('s' the own
+  // outgoing lines 1..OutgoingCount, 't' the received messages
+  // 1..ReceivedCount), and one such row read back (counted against the
+  // message capacity, an outgoing line rescheduled within a minute).
+  std::function<std::vector<std::string>(Station&, char tag)> BackupMessageRows;
+  std::function<void(Station&, char tag, const std::string& text)> RestoreMessageRow;
   // --- Error trap: closes the data-file channel (which 1) or both (2).
   std::function<void(Station&, int which)> CloseFileChannels;
   // --- End of the run, on FILE Quit, a quit request of the window or a

@@ -196,6 +196,16 @@ struct MapState {
   int OverlayGlyphsLoaded = 0;  // -1 once a load was attempted
   std::vector<std::string> SymbolNames;
   int SymbolNamesLoaded = 0;
+
+  // Side files of fixed points: POINTS.TBL (read once), the overlay sets.
+  std::vector<std::string> PointsTable;
+  int PointsTableLoaded = 0;
+  std::string OtherOverlayName;  // the previous "Other" answer
+  // Grid plots: the CAPgrid mode (0 automatic, 1 enable, 2 disable; saved
+  // with the configuration) and its sectionals, read once.
+  int CapGridMode = 2;
+  std::vector<std::string> CapGridRecords;
+  int CapGridLoaded = 0;
 };
 
 }  // namespace tavro

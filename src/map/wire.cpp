@@ -4,6 +4,10 @@
 #include "core/text.h"
 #include "map/alert_line.h"
 #include "map/cursor.h"
+#include "map/follow_station.h"
+#include "map/grid_plots.h"
+#include "map/overlay_files.h"
+#include "map/track_replay.h"
 #include "map/map_list.h"
 #include "map/map_select.h"
 #include "map/zoom.h"
@@ -67,6 +71,20 @@ void WireMap(Station& st) {
     if (choice == "Z") DrawNwsZones(s);
     else WxDisplaysMenu(s);
   };
+  // Side files and tracks.
+  st.hooks.FollowStation = FollowStation;
+  st.hooks.LookupPointPosition = SubstitutePoint;
+  st.map.callouts.OverlayFiles = LoadOverlay;
+  st.map.callouts.MileMarkers = DrawMileMarkers;
+  st.map.callouts.OtherPlots = OtherPlots;
+  st.map.callouts.DrawOverlays = [](Station& s) {
+    const MapState& m = s.map;
+    if (m.CapGridMode == 2) return;
+    const bool listed = m.MapSelection >= 0 && static_cast<size_t>(m.MapSelection) < m.MapCatalog.size();
+    DrawCapGrid(s, listed ? m.MapCatalog[static_cast<size_t>(m.MapSelection)].range : m.MapRange);
+  };
+  st.ui.Actions["TrackReplay"] = ReplayHistory;
+  st.ui.Actions["FileReplay"] = ReplayTrackFile;
 }
 
 }  // namespace tavro

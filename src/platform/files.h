@@ -5,6 +5,7 @@
 // (absolute, "..", a drive letter) fails with PlatformError(64).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,13 @@ class Files {
   virtual void Remove(std::string_view path) = 0;
   virtual void Rename(std::string_view from, std::string_view to) = 0;
   virtual void MakeDir(std::string_view path) = 0;
+  // The files of another folder named by the operator (a host path,
+  // absolute or relative to this root), with the same rules inside it; null
+  // when this backend keeps no other folders (the name is then used here).
+  virtual std::unique_ptr<Files> OpenFolder(std::string_view folder) {
+    (void)folder;
+    return nullptr;
+  }
 };
 
 // DOS wildcard match, case-insensitive ("*.MAP", "INIT?.TNC").

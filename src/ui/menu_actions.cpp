@@ -8,21 +8,11 @@ namespace tavro {
 const std::vector<WaitingAction>& WaitingActions() {
   static const std::vector<WaitingAction> kActions = {
       // Single keys and extended keys.
-      {"EditHooked", "Edit / move station"},
       {"GameStep", "Game"},
-      // XMT.
-      // FILE.
-      {"FileAppend", "Append backup"},
-      {"FileLoad", "Load backup"},
-      {"FileReplay", "Replay history"},
-      {"FileSave", "Save backup"},
       // INPUT and INPUT MY.
-      {"AddObject", "Add object"},
       {"OwnPositionFromCursor", "Own position from cursor"},
       {"MyIo", "I/O"},
       {"MyPosition", "Own position"},
-      // OPERATIONS.
-      {"TrackReplay", "Track replay"},
       // SETUP.
       {"MODES *", "MODES"},
   };

@@ -10,6 +10,7 @@
 #include "ui/help_viewer.h"
 #include "ui/list_pages.h"
 #include "ui/message_entry.h"
+#include "ui/object_entry.h"
 #include "ui/prompts.h"
 #include "ui/row_commands.h"
 #include "ui/screen_rows.h"
@@ -72,6 +73,11 @@ void WireAuxTools(Station& st) {
   st.map.callouts.ShowPrefixMap = ShowPrefixMap;
 }
 
+void WireObjectEntry(Station& st) {
+  st.ui.Actions["AddObject"] = [](Station& s) { AddObject(s); };
+  st.ui.Actions["EditHooked"] = [](Station& s) { EditHooked(s, s.core.KeyIn); };
+}
+
 }  // namespace
 
 void WireUi(Station& st) {
@@ -79,6 +85,7 @@ void WireUi(Station& st) {
   WireMapCallouts(st);
   WireMessageKeys(st);
   WireAuxTools(st);
+  WireObjectEntry(st);
 }
 
 }  // namespace tavro

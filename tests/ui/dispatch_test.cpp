@@ -206,10 +206,9 @@ TEST_F(UiTest, PrintMenuTogglesBitsByLetter) {
 }
 
 TEST_F(UiTest, UnavailableAnswerSaysSo) {
-  st.ui.Actions.erase("TrackReplay");
-  keys.Type("OR");
-  DispatchKey(st);
-  EXPECT_EQ(Notice(), " Track replay: not available in this build");
+  st.ui.Actions.erase("MODES A");
+  EXPECT_FALSE(RunAction(st, "MODES A"));
+  EXPECT_EQ(Notice(), " MODES A: not available in this build");
 }
 
 TEST_F(UiTest, NetControlKeyAsksThePeriodAndCancels) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/wiring.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "support/fake_platform.h"
@@ -24,13 +25,11 @@ class UiTest : public ::testing::Test {
     st.core.TextRows = 43;
     st.core.AltTextRows = 25;
     st.core.RowHeight = 8;
-    for (const std::string& name : MessageActionNames()) Record(name);
     for (const WaitingAction& a : WaitingActions()) Record(a.name);
-    // Answers the transmit side provides.
-    for (const char* name : {"XmtAll", "XmtCq", "XmtLastAck", "XmtStatus", "XmtPosition", "XmtObjects", "XmtQuery",
-                             "XmtResources", "ResourceLines", "MyStatus", "PowerHeightGain", "UnprotoDialog",
-                             "ModeLine"})
-      Record(name);
+    // The answers other subsystems give are recorded the same way.
+    Station wired(st.platform);
+    WireStation(wired);
+    for (const auto& entry : wired.ui.Actions) Record(entry.first);
   }
 
   void Record(const std::string& name) {

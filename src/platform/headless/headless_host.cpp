@@ -19,6 +19,7 @@ int g_pipe[2] = {-1, -1};
 int g_users = 0;
 struct sigaction g_old_int {};
 struct sigaction g_old_term {};
+struct sigaction g_old_hup {};
 
 void OnQuitSignal(int) {
   g_quit = 1;
@@ -42,11 +43,13 @@ void InstallSignals() {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGINT, &sa, &g_old_int);
   sigaction(SIGTERM, &sa, &g_old_term);
+  sigaction(SIGHUP, &sa, &g_old_hup);  // the terminal went away: quit with the save
 }
 
 void RemoveSignals() {
   sigaction(SIGINT, &g_old_int, nullptr);
   sigaction(SIGTERM, &g_old_term, nullptr);
+  sigaction(SIGHUP, &g_old_hup, nullptr);
   for (int& fd : g_pipe) {
     if (fd >= 0) close(fd);
     fd = -1;

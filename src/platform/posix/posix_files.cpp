@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
 #include "platform/error.h"
 
@@ -117,6 +118,15 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+// Temporary files of earlier writes of the same file that a kill cut off
+// (".NAME.XXXXXX"); the write that just finished replaces what they held.
+void RemoveStaleTemps(const std::string& folder, const std::string& leaf) {
+  const std::string prefix = "." + leaf + ".";
+  for (const std::string& e : Entries(folder)) {
+    if (e.size() == prefix.size() + 6 && e.compare(0, prefix.size(), prefix) == 0) unlink((folder + "/" + e).c_str());
+  }
+}
+
 void SyncFolder(const std::string& folder) {
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -139,6 +149,13 @@ void PosixFiles::CheckInside(const std::string& host_path, std::string_view path
   bool inside = real == root_ || (real.size() > root_.size() && real.compare(0, root_.size(), root_) == 0 &&
                                   (root_ == "/" || real[root_.size()] == '/'));
   if (!inside) Fail(errc::kBadFileName, path, "path leaves the working directory");
+}
+
+std::unique_ptr<Files> PosixFiles::OpenFolder(std::string_view folder) {
+  std::string host(folder);
+  if (host.empty() || host.find('\0') != std::string::npos) Fail(errc::kPathNotFound, folder, "no such folder");
+  if (host.front() != '/') host = root_ + "/" + host;
+  return std::make_unique<PosixFiles>(host);
 }
 
 PosixFiles::Resolved PosixFiles::Resolve(std::string_view path) const {
@@ -213,6 +230,7 @@ void PosixFiles::Write(std::string_view path, std::string_view data) {
     unlink(temp.c_str());
     Fail(errc::kDeviceIo, path, "write error");
   }
+  RemoveStaleTemps(folder, target.substr(target.rfind('/') + 1));
   SyncFolder(folder);
 }
 

@@ -34,6 +34,8 @@ class PosixFiles : public Files {
   void Rename(std::string_view from, std::string_view to) override;
   // An existing folder is fine.
   void MakeDir(std::string_view path) override;
+  // PlatformError(76) when the folder does not exist.
+  std::unique_ptr<Files> OpenFolder(std::string_view folder) override;
 
   // The host path a DOS path names (for tools and tests); the leaf need not
   // exist, its folder must (76 otherwise).

@@ -1,6 +1,7 @@
 // The window: the visible page scaled to 4:3, keys and mouse from its
 // events, tones on the audio device, and waits that keep it served.
 #include <poll.h>
+#include <signal.h>
 
 #include <SDL.h>
 
@@ -17,6 +18,14 @@
 #include "platform/sdl/sdl_tone.h"
 
 namespace tavro {
+
+namespace {
+
+// SDL turns SIGINT and SIGTERM into a quit event; a hang-up quits the same way.
+volatile sig_atomic_t g_hangup = 0;
+void OnHangup(int) { g_hangup = 1; }
+
+}  // namespace
 
 namespace {
 
@@ -142,7 +151,7 @@ class SdlBackend : public DisplayBackend {
   void Pump(double wait_s);
   // Takes the waiting events now, at most every few milliseconds.
   void PumpSoon();
-  bool Quit() const { return quit_; }
+  bool Quit() const { return quit_ || g_hangup != 0; }
   const Keyboard& WatchedKeyboard() const { return *watched_; }
   bool InputPending() const { return watched_->Pending() || mouse_.ChangedSinceRead(); }
   const std::array<SerialChannel*, 5>& Channels() const { return com_; }
@@ -227,6 +236,8 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   video_ = true;
+  g_hangup = 0;
+  signal(SIGHUP, OnHangup);
   if (!RealDisplay()) {
     error = "no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?); --headless runs without one";
     return false;

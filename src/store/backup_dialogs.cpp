@@ -1,0 +1,78 @@
+#include "store/backup_dialogs.h"
+
+#include "core/screen_text.h"
+#include "core/station.h"
+#include "core/station_table.h"
+#include "core/text.h"
+#include "store/backup_read.h"
+#include "store/backup_write.h"
+#include "store/file_path.h"
+
+namespace tavro {
+
+namespace {
+
+std::string Ask(Station& st, const std::string& prompt, const std::string& fallback) {
+  return st.hooks.AskWithDefault ? st.hooks.AskWithDefault(st, prompt, fallback) : fallback;
+}
+
+// The backups there are, five names to a row under the title row.
+void ListBackups(Station& st) {
+  if (st.platform.screen) st.platform.screen->Cls();
+  st.ui.DisplayMode = "OTHR";
+  std::vector<std::string> names;
+  for (std::string& n : st.platform.files->List("BAKS\\*.*"))
+    if (Left(n, 1) != ".") names.push_back(std::move(n));  // not the folder's note or a save under way
+  const int last_row = st.core.TextRows - 4;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const int row = 2 + static_cast<int>(i / 5);
+    if (row > last_row) break;
+    WriteAt(st, row, 1 + static_cast<int>(i % 5) * 16, Fit(names[i], 15), 7);
+  }
+}
+
+}  // namespace
+
+void ChooseBackupFile(Station& st, bool append) {
+  ListBackups(st);
+  std::string name = Trim(Ask(st, "File to reload (B for BACKUP):", ""));
+  if (name.empty()) return;
+  st.core.FileName = name == "B" ? "BACKUP.BK" : name;
+  if (!append) ClearTables(st);
+  ReadBackup(st);
+  if (st.ui.DisplayMode != "READ" && st.hooks.DrawMap) st.hooks.DrawMap(st);
+}
+
+void SaveAsStamped(Station& st) {
+  st.core.FileName = "BK" + st.core.LocalStamp + ".BK";
+  st.store.SaveHistoryToo = -1;
+  AskBackupName(st);
+}
+
+void AskBackupName(Station& st) {
+  CoreState& c = st.core;
+  WriteAt(st, c.TextRows - 1, 1, Space(79), 7);
+  std::string name = Trim(Ask(st, "Enter filename (B=BACKUP) ", c.FileName));
+  if (UCase(name) == "N") name.clear();
+  if (UCase(name) == "B") name = "BACKUP";
+  c.FileName = name;
+  MakeFilePath(st, "BAKS", "BK");
+  // Only a name of the operator's own brings the history and log along.
+  st.store.SaveHistoryToo = IsMainBackupName(c.FileName) ? 0 : -1;
+  SaveBackup(st);
+}
+
+void SaveOnQuit(Station& st) {
+  CoreState& c = st.core;
+  // FILE Quit offers the name; a signal or a closed window saves at once.
+  const bool asked = c.KeyIn == "Q" || st.ui.LastKey == "Q";
+  if (asked && !(st.platform.host && st.platform.host->QuitRequested())) {
+    c.FileName = "BACKUP.BK";
+    AskBackupName(st);
+    return;
+  }
+  c.FileName = "BAKS\\BACKUP.BK";
+  SaveBackup(st);
+}
+
+}  // namespace tavro

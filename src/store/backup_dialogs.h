@@ -1,0 +1,18 @@
+// The operator's side of the backups: FILE Load, Appnd and Save, and the
+// save of the quit sequence.
+#pragma once
+
+namespace tavro {
+
+struct Station;
+
+// FILE "Load" (append false: the tables are emptied first) and "Appnd".
+void ChooseBackupFile(Station& st, bool append);
+// FILE "Save": a name stamped with the local time, offered to the operator.
+void SaveAsStamped(Station& st);
+// The operator confirms or changes FileName, then it is saved.
+void AskBackupName(Station& st);
+// The save of the quit sequence: asked after FILE Quit, else at once.
+void SaveOnQuit(Station& st);
+
+}  // namespace tavro

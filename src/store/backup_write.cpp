@@ -1,0 +1,124 @@
+#include "store/backup_write.h"
+
+#include "core/error_trap.h"
+#include "core/screen_text.h"
+#include "core/station.h"
+#include "core/text.h"
+#include "store/history_log.h"
+
+namespace tavro {
+
+namespace {
+
+size_t At(int i) { return static_cast<size_t>(i); }
+
+// One line; a line break inside a row (a packet may carry one) becomes a
+// blank so that the row stays one line.
+void AddLine(std::string& out, std::string_view tag, std::string_view payload) {
+  out.append(tag);
+  const size_t start = out.size();
+  out.append(payload);
+  for (size_t i = start; i < out.size(); ++i)
+    if (out[i] == '\n' || out[i] == '\r') out[i] = ' ';
+  out.push_back('\n');
+}
+
+void AddMapView(const Station& st, std::string& out) {
+  const MapState& m = st.map;
+  AddLine(out, "c,", Str(m.MapCenterLat) + " ," + Str(m.MapCenterLon) + " ," + Str(m.MapRange) + " ");
+}
+
+void AddStatusAndPaths(const Station& st, std::string& out) {
+  const StationTable& t = st.table;
+  for (int i = 0; i <= t.StatusCount; ++i) AddLine(out, "l,", RTrimView(t.StatusLines[At(i)]));
+  for (int i = 1; i <= t.StationCount; ++i) AddLine(out, "d,", RTrimView(t.StationPath[At(i)]));
+}
+
+void AddStationsAndMonitor(const Station& st, std::string& out) {
+  const StationTable& t = st.table;
+  for (int i = 1; i <= t.StationCount; ++i) AddLine(out, "p,", RTrimView(t.StationLine[At(i)]));
+  for (int i = 1; i <= t.MonitorCount; ++i) AddLine(out, "a,", RTrimView(t.MonitorLines[At(i)]));
+}
+
+void AddMessages(Station& st, std::string& out) {
+  if (!st.hooks.BackupMessageRows) return;
+  for (const std::string& row : st.hooks.BackupMessageRows(st, 's')) AddLine(out, "s,", row);
+  for (const std::string& row : st.hooks.BackupMessageRows(st, 't')) AddLine(out, "t,", row);
+}
+
+void AddTraffic(const Station& st, std::string& out) {
+  const std::vector<std::string>& rows = st.rx.TrafficLines;
+  const int last = static_cast<int>(rows.size()) - 1;
+  if (last < 1) return;
+  const int index = st.rx.TrafficIndex >= 1 && st.rx.TrafficIndex <= last ? st.rx.TrafficIndex : last;
+  for (int k = 1; k <= last; ++k) {
+    const int row = (index + k - 1) % last + 1;
+    AddLine(out, "r,", RTrimView(rows[At(row)]));
+  }
+}
+
+void AddCountersAndResources(const Station& st, std::string& out) {
+  const StationTable& t = st.table;
+  for (int i = 0; i <= t.StationCount; ++i)
+    AddLine(out, "n,", Fit(Left(t.StationLine[At(i)], 9), 9) + RTrim(t.StationCounters[At(i)]));
+  for (int i = 0; i <= 9 && At(i) < st.rx.ResourceLines.size(); ++i)
+    AddLine(out, "x,", Fit(st.rx.ResourceLines[At(i)], 70));
+}
+
+void MarkSaved(Station& st) {
+  if (st.hooks.Beep) st.hooks.Beep(st, 2);
+  if (!st.platform.screen) return;
+  OnVisiblePage visible(st);
+  const int row = st.core.TextRows - 1;
+  st.platform.screen->Box(0, TextRowTop(st, row), 639, TextRowBottom(st, row), 14);
+}
+
+}  // namespace
+
+std::string BackupText(Station& st) {
+  std::string out;
+  AddMapView(st, out);
+  AddStatusAndPaths(st, out);
+  AddMessages(st, out);
+  AddStationsAndMonitor(st, out);
+  AddTraffic(st, out);
+  AddCountersAndResources(st, out);
+  return out;
+}
+
+bool IsNetworkName(const Station& st) {
+  const std::string& lan = st.settings.LanPath;
+  return !lan.empty() && Left(st.core.FileName, static_cast<int>(lan.size()) + 1) == lan + "\\";
+}
+
+FileTarget TargetOf(Station& st) {
+  FileTarget t;
+  t.files = st.platform.files;
+  t.path = st.core.FileName;
+  if (!IsNetworkName(st)) return t;
+  t.folder = st.platform.files->OpenFolder(st.settings.LanPath);
+  if (!t.folder) return t;  // a backend without folders of its own: the name as it is
+  t.files = t.folder.get();
+  t.path = Mid(t.path, static_cast<int>(st.settings.LanPath.size()) + 2);
+  return t;
+}
+
+void WriteBackup(Station& st) {
+  FileTarget t = TargetOf(st);
+  t.files->Write(t.path, BackupText(st));
+  MarkSaved(st);
+}
+
+void SaveBackup(Station& st) {
+  CoreState& c = st.core;
+  if (c.FileName != "BAKS\\") {
+    WriteAt(st, c.TextRows - 2, 1, " SAVING " + c.FileName, 14);
+    if (RunTrapped(st, [&] { WriteBackup(st); })) {
+      FlushHistory(st);
+      WriteMonitorLog(st);
+    }
+  }
+  st.store.SaveHistoryToo = 0;
+}
+
+}  // namespace tavro

@@ -1,0 +1,32 @@
+// Writing the backup of the station's live data, and the saves built on it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/files.h"
+
+namespace tavro {
+
+class Files;
+struct Station;
+
+// The whole backup text, sections in their written order.
+std::string BackupText(Station& st);
+// Writes FileName (already completed) as a backup, replacing it only once
+// the new file is whole; sounds the save alert and marks the row.
+void WriteBackup(Station& st);
+// The save of FileName: backup, then history and monitor log.
+void SaveBackup(Station& st);
+// True when FileName is the network backup (LanPath + "\" + name).
+bool IsNetworkName(const Station& st);
+// Where FileName lives: the network folder for the network backup, else
+// the working directory; path is the name within it.
+struct FileTarget {
+  std::unique_ptr<Files> folder;  // the network folder, when opened
+  Files* files = nullptr;
+  std::string path;
+};
+FileTarget TargetOf(Station& st);
+
+}  // namespace tavro

@@ -1,0 +1,24 @@
+#include "tx/object_commit.h"
+
+#include "core/commit.h"
+#include "core/station.h"
+
+namespace tavro {
+
+void CommitEdit(Station& st) {
+  CoreState& c = st.core;
+  CommitUpdate(st);
+  const int slot = c.CurrentSlot;
+  StationTable& t = st.table;
+  if (slot >= 0 && static_cast<size_t>(slot) < t.StationTxDecay.size()) {
+    t.StationTxDecay[static_cast<size_t>(slot)] = 5;
+    t.StationTxTime[static_cast<size_t>(slot)] = static_cast<float>(c.Now);
+  }
+  if (slot == 0) {
+    st.tx.PositionPeriod = 5;
+    st.tx.PositionDueTime = c.Now;
+  }
+  c.HookedSlot = -1;
+}
+
+}  // namespace tavro

@@ -1,0 +1,13 @@
+// The last step of an object edit: the edited image goes into the table
+// and onto the decaying transmit schedule.
+#pragma once
+
+namespace tavro {
+
+struct Station;
+
+// Commits WorkLine for CurrentSlot; the slot is sent at the next tick and
+// then ever less often (the own station: its position report).
+void CommitEdit(Station& st);
+
+}  // namespace tavro

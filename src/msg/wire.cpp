@@ -1,6 +1,7 @@
 #include "msg/wire.h"
 
 #include "core/station.h"
+#include "msg/message_backup.h"
 #include "msg/message_rx.h"
 #include "msg/message_table.h"
 #include "msg/message_tx.h"
@@ -16,6 +17,8 @@ void WireMsg(Station& st) {
   h.TransmitMessages = TransmitMessages;
   h.RebaseMessageTimes = RebaseMessageTimes;
   h.HurryMessages = HurryMessages;
+  h.BackupMessageRows = BackupMessageRows;
+  h.RestoreMessageRow = RestoreMessageRow;
   st.ui.MessageWindowRows = [](Station& s) { return MessageWindowRows(s); };
 }
 

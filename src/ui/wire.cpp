@@ -38,6 +38,10 @@ void WireCoreHooks(Station& st) {
   h.AskWithDefault = [](Station& s, const std::string& prompt, const std::string& fallback) {
     return AskWithDefault(s, fallback, prompt);
   };
+  h.AskWithDefaultOrN = [](Station& s, const std::string& prompt, const std::string& fallback) {
+    return AskWithDefault(s, fallback, prompt, true);
+  };
+  h.EnterPosition = [](Station& s, std::string& position) { return EnterPosition(s, position); };
   // Whoever draws the whole map puts the screen in map mode, so a station
   // can be hooked on the map shown at start.
   if (h.DrawMap) {

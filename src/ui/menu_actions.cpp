@@ -37,10 +37,6 @@ const std::vector<WaitingAction>& WaitingActions() {
       // INPUT and INPUT MY.
       {"AddObject", "Add object"},
       {"DfReport", "DF report"},
-      {"OwnPositionFromCursor", "Own position from cursor"},
-      {"MyIo", "I/O"},
-      {"MyHeading", "Vehicle heading"},
-      {"MyPosition", "Own position"},
       // OPERATIONS.
       {"FindCommand", "Find"},
       {"TrackReplay", "Track replay"},

@@ -27,7 +27,7 @@ class UiTest : public ::testing::Test {
     // Answers the transmit side provides.
     for (const char* name : {"XmtAll", "XmtCq", "XmtLastAck", "XmtStatus", "XmtPosition", "XmtObjects", "XmtQuery",
                              "XmtResources", "ResourceLines", "MyStatus", "PowerHeightGain", "UnprotoDialog",
-                             "ModeLine"})
+                             "ModeLine", "OwnPositionFromCursor", "MyPosition", "MyHeading", "MyIo"})
       Record(name);
   }
 

@@ -19,6 +19,7 @@ const std::vector<WaitingAction>& WaitingActions() {
       {"WxMenu", "WX menu"},
       {"ShowWeather", "Weather of a station"},
       {"HelpMenu", "HELP menu"},
+      {"DigiHelp", "Digipeater help"},
       {"CdMap", "CD map"},
       {"EditHooked", "Edit / move station"},
       {"GameStep", "Game"},

@@ -178,6 +178,13 @@ void InputMenu(Station& st) {
   }
 }
 
+void PathCommand(Station& st) {
+  st.ui.DisplayMode = "VIA";
+  // The help page comes with the text-file viewer; until then the dialog alone.
+  if (HasAction(st, "DigiHelp")) RunAction(st, "DigiHelp");
+  RunAction(st, "UnprotoDialog");
+}
+
 void OperationsMenu(Station& st) {
   std::string a = Left(
       AskMenu(st, "OPERATIONS:  ALARMSclear, COMM, Find, ReplayTrks, ShowALOHA, Unproto"), 1);
@@ -197,7 +204,7 @@ void OperationsMenu(Station& st) {
   } else if (a == "S") {
     RunAction(st, "ShowAloha");
   } else if (a == "U") {
-    RunAction(st, "UnprotoDialog");
+    PathCommand(st);
   }
 }
 

@@ -148,10 +148,7 @@ void SingleKey(Station& st) {
       if (st.ui.DisplayMode != "BLTN") NextWeatherStation(st);
       break;
     case 'Q': ShowNotice(st, "Use new FILE-QUIT command", 14); break;
-    case 'U':
-      st.ui.DisplayMode = "VIA";
-      RunAction(st, "UnprotoDialog");
-      break;
+    case 'U': PathCommand(st); break;
     case 14: NetControlKey(st); break;
     case 9:
       if (!st.core.Dozing) ShowStatusLines(st);

@@ -49,7 +49,7 @@ TEST(EnterPath, TheUnprotoDialogSetsThePathTheTncReportsBack) {
     UnprotoTnc tnc;
     tnc.Open({});
     m.st.platform.com[1] = &tnc;
-    m.Type({"O", "U"}, {c.typed});
+    m.Type({"U"}, {c.typed});
     EXPECT_TRUE(m.kb.Saw(" Enter a new path [ VIA WIDE,WIDE] or N?")) << c.typed;
     EXPECT_NE(tnc.written.find(std::string("\r") + c.command + "\r"), std::string::npos) << c.typed;
     EXPECT_EQ(m.st.tx.PathSetting, c.path) << c.typed;
@@ -64,6 +64,25 @@ TEST(EnterPath, UnprotoCommandPerAnswer) {
   EXPECT_EQ(UnprotoForAnswer("UN APRS", "VIA RELAY"), "UN APRS VIA RELAY");
   EXPECT_EQ(UnprotoForAnswer("UN APRS", "VIADUCT"), "UN APRS VIA VIADUCT");
   EXPECT_EQ(UnprotoForAnswer("UN APRS", "RELAY"), "UN APRS VIA RELAY");
+}
+
+TEST(EnterPath, BothPathCommandsShowTheDigipeaterHelpFirst) {
+  for (std::initializer_list<std::string> keys : {std::initializer_list<std::string>{"U"}, {"O", "U"}}) {
+    MenuStation m;
+    UnprotoTnc tnc;
+    tnc.Open({});
+    m.st.platform.com[1] = &tnc;
+    std::string order;
+    m.st.ui.Actions["DigiHelp"] = [&](Station& s) {
+      order += "help ";
+      EXPECT_EQ(s.ui.DisplayMode, "VIA");
+    };
+    m.st.hooks.ShowStatusRow = [&](Station&) { order += "dialog "; };
+    m.Type(keys, {"wide2-2"});
+    EXPECT_EQ(order, "help dialog dialog ");
+    EXPECT_EQ(m.st.tx.PathSetting, " VIA WIDE2-2");
+    EXPECT_EQ(m.st.ui.DisplayMode, "VIA");
+  }
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ void EnterOwnPosition(Station& st) {
 
 double HeadingFromAnswer(const std::string& answer, double mag_var) {
   double heading = Val(answer);
-  if (Right(Trim(answer), 1) == "M") heading += mag_var;
+  if (UCase(Right(Trim(answer), 1)) == "M") heading += mag_var;
   if (!std::isfinite(heading)) return 0;
   if (heading > 360) heading = std::fmod(heading, 360);
   if (heading < 0) heading = std::fmod(heading, 360) + 360;

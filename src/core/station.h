@@ -215,6 +215,12 @@ struct Hooks {
   std::function<void(Station&, double time)> HurryMessages;
   // The 20-character status box at the top right (suppressed on full pages).
   std::function<void(Station&, const std::string& text, int colour)> ShowStatusBox;
+  // --- Operator dialogs the transmit side's entries ask for.
+  // The latitude and longitude dialog on an 18-character position text
+  // (columns 19-36 of a station row), changed in place; false when given up.
+  std::function<bool(Station&, std::string& position)> EnterPosition;
+  // A line prompt with a default that also takes "N" for none (" or N? ").
+  std::function<std::string(Station&, const std::string& prompt, const std::string& fallback)> AskWithDefaultOrN;
 };
 
 struct Station {

@@ -43,7 +43,6 @@ struct WeatherStationState {
 struct DfState {
   double DfReportTime = 0;   // when the manual DF report was made (0 none)
   int DfPending = 0;         // a single-port bearing still to be read
-  double VehicleHeading = 0;
   int DfFixCount = 0;        // running number of DF fixes filed as stations
   LineFramer framer;
 };

@@ -108,7 +108,7 @@ void AddNovadfBearings(BearingSums& sums, std::string_view chars) {
 }
 
 bool FormatDfReport(Station& st, int bearing, int hits, int quality, const std::string& tag, std::string& record) {
-  bearing += static_cast<int>(st.devices.df.VehicleHeading);
+  bearing += static_cast<int>(st.map.OwnHeading);
   if (bearing > 360) bearing -= 360;
   if (bearing == 0) bearing = 1;
   const std::string report = Digits(bearing, 3) + "/" + NumText(hits) + NumText(RangeDigit(st)) + NumText(quality);
@@ -167,13 +167,13 @@ std::string ConvertBearing(Station& st, const std::string& answer) {
   double b = Val(a);
   const char last = a.empty() ? ' ' : a.back();
   if (last == 'R') {
-    if (st.devices.df.VehicleHeading == 0) {
+    if (st.map.OwnHeading == 0) {
       TopNotice(st, " Vehicle HEADING is ZERO!  Use INPUT-MY-HEADING to set!", 12);
       if (st.hooks.Beep) st.hooks.Beep(st, 1);
       st.platform.host->Wait(2);
       b = 0;
     } else {
-      b += st.devices.df.VehicleHeading;
+      b += st.map.OwnHeading;
     }
   } else if (last == 'M') {
     b += st.settings.MagVar;
@@ -209,17 +209,6 @@ void ExpireDfReport(Station& st) {
   std::string& own = st.table.StationLine[0];
   own = Fit(Left(own, 37) + "Beam heading canceled after 2 hours", StationTable::kLineWidth);
   df.DfReportTime = 0;
-}
-
-void EnterVehicleHeading(Station& st) {
-  const std::string a = UCase(Trim(Ask(st, "Vehicle heading (End with M for magnetic)", "")));
-  if (a.empty()) return;
-  double h = Val(a);
-  if (a.back() == 'M') h += st.settings.MagVar;
-  if (h >= 360) h -= 360;
-  if (h < 0) h += 360;
-  st.devices.df.VehicleHeading = std::trunc(h);
-  SetMid(st.table.StationLine[0], 38, Digits(static_cast<long>(h), 3));
 }
 
 }  // namespace tavro

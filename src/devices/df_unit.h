@@ -35,7 +35,5 @@ void EnterDfReport(Station& st, std::string& record);
 std::string ConvertBearing(Station& st, const std::string& answer);
 // The hourly check: a manual report older than two hours is cancelled.
 void ExpireDfReport(Station& st);
-// The INPUT MY "Heading" entry.
-void EnterVehicleHeading(Station& st);
 
 }  // namespace tavro

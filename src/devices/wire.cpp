@@ -62,7 +62,6 @@ void WireDf(Station& st) {
     s.core.WorkLine = record;
     CommitUpdate(s);
   };
-  st.ui.Actions["MyHeading"] = [](Station& s) { EnterVehicleHeading(s); };
 }
 
 }  // namespace

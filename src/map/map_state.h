@@ -177,7 +177,7 @@ struct MapState {
   double FadeMinutes = 80;  // 0: no fading
   int WarMode = 0;
   int PlotMode = 0;         // 0, -1 FixedPHG, 99 PHG, 98 Hops, 2 DF strength, 3 after DF
-  double OwnHeading = 0;
+  double OwnHeading = 0;  // also the vehicle heading: INPUT MY "Heading", the GPS course
   double BaseAltitude = 0;  // feet
   int ReplayDots = 0;
   int IconsMode = 0;        // the last key was "*": every station passes, unflagged get no label

@@ -92,19 +92,31 @@ void ReadTncPath(Station& st) {
   st.tx.PathSetting = PathFromUnprotoReply(reply);
 }
 
+namespace {
+
+std::string AskPath(Station& st, const std::string& fallback) {
+  if (st.hooks.AskWithDefaultOrN) return st.hooks.AskWithDefaultOrN(st, "Enter a new path", fallback);
+  return AskSetting(st, "Enter a new path", fallback);
+}
+
+}  // namespace
+
+std::string UnprotoForAnswer(const std::string& command, const std::string& answer) {
+  if (answer.empty() || Left(answer, 2) == " V") return command + answer;
+  // Typed without the leading blank, "VIA" is still the keyword, not a digi.
+  if (Left(answer, 4) == "VIA ") return command + " " + answer;
+  return command + " VIA " + answer;
+}
+
 void EnterPath(Station& st) {
   TxState& tx = st.tx;
   WriteTnc(st, "\x03");
   TncPause(st, 0.5);
   if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
   ReadTncPath(st);
-  std::string answer = UCase(AskSetting(st, "Enter a new path", tx.PathSetting));
+  std::string answer = UCase(AskPath(st, tx.PathSetting));
   if (answer == "N") answer.clear();
-  if (Left(answer, 2) == " V" || answer.empty()) {
-    SendToTnc(st, tx.UnprotoCommand + answer);
-  } else {
-    SendToTnc(st, tx.UnprotoCommand + " VIA " + answer);
-  }
+  SendToTnc(st, UnprotoForAnswer(tx.UnprotoCommand, answer));
   TncPause(st, 0.003 * static_cast<double>(answer.size()) + 0.2);
   ReadTncPath(st);
   TncPause(st, 0.02);

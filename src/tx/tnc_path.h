@@ -21,6 +21,9 @@ void ChangePath(Station& st);
 void ReadTncPath(Station& st);
 // PathSetting from a reply to "UN": from the blank before "VIA", or empty.
 std::string PathFromUnprotoReply(const std::string& reply);
+// The UNPROTO command for an answer to "Enter a new path": as given when it
+// begins " V", the command alone when empty, else " VIA " + the digis.
+std::string UnprotoForAnswer(const std::string& command, const std::string& answer);
 // The operator's "Enter a new path" command.
 void EnterPath(Station& st);
 // The TNC refresh before a scheduled status report: MYCALL, the quit

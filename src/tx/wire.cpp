@@ -1,8 +1,10 @@
 #include "tx/wire.h"
 
 #include "core/station.h"
+#include "core/text.h"
 #include "tx/link_state.h"
 #include "tx/meteor_scatter.h"
+#include "tx/own_data_entry.h"
 #include "tx/port_setup.h"
 #include "tx/query_reply.h"
 #include "tx/schedule.h"
@@ -29,6 +31,12 @@ void WireTx(Station& st) {
   h.AnswerWxQuery = AnswerWxQuery;
   h.AnswerCqPing = AnswerCqPing;
   RegisterTransmitActions(st);
+  auto& a = st.ui.Actions;
+  // INPUT "S" (Save-pos) and "U" (Up-pos) share the name; the key tells them apart.
+  a["OwnPositionFromCursor"] = [](Station& s) { OwnPositionFromCursor(s, Left(s.ui.LastKey, 1) == "U" ? '+' : '*'); };
+  a["MyPosition"] = EnterOwnPosition;
+  a["MyHeading"] = EnterVehicleHeading;
+  a["MyIo"] = EnterIo;
 }
 
 }  // namespace tavro

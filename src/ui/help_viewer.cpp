@@ -137,6 +137,8 @@ void HelpFile(Station& st, const std::string& mode, const std::string& name) {
 
 }  // namespace
 
+void ShowDigiHelp(Station& st) { HelpFile(st, "VIA", "UNPROTO2.sys"); }
+
 PagerFile PagerFileFor(const Station& st, const std::string& name, int dir_code) {
   PagerFile f;
   f.path = name;
@@ -201,7 +203,7 @@ void HelpMenu(Station& st) {
   if (a == "A") {
     ShowTitle(st);
   } else if (a == "D") {
-    HelpFile(st, "VIA", "UNPROTO2.sys");
+    ShowDigiHelp(st);
     ShowStatusLines(st);
   } else if (a == "H") {
     HelpFile(st, "HELP", "TAVROHLP.sys");

@@ -23,6 +23,8 @@ PagerFile PagerFileFor(const Station& st, const std::string& name, int dir_code)
 // Shows FileName page by page: Page Down, space and Enter show the next
 // page, Down one more line, Q ends; 80 seconds without a key end it too.
 void ShowTextFile(Station& st, int dir_code);
+// The paths and digipeaters page (SYSTEM\UNPROTO2.sys), before the path dialog.
+void ShowDigiHelp(Station& st);
 
 // The HELP menu (F1 and "?").
 void HelpMenu(Station& st);

@@ -9,10 +9,6 @@ const std::vector<WaitingAction>& WaitingActions() {
   static const std::vector<WaitingAction> kActions = {
       // Single keys and extended keys.
       {"GameStep", "Game"},
-      // INPUT and INPUT MY.
-      {"OwnPositionFromCursor", "Own position from cursor"},
-      {"MyIo", "I/O"},
-      {"MyPosition", "Own position"},
       // SETUP.
       {"MODES *", "MODES"},
   };

@@ -202,6 +202,12 @@ void InputMenu(Station& st) {
   }
 }
 
+void PathCommand(Station& st) {
+  st.ui.DisplayMode = "VIA";
+  RunAction(st, "DigiHelp");
+  RunAction(st, "UnprotoDialog");
+}
+
 void OperationsMenu(Station& st) {
   std::string a = Left(
       AskMenu(st, "OPERATIONS:  ALARMSclear, COMM, Find, ReplayTrks, ShowALOHA, Unproto"), 1);
@@ -221,7 +227,7 @@ void OperationsMenu(Station& st) {
   } else if (a == "S") {
     RunAction(st, "ShowAloha");
   } else if (a == "U") {
-    RunAction(st, "UnprotoDialog");
+    PathCommand(st);
   }
 }
 

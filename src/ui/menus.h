@@ -14,6 +14,8 @@ void PrintMenu(Station& st);
 void InputMenu(Station& st);
 void InputMyMenu(Station& st);
 void OperationsMenu(Station& st);
+// The U key and OPERATIONS "U": the digipeater help page, then the path dialog.
+void PathCommand(Station& st);
 // Returns the answer so the dispatcher can follow it up.
 std::string ControlsMenu(Station& st);
 void BandsMenu(Station& st);

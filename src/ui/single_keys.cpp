@@ -96,11 +96,6 @@ void KillOldMessagesKey(Station& st) {
   if (Right(st.ui.DisplayMode, 4) == "READ" && !st.settings.OperatorLock) RunAction(st, "KillOldMessages");
 }
 
-void UnprotoKey(Station& st) {
-  st.ui.DisplayMode = "VIA";
-  RunAction(st, "UnprotoDialog");
-}
-
 // "?" is F1's menu; the CD map follows its M answer the same way.
 void HelpKey(Station& st) {
   RunAction(st, "HelpMenu");
@@ -150,7 +145,7 @@ const std::vector<SingleKeyCommand>& SingleKeyCommands() {
          if (s.ui.DisplayMode != "BLTN") NextWeatherStation(s);
        }},
       {'Q', "Q", [](S s) { ShowNotice(s, "Use new FILE-QUIT command", 14); }},
-      {'U', "U", UnprotoKey},
+      {'U', "U", PathCommand},
       {14, "Ctrl-N", NetControlKey},
       {9, "Tab", [](S s) {
          if (!s.core.Dozing) ShowStatusLines(s);

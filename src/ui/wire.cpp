@@ -45,6 +45,10 @@ void WireCoreHooks(Station& st) {
   h.AskWithDefault = [](Station& s, const std::string& prompt, const std::string& fallback) {
     return AskWithDefault(s, fallback, prompt);
   };
+  h.AskWithDefaultOrN = [](Station& s, const std::string& prompt, const std::string& fallback) {
+    return AskWithDefault(s, fallback, prompt, true);
+  };
+  h.EnterPosition = [](Station& s, std::string& position) { return EnterPosition(s, position); };
 }
 
 void WireMapCallouts(Station& st) {
@@ -60,6 +64,7 @@ void WireAuxTools(Station& st) {
   auto& a = st.ui.Actions;
   a["FindCommand"] = [](Station& s) { ActOnFind(s, FindCommand(s)); };
   a["HelpMenu"] = HelpMenu;
+  a["DigiHelp"] = ShowDigiHelp;
   a["CdMap"] = ShowCdMap;
   a["FileDosShell"] = DosShell;
   a["ShowAloha"] = [](Station& s) {

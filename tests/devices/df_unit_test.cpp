@@ -57,7 +57,7 @@ TEST_F(DfTest, UnitBearingsAveragedIntoTheReport) {
 
 TEST_F(DfTest, VehicleHeadingIsAddedAndTheReportCanBeDueNow) {
   st.settings.DfUnitKind = 99;
-  st.devices.df.VehicleHeading = 300;
+  st.map.OwnHeading = 300;
   st.tx.DeviceTxRate = 20;
   st.tx.PositionDueTime = st.core.Now + 500;
   ts.fake.com[2].Feed("90\r\n90\r\n" + std::string(8, '\n'));
@@ -85,7 +85,7 @@ TEST_F(DfTest, BearingConversions) {
       {0, 0, "90", "090"},    {0, 0, "45R", "000"},   {0, 0, "-20", "340"},
   };
   for (const Case& c : cases) {
-    st.devices.df.VehicleHeading = c.heading;
+    st.map.OwnHeading = c.heading;
     st.settings.MagVar = c.magvar;
     EXPECT_EQ(ConvertBearing(st, c.answer), c.bearing) << c.answer;
   }

@@ -4,7 +4,6 @@
 #include "rx/packet_input.h"
 #include "rx/path_analysis.h"
 #include "rx/weather_report.h"
-#include "tx/terminal_mode.h"
 
 namespace tavro {
 
@@ -13,8 +12,6 @@ void WireRx(Station& st) {
   st.hooks.PlaceInVicinity = [](Station& s) {
     return VicinityPlace(s, s.rx.Line, s.rx.SourceEnd, s.rx.PayloadStart);
   };
-  // A connection to the TNC hands the keyboard to the terminal.
-  st.hooks.ConnectNotice = [](Station& s, const std::string& line) { TerminalMode(s, "T", line); };
   // Weather: the alarm test runs on the decoded image, which has the row's columns.
   st.hooks.DecodeWeatherText = [](Station& s, const std::string&) { return WeatherAlarmCheck(s, s.core.PrevLine); };
   st.hooks.DecodeRawWeather = [](Station& s) { return RawWeatherPacket(s); };

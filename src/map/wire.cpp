@@ -29,7 +29,6 @@ void WireMap(Station& st) {
   st.hooks.LoadMapList = [](Station& s) { LoadMapList(s); };
   st.hooks.CaptureCursorSprite = [](Station& s) { CaptureCursorSprite(s); };
   st.hooks.CentreOnStation = [](Station& s) { CentreOnStation(s, s.core.CurrentSlot); };
-  st.map.callouts.InMapMode = [](Station& s) { return Left(s.ui.DisplayMode, 3) == " MP"; };
   st.map.callouts.HistoryCount = [](Station& s) { return s.core.HistoryCount; };
   // Station plotting. The commit step draws the stored row of CurrentSlot
   // with flags 2 (over the old symbol), then the new line from the scratch

@@ -292,7 +292,6 @@ void AfterKey(Station& st) {
     c.HookedSlot = -1;
     st.map.CursorPositionText.clear();
   }
-  if (st.tx.GameMode && HasAction(st, "GameStep")) RunAction(st, "GameStep");
   if (st.ui.NewBulletinFlag && c.Now - st.ui.BulletinNoticeTime > 10) {
     ShowNotice(st, "NEW BULLETIN! CK B-PAGE", 13);
     SendCw(st, "B");

@@ -128,6 +128,33 @@ void SetupSubMenu(Station& st, const std::string& prefix, const std::string& men
   if (!a.empty()) RunAction(st, prefix + " " + a);
 }
 
+void ToggleReal(double& flag) { flag = flag ? 0 : -1; }
+
+// Each answer switches a mode; the TNC then gets its mode-dependent
+// commands again (the destination may have changed).
+void ModesMenu(Station& st) {
+  const std::string a = Left(AskMenu(st, "MODES:  Autospace, altNet, Master, OutNEWgga, Special, WayPTS, ZipLan"), 1);
+  if (a == "A") {
+    ToggleReal(st.settings.AutoSpaceMode);
+  } else if (a == "N") {
+    st.tx.AltNetAddress = UCase(Trim(AskWithDefault(st, st.tx.AltNetAddress, "Enter AltNet TO address")));
+  } else if (a == "M") {
+    st.rx.MasterRelayTag = st.rx.MasterRelayTag.empty() ? ",ZDIGI" : "";
+  } else if (a == "O") {
+    Toggle(st.settings.GpsOutAll);
+  } else if (a == "S") {
+    Toggle(st.tx.SpecialMode);
+    if (st.tx.SpecialMode) st.rx.AprsOnlyFilter = -1;
+  } else if (a == "W") {
+    Toggle(st.devices.gps.WaypointInput);
+  } else if (a == "Z") {
+    Toggle(st.tx.ZipLanMode);
+  } else {
+    return;
+  }
+  InitialiseTnc(st, 0);
+}
+
 }  // namespace
 
 std::string SetupMenu(Station& st) {
@@ -144,7 +171,7 @@ std::string SetupMenu(Station& st) {
   } else if (a == "G") {
     SetupGpsMenu(st);
   } else if (a == "M") {
-    SetupSubMenu(st, "MODES", "MODES:  Autospace, altNet, Master, OutNEWgga, Special, WayPTS, ZipLan");
+    ModesMenu(st);
   } else if (a == "O") {
     SetupOtherMenu(st);
   } else if (a == "P") {

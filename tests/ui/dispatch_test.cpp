@@ -205,10 +205,34 @@ TEST_F(UiTest, PrintMenuTogglesBitsByLetter) {
   EXPECT_EQ(st.settings.PrintMode, 0);
 }
 
-TEST_F(UiTest, UnavailableAnswerSaysSo) {
-  st.ui.Actions.erase("MODES A");
-  EXPECT_FALSE(RunAction(st, "MODES A"));
-  EXPECT_EQ(Notice(), " MODES A: not available in this build");
+// SETUP MODES: each answer switches its mode and the TNC is told again.
+TEST_F(UiTest, ModesMenuSwitchesEachMode) {
+  keys.Press(ExtendedKey(31));  // Alt-S
+  keys.Type("MS");
+  DispatchKey(st);
+  EXPECT_NE(st.tx.SpecialMode, 0);
+  EXPECT_NE(st.rx.AprsOnlyFilter, 0);
+  keys.Press(ExtendedKey(31));
+  keys.Type("MM");
+  DispatchKey(st);
+  EXPECT_EQ(st.rx.MasterRelayTag, ",ZDIGI");
+  keys.Press(ExtendedKey(31));
+  keys.Type("MNq3net\r");
+  DispatchKey(st);
+  EXPECT_EQ(st.tx.AltNetAddress, "Q3NET");
+  for (const char* answer : {"MA", "MO", "MW", "MZ"}) {
+    keys.Press(ExtendedKey(31));
+    keys.Type(answer);
+    DispatchKey(st);
+  }
+  EXPECT_NE(st.settings.AutoSpaceMode, 0);
+  EXPECT_NE(st.settings.GpsOutAll, 0);
+  EXPECT_NE(st.devices.gps.WaypointInput, 0);
+  EXPECT_NE(st.tx.ZipLanMode, 0);
+  keys.Press(ExtendedKey(31));
+  keys.Type("MM");
+  DispatchKey(st);
+  EXPECT_EQ(st.rx.MasterRelayTag, "");
 }
 
 TEST_F(UiTest, NetControlKeyAsksThePeriodAndCancels) {

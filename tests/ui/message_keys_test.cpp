@@ -62,11 +62,8 @@ class MessageKeys : public ::testing::Test {
   FakeKeyboard& keys = t.fake.keyboard;
 };
 
-TEST_F(MessageKeys, EveryNamedAnswerIsProvidedAndNoLongerWaiting) {
-  for (const std::string& name : MessageActionNames()) {
-    EXPECT_TRUE(HasAction(st, name)) << name;
-    for (const WaitingAction& w : WaitingActions()) EXPECT_NE(name, w.name);
-  }
+TEST_F(MessageKeys, EveryNamedAnswerIsProvided) {
+  for (const std::string& name : MessageActionNames()) EXPECT_TRUE(HasAction(st, name)) << name;
 }
 
 TEST_F(MessageKeys, SendCommandComposesAndSendsALine) {

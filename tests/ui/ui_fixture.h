@@ -25,8 +25,7 @@ class UiTest : public ::testing::Test {
     st.core.TextRows = 43;
     st.core.AltTextRows = 25;
     st.core.RowHeight = 8;
-    for (const WaitingAction& a : WaitingActions()) Record(a.name);
-    // The answers other subsystems give are recorded the same way.
+    // The answers the subsystems give are recorded instead of run.
     Station wired(st.platform);
     WireStation(wired);
     for (const auto& entry : wired.ui.Actions) Record(entry.first);

@@ -36,10 +36,6 @@ void Mark(Station& st, const std::string& text) {
   s->SetColour(keep);
 }
 
-void CloseChannels(Station& st, int which) {
-  if (st.hooks.CloseFileChannels) st.hooks.CloseFileChannels(st, which);
-}
-
 bool ApplyProbe(Station& st, int code) {
   CoreState& c = st.core;
   if (code != errc::kIllegalCall || c.ActiveProbe == kNoProbe) return false;
@@ -102,7 +98,6 @@ void ShowResumed(Station& st) {
 
 [[noreturn]] void GeneralBox(Station& st, int code) {
   CoreState& c = st.core;
-  CloseChannels(st, 2);
   {
     OnVisiblePage visible(st);
     DrawErrorBox(st, code);
@@ -147,9 +142,9 @@ bool TrapError(Station& st, int code) {
   if (st.hooks.SendCw) st.hooks.SendCw(st, "EH");
   switch (code) {
     case 24: case 25: case 26: case 27: Mark(st, "*DEVICE FAULT* "); return false;
-    case errc::kFileNotFound: Mark(st, c.FileName + "NotFnd"); CloseChannels(st, 1); return false;
-    case errc::kBadChannel: Mark(st, c.FileName + "-Bad #"); CloseChannels(st, 1); return false;
-    case errc::kBadFileName: Mark(st, c.FileName + "BadNme"); CloseChannels(st, 1); return false;
+    case errc::kFileNotFound: Mark(st, c.FileName + "NotFnd"); return false;
+    case errc::kBadChannel: Mark(st, c.FileName + "-Bad #"); return false;
+    case errc::kBadFileName: Mark(st, c.FileName + "BadNme"); return false;
     case errc::kReadPastEnd: return false;
     case errc::kSyntax: Mark(st, "SYNTAX-error"); break;
     case errc::kPathNotFound: Mark(st, "ERROR! Check your TAVRO SUBDIRECTORIES"); return false;

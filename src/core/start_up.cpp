@@ -66,7 +66,6 @@ void SetUpScreen(Station& st) {
 void SetUpMouseAndMap(Station& st) {
   Mouse* mouse = st.platform.mouse;
   st.core.MousePresent = mouse && mouse->Reset() ? -1 : 0;
-  Call(st, st.hooks.SetMapGeometry);
   Call(st, st.hooks.CaptureCursorSprite);
 }
 

@@ -137,7 +137,6 @@ struct Hooks {
   std::function<void(Station&)> FirstRunSetup;  // the first-time dialog
   std::function<void(Station&)> LoadMapList;
   std::function<void(Station&)> LoadBackup;     // reads FileName ("BACKUP.BK")
-  std::function<void(Station&)> SetMapGeometry;       // map-window constants of the screen mode
   std::function<void(Station&)> CaptureCursorSprite;
   std::function<void(Station&)> OpenPorts;      // opens the ports and initialises the TNC
   // --- Main loop.
@@ -180,8 +179,6 @@ struct Hooks {
   // message capacity, an outgoing line rescheduled within a minute).
   std::function<std::vector<std::string>(Station&, char tag)> BackupMessageRows;
   std::function<void(Station&, char tag, const std::string& text)> RestoreMessageRow;
-  // --- Error trap: closes the data-file channel (which 1) or both (2).
-  std::function<void(Station&, int which)> CloseFileChannels;
   // --- End of the run, on FILE Quit, a quit request of the window or a
   // signal: RunQuitSequence (core/main_loop.h) calls these in this order.
   std::function<void(Station&)> SaveOnQuit;  // backups and logs

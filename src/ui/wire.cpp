@@ -56,6 +56,7 @@ void WireMapCallouts(Station& st) {
   c.AskMenu = [](Station& s, const std::string& menu) { return AskMenu(s, menu); };
   c.ShowMapFrame = [](Station& s) { ShowMapFrame(s); };
   c.ShowHooked = [](Station& s, int slot) { ShowHooked(s, slot); };
+  c.ShowHookedDetail = [](Station& s) { ShowHooked(s, s.core.HookedSlot); };
   c.InMapMode = [](Station& s) { return MapShown(s); };
 }
 

@@ -7,6 +7,7 @@
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "devices/df_unit.h"
 #include "map/symbol_names.h"
 #include "tx/object_commit.h"
 #include "ui/cw.h"
@@ -116,6 +117,7 @@ std::string EditReport(Station& st, std::string& image) {
   if (Column(t, 27, 1) + Column(t, 37, 1) == "\\l") {
     width = EnterAreaFields(st, t);
   } else if (CharAt(t, 37) == '\\') {
+    EnterDfReport(st, t);
     start = 54;  // the DF fields stand before the comment
   } else {
     EnterCourseSpeed(st, t);

@@ -104,5 +104,15 @@ TEST_F(ObjectEntry, MoveTakesTheCursorPositionWithoutADialog) {
   EXPECT_EQ(st.table.StationTxDecay[1], 5);
 }
 
+// A DF report's dialog fills the bearing fields; its comment follows them.
+TEST_F(ObjectEntry, DfReportObjectGetsItsBearingBeforeTheComment) {
+  std::string image = Fit("FOX       *241210z3859.12N\\07629.34W\\", 80);
+  keys.Type("\r90\r7\rfox hunt\r\rY");
+  EXPECT_EQ(EditReport(st, image), "Y");
+  EXPECT_EQ(Mid(image, 37, 1), "\\");
+  EXPECT_EQ(Mid(image, 45, 9), "/090/907/") << image;  // bearing, then N=9 (manual), range, quality
+  EXPECT_EQ(RTrim(Mid(image, 54)), "fox hunt");
+}
+
 }  // namespace
 }  // namespace tavro::test

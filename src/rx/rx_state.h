@@ -30,6 +30,7 @@ struct RxState {
   // Receive settings kept in the configuration file.
   int HfGateFilter = 0;        // FILTERS "HFgate"
   std::string MasterRelayTag;  // empty: no relay
+  double SatelliteHeardTime = 0;  // a space station of SpecialCalls was last heard
   int VicinityOff = 0;         // OTHER "Vcnty"
 
   // --- Packet input and header parsing.

@@ -149,8 +149,8 @@ void SatelliteAuto(Station& st) {
   TxState& tx = st.tx;
   RxState& rx = st.rx;
   const double now = st.core.Now;
-  if (st.settings.AutoSpaceMode && !rx.DigipeatSuccess && now > 10 && now - tx.SatelliteHeardTime < 9) {
-    tx.SatelliteHeardTime = 0;
+  if (st.settings.AutoSpaceMode && !rx.DigipeatSuccess && now > 10 && now - rx.SatelliteHeardTime < 9) {
+    rx.SatelliteHeardTime = 0;
     tx.StatusPeriod = 4;
     tx.StatusDueTime = now + Random01(st) * 15;
   } else if (now > 600 && now - rx.DigipeatTime > 600) {

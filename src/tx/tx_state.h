@@ -74,7 +74,6 @@ struct TxState {
   int ObjectsPending = 0;
   std::string TransmitNow;  // "X": every report goes now
   double LastXmtCommandTime = 0;
-  double SatelliteHeardTime = 0;  // a space station was last heard
   double LastDayTime = 0;
   double LastCqAnswerTime = -100;  // "Ping!" / "?CQ?" last answered
 

@@ -139,6 +139,16 @@ TEST_F(ReceiveTest, PathHoldsHeardMarkAndHeaderAndCountsPackets) {
   EXPECT_EQ(st.table.StationCounters[static_cast<size_t>(slot)][0], static_cast<char>(34));
 }
 
+// The satellite auto mode waits for a packet from a listed space station.
+TEST_F(ReceiveTest, APacketFromAListedSpaceStationIsNoted) {
+  st.settings.SpecialCalls = "RS0ISS,ARISS,PCSAT,ECHO";
+  st.core.Now = 1000;
+  Receive("K1ABC>APRS,WIDE2-2:!4903.50N/07201.75W-Test");
+  EXPECT_EQ(st.rx.SatelliteHeardTime, 0);
+  Receive("RS0ISS>CQ,ARISS:>ISS crossband repeater on");
+  EXPECT_EQ(st.rx.SatelliteHeardTime, 1000);
+}
+
 TEST_F(ReceiveTest, RelayedPacketKeepsInnerHeaderThenOuterPath) {
   Receive("IGATE>APRS,WIDE2-1:}N0CALL>APRS,TCPIP*:!4903.50N/07201.75W-via");
   EXPECT_EQ(RTrim(Path(SlotOf("N0CALL"))), " N0CALL>APRS,TCPIP*,>APRS,WIDE2-1:");

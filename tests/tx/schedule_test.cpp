@@ -297,13 +297,13 @@ TEST(Schedule, NotDigipeatedWarningOncePerTransmission) {
 TEST(Schedule, SatelliteAutoModeSpeedsUpTheStatus) {
   ScheduledStation s;
   s.st.settings.AutoSpaceMode = -1;
-  s.st.tx.SatelliteHeardTime = 39995;
+  s.st.rx.SatelliteHeardTime = 39995;
   s.st.tx.StatusPeriod = 300;
   SatelliteAuto(s.st);
   EXPECT_DOUBLE_EQ(s.st.tx.StatusPeriod, 4);
   EXPECT_GE(s.st.tx.StatusDueTime, 40000);
   EXPECT_LT(s.st.tx.StatusDueTime, 40015);
-  EXPECT_DOUBLE_EQ(s.st.tx.SatelliteHeardTime, 0);
+  EXPECT_DOUBLE_EQ(s.st.rx.SatelliteHeardTime, 0);
   s.st.rx.DigipeatSuccess = -1;
   s.st.rx.DigipeatTime = 39000;
   SatelliteAuto(s.st);

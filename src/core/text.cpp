@@ -240,6 +240,20 @@ std::string_view RTrimView(std::string_view s) {
 
 std::string RTrim(std::string_view s) { return std::string(RTrimView(s)); }
 
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
 std::string LTrim(std::string_view s) {
   size_t begin = s.find_first_not_of(' ');
   return begin == std::string_view::npos ? std::string() : std::string(s.substr(begin));

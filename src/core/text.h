@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavro {
 
@@ -56,6 +57,8 @@ std::string Str(double n);
 std::string NumText(double n);
 
 std::string RTrim(std::string_view s);
+// The lines of a text file, each without its line end (LF or CR LF).
+std::vector<std::string> SplitLines(std::string_view text);
 // RTrim as a view into s (valid only while s is).
 std::string_view RTrimView(std::string_view s);
 std::string LTrim(std::string_view s);

@@ -30,20 +30,6 @@ constexpr OverlaySet kSets[] = {
     {'S', "STORES", 1, 128},     {'V', "VOICE.", 1, 128},   {'W', "NWR.", 1, 128},     {'Z', "ZIPCODES.", 1, 128},
 };
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
 std::string Ask(Station& st, const std::string& prompt, const std::string& fallback) {
   return st.hooks.AskWithDefault ? st.hooks.AskWithDefault(st, prompt, fallback) : fallback;
 }
@@ -102,7 +88,7 @@ void LoadOverlaySet(Station& st, char key, const std::string& other_name) {
   const bool add = Left(m.callouts.AskMenu ? m.callouts.AskMenu(st, "[A] Add to p-list or Onetime-Overlay [O]") : "", 1) == "A";
   if (set->plot_mode != 1) m.PlotMode = set->plot_mode;
   if (m.MapRange > set->label_limit) m.CallsOn = 0;
-  for (const std::string& line : Lines(text)) {
+  for (const std::string& line : SplitLines(text)) {
     if (Left(line, 1) == "*") {
       MapPrompt(st, Left(line, 78), 15);
     } else if (std::string row = OverlayRow(line, st.core.UtcStamp); !row.empty()) {
@@ -132,7 +118,7 @@ struct MileRecord {
 
 std::vector<MileRecord> ReadMileRecords(const std::string& text) {
   std::vector<MileRecord> records;
-  std::vector<std::string> lines = Lines(text);
+  std::vector<std::string> lines = SplitLines(text);
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::string& l = lines[i];
     const int a = Instr(l, ","), b = a ? Instr(l, ",", a + 1) : 0, c = b ? Instr(l, ",", b + 1) : 0;

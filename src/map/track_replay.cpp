@@ -139,20 +139,6 @@ void ShowTrackFiles(Station& st) {
     if (Left(n, 1) != "." && row < st.core.TextRows - 4) WriteAt(st, row++, 1, n, 7);
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
 }  // namespace
 
 void ReplayTrackFile(Station& st) {

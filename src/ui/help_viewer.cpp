@@ -22,20 +22,6 @@ constexpr double kGiveUpSeconds = 80;
 constexpr int kTextColour = 7;
 
 // The lines of a text, without their line ends.
-std::deque<std::string> LinesOf(const std::string& text) {
-  std::deque<std::string> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    at = end + 1;
-  }
-  return lines;
-}
-
 // The rows above the pager's footer, scrolled like a terminal.
 class PagerWindow {
  public:
@@ -165,7 +151,8 @@ void ShowTextFile(Station& st, int dir_code) {
   ClearRow(st, 1);
   const int bottom = st.core.TextRows;
   ShowFramedRow(st, bottom, " F1(HELP)-FILES:   Use Down arrow key and PgDN to scroll.  Q to QUIT.", 11);
-  PageThrough(st, LinesOf(text), f.page_lines);
+  const std::vector<std::string> lines = SplitLines(text);
+  PageThrough(st, std::deque<std::string>(lines.begin(), lines.end()), f.page_lines);
   ClearRow(st, bottom);
 }
 

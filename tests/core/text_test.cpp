@@ -211,5 +211,12 @@ TEST(Text, AppendDigitsWritesTheFieldAfterTheText) {
   EXPECT_EQ(wide, "x0009223372036854775807");
 }
 
+TEST(SplitLines, LineEndsOfEitherKindAndNoEmptyLastLine) {
+  EXPECT_EQ(SplitLines("a\r\nb\n"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(SplitLines("a\n\nb"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(SplitLines("x\r"), (std::vector<std::string>{"x"}));
+  EXPECT_TRUE(SplitLines("").empty());
+}
+
 }  // namespace
 }  // namespace tavro

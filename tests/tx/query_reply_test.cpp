@@ -14,13 +14,8 @@
 namespace tavro {
 namespace {
 
+using test::Count;
 using test::TxStation;
-
-int Count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 struct QueryStation : TxStation {
   QueryStation() {

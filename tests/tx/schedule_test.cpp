@@ -15,13 +15,8 @@
 namespace tavro {
 namespace {
 
+using test::Count;
 using test::TxStation;
-
-int Count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 TEST(DecayInterval, CeilingByPathLength) {
   struct Case {

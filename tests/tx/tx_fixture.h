@@ -37,4 +37,11 @@ struct TxStation : TestStation {
   }
 };
 
+// How often part stands in text.
+inline int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 }  // namespace tavro::test

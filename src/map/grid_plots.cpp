@@ -5,6 +5,7 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "map/cursor.h"
 #include "map/map_draw.h"
 #include "map/map_labels.h"
 #include "map/projection.h"
@@ -170,6 +171,12 @@ int OtherPlots(Station& st, const std::string& answer) {
   const char c = CharAt(UCase(answer), 1);
   if (c == 'G') {
     DrawGridSquares(st, true);
+  } else if (c == 'F' || c == 'P' || c == 'H') {
+    // The coverage circles of every station: fixed, by PHG, or by hops.
+    m.PlotMode = c == 'F' ? -1 : c == 'P' ? 99 : 98;
+    return 2;
+  } else if (c == 'R') {
+    CentreToCursor(st, true);
   } else if (c == 'C' && m.callouts.AskMenu) {
     const int k = Instr("AED", Left(m.callouts.AskMenu(st, "Automatic, Enable, Disable"), 1));
     if (k == 0) return 0;

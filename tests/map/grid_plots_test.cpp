@@ -59,5 +59,24 @@ TEST_F(GridPlotsTest, CapGridLinesAndCellsOfTheSectionalUnderTheCursor) {
   EXPECT_EQ(test::PixelsOf(s, 5).count, 0);
 }
 
+// PLOTS FixedPHG, PHG and Hops choose the coverage circles and replot the
+// stations; RngRngs draws the range rings around the centre.
+TEST_F(GridPlotsTest, CoveragePlotsAndRangeRings) {
+  struct Case {
+    const char* answer;
+    int mode;
+  } cases[] = {{"F", -1}, {"P", 99}, {"H", 98}};
+  for (const Case& c : cases) {
+    st.map.PlotMode = 0;
+    EXPECT_EQ(OtherPlots(st, c.answer), 2) << c.answer;
+    EXPECT_EQ(st.map.PlotMode, c.mode) << c.answer;
+  }
+  View(39.25, 76.75, 8);
+  s.Cls();
+  EXPECT_EQ(OtherPlots(st, "R"), 0);
+  EXPECT_GT(test::PixelsOf(s, 8).count, 100);  // rings 1 to 3 in dark grey
+  EXPECT_GT(test::PixelsOf(s, 7).count, 100);  // the outer ring
+}
+
 }  // namespace
 }  // namespace tavro

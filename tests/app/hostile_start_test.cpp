@@ -21,11 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class HostileStartTest : public ::testing::Test {
  public:
   void SetUp() override {
@@ -48,8 +43,8 @@ class HostileStartTest : public ::testing::Test {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::string Stderr() const { return Slurp(base_ / "err.txt"); }
-  std::string Screen() const { return Slurp(base_ / "dump.txt"); }
+  std::string Stderr() const { return test::ReadWholeFile(base_ / "err.txt"); }
+  std::string Screen() const { return test::ReadWholeFile(base_ / "dump.txt"); }
 
   fs::path base_, work_;
 };
@@ -66,7 +61,7 @@ TEST_F(HostileStartTest, MissingOrDamagedMapsNameTheFileAndFail) {
       {"list of absent maps",
        [](HostileStartTest& t) { t.Put("MAPLISTS/MAPLIST.APZ", "38\r\n76\r\n16\r\n\r\n* BEGIN *\r\nNOSUCH,38,76,16\r\n"); },
        "MAPS/NOSUCH.MAP is missing"},
-      {"cut list", [](HostileStartTest& t) { t.Put("MAPLISTS/MAPLIST.APZ", Slurp(t.work_ / "MAPLISTS/MAPLIST.APZ").substr(0, 60)); },
+      {"cut list", [](HostileStartTest& t) { t.Put("MAPLISTS/MAPLIST.APZ", test::ReadWholeFile(t.work_ / "MAPLISTS/MAPLIST.APZ").substr(0, 60)); },
        "MAPLISTS/MAPLIST.APZ lists no maps"},
       {"no maps", [](HostileStartTest& t) { fs::remove_all(t.work_ / "MAPS"); }, ".MAP is missing in "},
   };

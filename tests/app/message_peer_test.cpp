@@ -75,8 +75,8 @@ TEST(MessagePeers, ExchangeThroughAnAprsIsServer) {
   EXPECT_GE(silent[2] - silent[1], 2 + 1.35 * 12.8 - 0.5);
   EXPECT_LE(silent[2] - silent[1], 2 + 1.85 * 16.8 + 5.5 + 0.5);
 
-  const std::string alpha_screen = ReadFileText(alpha + "/screen.txt");
-  const std::string bravo_screen = ReadFileText(bravo + "/screen.txt");
+  const std::string alpha_screen = ReadWholeFile(alpha + "/screen.txt");
+  const std::string bravo_screen = ReadWholeFile(bravo + "/screen.txt");
   EXPECT_EQ(Count(alpha_screen, "To Q3BBB    *ACK* "), 2) << alpha_screen;
   EXPECT_EQ(Count(bravo_screen, "Fm Q3AAA    :"), 2) << bravo_screen;
   std::filesystem::remove_all(alpha);
@@ -102,7 +102,7 @@ TEST(MessagePeers, ExchangeThroughAKissTnc) {
   ASSERT_EQ(second.size(), 1u);
   EXPECT_GE(second[0], ack1[0]);
   EXPECT_LT(second[0], ack1[0] + 2.5);
-  const std::string screen = ReadFileText(alpha + "/screen.txt");
+  const std::string screen = ReadWholeFile(alpha + "/screen.txt");
   EXPECT_EQ(Count(screen, "To Q3BBB    *ACK* "), 2) << screen;
   std::filesystem::remove_all(alpha);
 }

@@ -223,9 +223,4 @@ void AwaitStation(pid_t pid, double timeout_s) {
   waitpid(pid, &status, 0);
 }
 
-std::string ReadFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 }  // namespace tavro::test

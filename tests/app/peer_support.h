@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/loopback.h"
+#include "support/test_paths.h"
 
 namespace tavro::test {
 
@@ -113,6 +114,5 @@ std::string PrepareStation(const std::string& call);
 pid_t StartStation(const std::string& workdir, const std::string& com1, const std::string& keys, double run_for_s);
 // Waits for the station to end (killed after timeout_s).
 void AwaitStation(pid_t pid, double timeout_s);
-std::string ReadFileText(const std::string& path);
 
 }  // namespace tavro::test

@@ -35,7 +35,7 @@ class GpsPeerTest : public ::testing::Test {
                             "--fixes", "40", "--interval", "10"},
                            (dir_ / "make.out").string());
     ASSERT_TRUE(make.Wait(10000));
-    drive_ = test::Slurp(log_);
+    drive_ = test::ReadWholeFile(log_);
     ASSERT_NE(drive_.find("$GPRMC"), std::string::npos);
   }
   void TearDown() override {
@@ -83,7 +83,7 @@ class GpsPeerTest : public ::testing::Test {
 
   // Every position is one of the drive's, further along than the one before.
   void ExpectFollowsTheDrive(const std::vector<std::string>& seen) {
-    ASSERT_GE(seen.size(), 3u) << test::Slurp(dir_ / "gpsfake.out");
+    ASSERT_GE(seen.size(), 3u) << test::ReadWholeFile(dir_ / "gpsfake.out");
     std::set<std::string> distinct(seen.begin(), seen.end());
     EXPECT_EQ(distinct.size(), seen.size());
     size_t at = 0;

@@ -18,23 +18,11 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "support/test_paths.h"
 
 extern char** environ;
 
 namespace tavro::test {
-
-inline bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  for (;;) {
-    const size_t end = dirs.find(':', start);
-    const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-    if (end == std::string::npos) return false;
-    start = end + 1;
-  }
-}
 
 // The system's Python, which carries gpsd's modules (a user's own python3
 // on the path may not).
@@ -98,11 +86,6 @@ class PeerProcess {
   pid_t pid_ = -1;
   pid_t group_ = -1;  // the group this test made; never anything else
 };
-
-inline std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Waits in real time.
 class RealHost : public Host {

@@ -53,7 +53,7 @@ class WxPeerTest : public ::testing::TestWithParam<StationCase> {
         out.string());
     std::string pty;
     test::Eventually([&] {
-      const std::string text = test::Slurp(out);
+      const std::string text = test::ReadWholeFile(out);
       const size_t nl = text.find('\n');
       if (nl != std::string::npos) pty = text.substr(0, nl);
       return !pty.empty();
@@ -93,7 +93,7 @@ class WxPeerTest : public ::testing::TestWithParam<StationCase> {
     std::fclose(f);
     test::PeerProcess decode({"decode_aprs"}, out.string(), in.string());
     EXPECT_TRUE(decode.Wait(10000));
-    return std::regex_replace(test::Slurp(out), std::regex("\x1b\\[[0-9;]*m"), "");
+    return std::regex_replace(test::ReadWholeFile(out), std::regex("\x1b\\[[0-9;]*m"), "");
   }
 
   test::TestStation ts;
@@ -106,7 +106,7 @@ class WxPeerTest : public ::testing::TestWithParam<StationCase> {
 
 TEST_P(WxPeerTest, OwnReportCarriesTheWeatherThatDireWolfReadsBack) {
   const std::string pty = StartSimulator();
-  ASSERT_FALSE(pty.empty()) << test::Slurp(dir_ / "sim.out");
+  ASSERT_FALSE(pty.empty()) << test::ReadWholeFile(dir_ / "sim.out");
   std::unique_ptr<SerialChannel> port = MakeSerialChannel(pty, clock_);
   const std::string own = ReadOwnWeather(*port);
   ASSERT_FALSE(own.empty()) << RTrim(st.table.StationLine[0]);

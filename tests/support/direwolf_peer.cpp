@@ -12,26 +12,13 @@
 #include <vector>
 
 #include "support/loopback.h"
+#include "support/test_paths.h"
 
 extern char** environ;
 
 namespace tavro::test {
 
 namespace fs = std::filesystem;
-
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return false;
-}
 
 namespace {
 
@@ -64,11 +51,6 @@ void Reap(pid_t pid, int timeout_ms) {
   }
   kill(pid, SIGKILL);
   waitpid(pid, &status, 0);
-}
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string WithoutColours(const std::string& text) {
@@ -132,7 +114,7 @@ void DirewolfPeer::FeedLoop() {
   }
 }
 
-std::string DirewolfPeer::Log() const { return Slurp(dir_ / "direwolf.out"); }
+std::string DirewolfPeer::Log() const { return ReadWholeFile(dir_ / "direwolf.out"); }
 
 bool DirewolfPeer::Hear(const std::string& packet) {
   const std::string name = "p" + std::to_string(made_++);
@@ -143,7 +125,7 @@ bool DirewolfPeer::Hear(const std::string& packet) {
                     (dir_ / (name + ".log")).string());
   if (pid < 0) return false;
   Reap(pid, 10000);
-  const std::string audio = Slurp(wav);
+  const std::string audio = ReadWholeFile(wav);
   const size_t data = audio.find("data");
   if (data == std::string::npos) return false;
   std::lock_guard<std::mutex> lock(mutex_);
@@ -158,7 +140,7 @@ std::string DirewolfPeer::Decode(const std::string& line) const {
   pid_t pid = Spawn({"decode_aprs"}, -1, in.string(), out.string());
   if (pid < 0) return "";
   Reap(pid, 10000);
-  return WithoutColours(Slurp(out));
+  return WithoutColours(ReadWholeFile(out));
 }
 
 }  // namespace tavro::test

@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-namespace tavro::test {
+#include "support/test_paths.h"
 
-bool OnPath(const std::string& program);
+namespace tavro::test {
 
 class DirewolfPeer {
  public:

@@ -240,6 +240,19 @@ std::string_view RTrimView(std::string_view s) {
 
 std::string RTrim(std::string_view s) { return std::string(RTrimView(s)); }
 
+bool InCommaList(std::string_view list, std::string_view item) {
+  const std::string wanted = UCase(Trim(item));
+  if (wanted.empty()) return false;
+  size_t from = 0;
+  while (from <= list.size()) {
+    size_t comma = list.find(',', from);
+    if (comma == std::string_view::npos) comma = list.size();
+    if (UCase(Trim(list.substr(from, comma - from))) == wanted) return true;
+    from = comma + 1;
+  }
+  return false;
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   size_t start = 0;

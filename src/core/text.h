@@ -57,6 +57,9 @@ std::string Str(double n);
 std::string NumText(double n);
 
 std::string RTrim(std::string_view s);
+// Whether the comma-separated list holds the item (blanks around entries
+// and case ignored; an empty item is in no list).
+bool InCommaList(std::string_view list, std::string_view item);
 // The lines of a text file, each without its line end (LF or CR LF).
 std::vector<std::string> SplitLines(std::string_view text);
 // RTrim as a view into s (valid only while s is).

@@ -18,18 +18,7 @@ std::string Refusal(const std::string& word, std::string_view sender) {
 
 }  // namespace
 
-bool RemoteIoAllowed(std::string_view calls, std::string_view sender) {
-  const std::string who = UCase(Trim(sender));
-  if (who.empty()) return false;
-  size_t from = 0;
-  while (from <= calls.size()) {
-    size_t comma = calls.find(',', from);
-    if (comma == std::string_view::npos) comma = calls.size();
-    if (UCase(Trim(calls.substr(from, comma - from))) == who) return true;
-    from = comma + 1;
-  }
-  return false;
-}
+bool RemoteIoAllowed(std::string_view calls, std::string_view sender) { return InCommaList(calls, sender); }
 
 const std::string& RemoteIoCalls(Station& st) {
   MsgState& m = st.msg;

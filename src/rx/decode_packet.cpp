@@ -113,24 +113,11 @@ void PlaceNearDigipeater(Station& st) {
   VicinityPlace(st, rx.Line, rx.SourceEnd, rx.PayloadStart);
 }
 
-// The sender is one of the space stations listed in SpecialCalls.
-bool IsSpaceStation(const Station& st, const std::string& call9) {
-  const std::string call = RTrim(call9);
-  if (call.empty()) return false;
-  const std::string& list = st.settings.SpecialCalls;
-  for (size_t start = 0; start <= list.size();) {
-    size_t comma = list.find(',', start);
-    if (comma == std::string::npos) comma = list.size();
-    if (UCase(Trim(list.substr(start, comma - start))) == UCase(call)) return true;
-    start = comma + 1;
-  }
-  return false;
-}
-
 // Finds or adds the sender's row; false when decoding stops.
 bool FindStationRow(Station& st) {
   RxState& rx = st.rx;
-  if (IsSpaceStation(st, rx.SourceCall)) rx.SatelliteHeardTime = st.core.Now;
+  // A space station of the list: the satellite auto mode may act.
+  if (InCommaList(st.settings.SpecialCalls, rx.SourceCall)) rx.SatelliteHeardTime = st.core.Now;
   FindStation(st, rx.SourceCall);
   if (st.core.CurrentSlot < 0) {
     if (rx.DataType == '-') {

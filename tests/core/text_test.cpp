@@ -211,6 +211,14 @@ TEST(Text, AppendDigitsWritesTheFieldAfterTheText) {
   EXPECT_EQ(wide, "x0009223372036854775807");
 }
 
+TEST(InCommaList, EntriesTrimmedAndCaseFree) {
+  EXPECT_TRUE(InCommaList("RS0ISS,ARISS,PCSAT", "ariss"));
+  EXPECT_TRUE(InCommaList(" K1ABC , W2XYZ ", "W2XYZ    "));
+  EXPECT_FALSE(InCommaList("RS0ISS,ARISS", "ARIS"));
+  EXPECT_FALSE(InCommaList("RS0ISS,,ARISS", ""));
+  EXPECT_FALSE(InCommaList("", "K1ABC"));
+}
+
 TEST(SplitLines, LineEndsOfEitherKindAndNoEmptyLastLine) {
   EXPECT_EQ(SplitLines("a\r\nb\n"), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(SplitLines("a\n\nb"), (std::vector<std::string>{"a", "", "b"}));

@@ -7,6 +7,12 @@
 
 namespace tavro {
 
+// Switches a flag between -1 (on) and 0 (off); the new value.
+template <typename Flag>
+Flag Toggle(Flag& flag) {
+  return flag = flag ? Flag(0) : Flag(-1);
+}
+
 struct Settings {
   // Flags are -1 true, 0 false.
   int TncPresent = 0;

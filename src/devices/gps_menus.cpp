@@ -8,11 +8,6 @@ namespace tavro {
 
 namespace {
 
-template <typename T>
-void Flip(T& flag) {
-  flag = flag ? 0 : -1;
-}
-
 // HSP and ESP share the port; choosing the one in use again turns it off.
 void SetSharing(Station& st, int mode) {
   if (st.settings.HspMode == mode) {
@@ -33,9 +28,9 @@ void SetGpsViaTnc(Station& st, double value) {
 
 void WireGpsMenus(Station& st) {
   auto& a = st.ui.Actions;
-  a["GPS D"] = [](Station& s) { Flip(s.settings.DgpsForward); };
+  a["GPS D"] = [](Station& s) { Toggle(s.settings.DgpsForward); };
   a["GPS T"] = [](Station& s) { s.devices.gps.TimeSyncRequest = -1; };
-  a["GPS W"] = [](Station& s) { Flip(s.devices.gps.WaypointOutput); };
+  a["GPS W"] = [](Station& s) { Toggle(s.devices.gps.WaypointOutput); };
   a["GPS MODES B"] = [](Station& s) { s.settings.GpsSentenceMode = 0; };
   a["GPS MODES G"] = [](Station& s) { s.settings.GpsSentenceMode = 7; };
   a["GPS MODES R"] = [](Station& s) { s.settings.GpsSentenceMode = -7; };

@@ -108,8 +108,8 @@ void WxMenu(Station& st) {
   const std::string a = Menu(st, "WX:  Alarms>, Calls>, Displays>, Enter, Log, Metric, Query, Zones");
   if (a == "A") WeatherAlarmsMenu(st);
   else if (a == "E") ManualWeatherEntry(st);
-  else if (a == "L") st.settings.LogWxAll = st.settings.LogWxAll ? 0 : -1;
-  else if (a == "M") st.map.MetricWx = st.map.MetricWx ? 0 : -1;
+  else if (a == "L") Toggle(st.settings.LogWxAll);
+  else if (a == "M") Toggle(st.map.MetricWx);
   else if (a == "Q") TransmitPacket(st, kSingleTx, "?WX?");
   else if ((a == "D" || a == "Z") && st.hooks.WxMapDisplay) st.hooks.WxMapDisplay(st, a);
 }

@@ -7,8 +7,6 @@ namespace tavro {
 
 namespace {
 
-int Toggle(int& flag) { return flag = flag ? 0 : -1; }
-
 void ToggleAll(MapState& m) {
   if (Toggle(m.MapsOn)) {
     m.RoadsOn = m.WaterOn = m.BordersOn = m.CallsOn = m.HeadingsOn = -1;

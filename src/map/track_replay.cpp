@@ -32,11 +32,11 @@ void ShowTitle(Station& st, const std::string& text, int colour) { WriteAt(st, 1
 // The replay keys; zoom keys act on the view at once.
 void ReplayKey(Station& st, Replay& r, const std::string& key) {
   const std::string k = UCase(key);
-  if (k == "C") st.map.CallsOn = st.map.CallsOn ? 0 : -1;
+  if (k == "C") Toggle(st.map.CallsOn);
   else if (k == "F") r.delay_s = 0.02;
   else if (k == "M") r.delay_s = 0.4;
   else if (k == "S") r.delay_s = 1.6;
-  else if (k == "D") st.map.ReplayDots = st.map.ReplayDots ? 0 : -1;
+  else if (k == "D") Toggle(st.map.ReplayDots);
   else if (k == "Q") r.running = false;
   else if (k == " ") Redraw(st);
   else if (k == "P") {

@@ -152,8 +152,8 @@ void WxDisplaysMenu(Station& st) {
     DrawWindField(st);
     return;
   }
-  if (a == "J") st.map.JustWxAlways = st.map.JustWxAlways ? 0 : -1;
-  if (a == "N") st.map.CountyAlerts = st.map.CountyAlerts ? 0 : -1;
+  if (a == "J") Toggle(st.map.JustWxAlways);
+  if (a == "N") Toggle(st.map.CountyAlerts);
   if (st.hooks.DrawMap) st.hooks.DrawMap(st);
 }
 

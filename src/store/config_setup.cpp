@@ -222,10 +222,6 @@ void SaveConfig(Station& st) {
   if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
 }
 
-namespace {
-void Toggle(int& flag) { flag = flag ? 0 : -1; }
-}  // namespace
-
 void SetupOther(Station& st, const std::string& answer) {
   std::string key = UCase(Left(answer, 1));
   Settings& s = st.settings;

@@ -59,7 +59,7 @@ void FormatsAnswer(Station& st, char answer) {
       tx.GridFormat = tx.PositionFormat = 0;
       break;
     case 'S':
-      s.SpaceMode = s.SpaceMode ? 0 : -1;
+      Toggle(s.SpaceMode);
       if (s.SpaceMode) st.rx.DigipeatSuccess = 0;
       if (!s.SpaceMode) s.AutoSpaceMode = 0;
       break;

@@ -16,8 +16,6 @@
 
 namespace tavro {
 
-void Toggle(int& flag) { flag = flag ? 0 : -1; }
-
 void ListMenu(Station& st) {
   std::string a = Left(AskMenu(st, "LIST:  DX,  Log,  QVSATTLM,  Resources,  Status,  Telemetry"), 1);
   if (a == "L") {

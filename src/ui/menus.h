@@ -27,7 +27,5 @@ void SetupOtherMenu(Station& st);
 void JustMenu(Station& st);
 void MapsMenuKey(Station& st);
 
-// Toggles a -1 / 0 flag.
-void Toggle(int& flag);
 
 }  // namespace tavro

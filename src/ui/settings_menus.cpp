@@ -128,14 +128,12 @@ void SetupSubMenu(Station& st, const std::string& prefix, const std::string& men
   if (!a.empty()) RunAction(st, prefix + " " + a);
 }
 
-void ToggleReal(double& flag) { flag = flag ? 0 : -1; }
-
 // Each answer switches a mode; the TNC then gets its mode-dependent
 // commands again (the destination may have changed).
 void ModesMenu(Station& st) {
   const std::string a = Left(AskMenu(st, "MODES:  Autospace, altNet, Master, OutNEWgga, Special, WayPTS, ZipLan"), 1);
   if (a == "A") {
-    ToggleReal(st.settings.AutoSpaceMode);
+    Toggle(st.settings.AutoSpaceMode);
   } else if (a == "N") {
     st.tx.AltNetAddress = UCase(Trim(AskWithDefault(st, st.tx.AltNetAddress, "Enter AltNet TO address")));
   } else if (a == "M") {

@@ -4,9 +4,11 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "devices/device_state.h"
 #include "devices/nmea_decode.h"
 #include "devices/weather_station.h"
 #include "support/fake_platform.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 namespace {

@@ -11,7 +11,9 @@
 #include "map/cursor.h"
 #include "map/map_draw.h"
 #include "map/map_file.h"
+#include "map/map_state.h"
 #include "map/wire.h"
+#include "station/whole_station.h"
 
 namespace tavro {
 namespace {
@@ -107,7 +109,7 @@ void BM_FullMapRedraw(benchmark::State& state) {
   platform.clock = &clock;
   platform.keyboard = &keys;
   platform.files = &files;
-  Station st(platform);
+  WholeStation st(platform);
   const int stations = static_cast<int>(state.range(0));
   st.table.StationCapacity = std::max(StationTable::kDefaultCapacity, stations + 1);
   st.table.Create();

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "msg/message_rx.h"
 #include "msg/message_tx.h"
+#include "msg/msg_state.h"
 #include "support/fake_platform.h"
 
 namespace tavro {

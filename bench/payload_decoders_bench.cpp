@@ -13,6 +13,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "rx/payload.h"
+#include "rx/rx_state.h"
 #include "support/fake_platform.h"
 
 namespace tavro {

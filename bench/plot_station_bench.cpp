@@ -8,8 +8,10 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "map/cursor.h"
+#include "map/map_state.h"
 #include "map/plot_station.h"
 #include "map/projection.h"
+#include "station/whole_station.h"
 
 namespace tavro {
 namespace {
@@ -20,7 +22,7 @@ void BM_PlotAllStations(benchmark::State& state) {
   screen.SetTextRows(43);
   Platform platform;
   platform.screen = &screen;
-  Station st(platform);
+  WholeStation st(platform);
   st.table.Create();
   st.core.TextRows = 43;
   st.core.RowHeight = 8;

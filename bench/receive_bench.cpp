@@ -9,6 +9,7 @@
 
 #include "core/main_loop.h"
 #include "core/start_up.h"
+#include "map/map_state.h"
 #include "platform/backend.h"
 #include "platform/posix/real_clock.h"
 #include "support/wired_station.h"

@@ -7,6 +7,7 @@
 #include "support/fake_platform.h"
 #include "tx/own_reports.h"
 #include "tx/schedule.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 namespace {

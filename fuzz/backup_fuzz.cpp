@@ -9,8 +9,10 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "msg/wire.h"
+#include "rx/rx_state.h"
 #include "store/backup_read.h"
 #include "store/backup_write.h"
+#include "store/store_state.h"
 #include "store/wire.h"
 #include "support/fake_platform.h"
 

@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "fuzz_station.h"
 #include "store/config.h"
+#include "store/store_state.h"
 
 using tavro::fuzz::FuzzStation;
 

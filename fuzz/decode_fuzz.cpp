@@ -12,8 +12,10 @@
 #include "core/text.h"
 #include "devices/wire.h"
 #include "rx/packet_input.h"
+#include "rx/rx_state.h"
 #include "rx/wire.h"
 #include "support/fake_platform.h"
+#include "tx/tx_state.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "core/text.h"
 #include "fuzz_station.h"
 #include "map/map_file.h"
+#include "map/map_state.h"
+#include "ui/ui_state.h"
 
 using tavro::fuzz::FuzzStation;
 

@@ -8,8 +8,11 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "map/map_state.h"
 #include "store/config.h"
 #include "store/ports_file.h"
+#include "tx/tx_state.h"
+#include "station/whole_station.h"
 
 namespace tavro {
 
@@ -59,7 +62,7 @@ std::string RenderDemoTraffic(const std::string& template_text, std::time_t star
 
 std::string DemoConfigText() {
   Platform none;
-  Station st(none);
+  WholeStation st(none);
   st.table.Create();
   st.table.StationLine[0] = Fit("Q3DEMO    @000000z3858.80N/07629.00W-PHG2000/TAVRO demo station", 80);
   st.table.StatusLines[0] = Fit("Q3DEMO    000000 >000000zTAVRO demo - listening only", 80);

@@ -15,16 +15,19 @@
 #include "core/screen_text.h"
 #include "core/start_up.h"
 #include "core/station.h"
+#include "map/map_state.h"
 #include "platform/backend.h"
 #include "platform/posix/file_parallel_port.h"
 #include "platform/posix/file_printer.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/real_clock.h"
 #include "platform/posix/terminal_shell.h"
-#include "store/ports_file.h"
 #include "platform/scripted_keyboard.h"
+#include "store/ports_file.h"
+#include "store/store_state.h"
 #include "ui/text_dump.h"
 #include "ui/ui_options.h"
+#include "station/whole_station.h"
 
 namespace tavro {
 
@@ -236,7 +239,7 @@ int RunStation(const AppOptions& given) {
     std::fprintf(stderr, "tavro: %s\n", e.what());
     return 1;
   }
-  auto st = std::make_unique<Station>(rp->platform);
+  auto st = std::make_unique<WholeStation>(rp->platform);
   st->store.CommandLine = options.command_line;
   st->tx.NeverTransmit = options.demo ? -1 : 0;
   st->table.RequestedCapacity = options.stations;

@@ -24,7 +24,9 @@
 #include "core/text.h"
 #include "platform/platform.h"
 #include "rx/packet_input.h"
+#include "rx/rx_state.h"
 #include "rx/wire.h"
+#include "station/whole_station.h"
 #include "store/config.h"
 
 namespace tavro {
@@ -226,7 +228,7 @@ class Decoder {
   NullHost host_;
   NullKeyboard keyboard_;
   Platform platform_;
-  Station st_{platform_};
+  WholeStation st_{platform_};
   long last_second_ = -1;
   std::string out_;
 };

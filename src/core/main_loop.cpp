@@ -10,6 +10,8 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/tnc_input.h"
+#include "devices/device_state.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

@@ -4,6 +4,7 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

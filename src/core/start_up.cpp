@@ -6,6 +6,9 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/tnc_input.h"
+#include "map/map_state.h"
+#include "tx/tx_state.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

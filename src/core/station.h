@@ -10,16 +10,30 @@
 
 #include "core/settings.h"
 #include "core/station_table.h"
-#include "devices/device_state.h"
-#include "map/map_state.h"
-#include "msg/msg_state.h"
 #include "platform/platform.h"
-#include "rx/rx_state.h"
-#include "store/store_state.h"
-#include "tx/tx_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
+
+// Each folder keeps its own state; a source reaches one only by including
+// that folder's header, so the folder edges hold for data as for calls.
+struct RxState;
+struct MsgState;
+struct TxState;
+struct MapState;
+struct DeviceState;
+struct StoreState;
+struct UiState;
+
+// The states a Station refers to, owned by whoever makes the station.
+struct StationStates {
+  RxState& rx;
+  MsgState& msg;
+  TxState& tx;
+  MapState& map;
+  DeviceState& devices;
+  StoreState& store;
+  UiState& ui;
+};
 
 // Loop, timer, clock-stamp, screen and error-trap state of the core.
 struct CoreState {
@@ -221,7 +235,8 @@ struct Hooks {
 };
 
 struct Station {
-  explicit Station(Platform& p) : platform(p) {}
+  Station(Platform& p, const StationStates& s)
+      : platform(p), rx(s.rx), msg(s.msg), tx(s.tx), map(s.map), devices(s.devices), store(s.store), ui(s.ui) {}
   Station(const Station&) = delete;
   Station& operator=(const Station&) = delete;
 
@@ -229,13 +244,13 @@ struct Station {
   CoreState core;
   Settings settings;
   StationTable table;
-  RxState rx;
-  MsgState msg;
-  TxState tx;
-  MapState map;
-  DeviceState devices;
-  StoreState store;
-  UiState ui;
+  RxState& rx;
+  MsgState& msg;
+  TxState& tx;
+  MapState& map;
+  DeviceState& devices;
+  StoreState& store;
+  UiState& ui;
   Hooks hooks;
 };
 

@@ -4,6 +4,8 @@
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "rx/rx_state.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

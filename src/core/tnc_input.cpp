@@ -3,6 +3,7 @@
 #include "core/ports.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

@@ -7,9 +7,12 @@
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "devices/device_state.h"
 #include "devices/line_framer.h"
+#include "map/map_state.h"
 #include "platform/serial.h"
 #include "tx/own_reports.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

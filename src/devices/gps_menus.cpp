@@ -2,7 +2,10 @@
 
 #include "core/screen_text.h"
 #include "core/station.h"
+#include "devices/device_state.h"
 #include "devices/nmea_log.h"
+#include "tx/tx_state.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -5,9 +5,11 @@
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "devices/device_state.h"
 #include "devices/line_framer.h"
 #include "devices/nmea_decode.h"
 #include "platform/serial.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

@@ -3,7 +3,11 @@
 #include "core/ports.h"
 #include "core/screen_text.h"
 #include "core/station.h"
+#include "devices/device_state.h"
 #include "platform/serial.h"
+#include "rx/rx_state.h"
+#include "tx/tx_state.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -7,9 +7,13 @@
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "devices/device_state.h"
 #include "devices/hsp_switch.h"
 #include "devices/nmea_log.h"
 #include "rx/decode_packet.h"
+#include "rx/rx_state.h"
+#include "ui/ui_state.h"
+#include "map/map_state.h"
 
 namespace tavro {
 

@@ -3,6 +3,7 @@
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "devices/device_state.h"
 #include "platform/error.h"
 
 namespace tavro {

@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "devices/nmea_decode.h"
 #include "platform/serial.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

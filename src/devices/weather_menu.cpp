@@ -6,8 +6,10 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "devices/weather_station.h"
+#include "map/map_state.h"
 #include "rx/weather_record.h"
 #include "tx/transmit_packet.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

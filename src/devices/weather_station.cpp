@@ -6,9 +6,11 @@
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "devices/device_state.h"
 #include "devices/line_framer.h"
 #include "platform/serial.h"
 #include "rx/weather_record.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

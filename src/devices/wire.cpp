@@ -3,6 +3,7 @@
 #include "core/commit.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "devices/device_state.h"
 #include "devices/df_unit.h"
 #include "devices/gps_menus.h"
 #include "devices/gps_reader.h"
@@ -11,6 +12,8 @@
 #include "devices/nmea_out.h"
 #include "devices/weather_menu.h"
 #include "devices/weather_station.h"
+#include "rx/rx_state.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

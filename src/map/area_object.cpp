@@ -5,6 +5,7 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "map/map_state.h"
 #include "map/projection.h"
 
 namespace tavro {

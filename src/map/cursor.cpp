@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "map/distance.h"
 #include "map/map_draw.h"
+#include "map/map_state.h"
 #include "map/projection.h"
 #include "map/zoom.h"
 

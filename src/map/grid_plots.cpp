@@ -8,7 +8,9 @@
 #include "map/cursor.h"
 #include "map/map_draw.h"
 #include "map/map_labels.h"
+#include "map/map_state.h"
 #include "map/projection.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

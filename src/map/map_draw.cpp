@@ -8,6 +8,7 @@
 #include "map/cursor.h"
 #include "map/map_labels.h"
 #include "map/map_select.h"
+#include "map/map_state.h"
 #include "map/projection.h"
 
 namespace tavro {

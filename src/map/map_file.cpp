@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "map/map_draw.h"
 #include "map/map_list.h"
+#include "map/map_state.h"
 
 namespace tavro {
 

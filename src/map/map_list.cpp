@@ -8,6 +8,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "map/map_draw.h"
+#include "map/map_state.h"
 
 namespace tavro {
 

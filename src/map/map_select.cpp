@@ -10,6 +10,7 @@
 #include "map/map_file.h"
 #include "map/map_labels.h"
 #include "map/map_list.h"
+#include "map/map_state.h"
 #include "map/projection.h"
 #include "map/zoom.h"
 

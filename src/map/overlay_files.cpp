@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "map/map_draw.h"
 #include "map/map_labels.h"
+#include "map/map_state.h"
 #include "map/plot_station.h"
 #include "map/projection.h"
 

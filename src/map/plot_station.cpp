@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "map/area_object.h"
 #include "map/map_draw.h"
+#include "map/map_state.h"
 #include "map/plot_rules.h"
 #include "map/projection.h"
 #include "map/symbol_draw.h"

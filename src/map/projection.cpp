@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/station.h"
+#include "map/map_state.h"
 
 namespace tavro {
 

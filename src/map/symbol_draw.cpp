@@ -5,6 +5,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "map/area_object.h"
+#include "map/map_state.h"
 #include "map/projection.h"
 #include "map/symbol_job.h"
 #include "map/symbols.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/station.h"
+#include "map/map_state.h"
 #include "map/symbol_job.h"
 
 namespace tavro {

@@ -4,6 +4,7 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "map/map_state.h"
 #include "platform/error.h"
 
 namespace tavro {

@@ -6,8 +6,10 @@
 #include "core/text.h"
 #include "map/follow_station.h"
 #include "map/map_draw.h"
+#include "map/map_state.h"
 #include "map/plot_station.h"
 #include "map/zoom.h"
+#include "store/store_state.h"
 
 namespace tavro {
 

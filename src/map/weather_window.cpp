@@ -3,6 +3,7 @@
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "map/map_state.h"
 #include "map/weather_texts.h"
 
 namespace tavro {

@@ -6,8 +6,10 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "map/map_state.h"
 #include "map/projection.h"
 #include "platform/error.h"
+#include "rx/rx_state.h"
 
 namespace tavro {
 

@@ -8,6 +8,7 @@
 #include "map/map_draw.h"
 #include "map/map_list.h"
 #include "map/map_select.h"
+#include "map/map_state.h"
 
 namespace tavro {
 

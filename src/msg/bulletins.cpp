@@ -6,6 +6,8 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "msg/message_table.h"
+#include "msg/msg_state.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

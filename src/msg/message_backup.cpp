@@ -4,6 +4,7 @@
 #include <random>
 
 #include "core/station.h"
+#include "msg/msg_state.h"
 
 namespace tavro {
 

@@ -10,10 +10,13 @@
 #include "msg/message_table.h"
 #include "msg/message_tx.h"
 #include "msg/messages_window.h"
+#include "msg/msg_state.h"
 #include "msg/remote_io.h"
 #include "rx/payload.h"
+#include "rx/rx_state.h"
 #include "tx/query_reply.h"
 #include "tx/transmit_packet.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

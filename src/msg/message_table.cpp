@@ -5,6 +5,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "msg/messages_window.h"
+#include "msg/msg_state.h"
 
 namespace tavro {
 

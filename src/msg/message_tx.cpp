@@ -8,9 +8,11 @@
 #include "core/text.h"
 #include "msg/bulletins.h"
 #include "msg/message_table.h"
+#include "msg/msg_state.h"
 #include "rx/payload.h"
 #include "tx/tnc_path.h"
 #include "tx/transmit_packet.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

@@ -4,6 +4,8 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "msg/msg_state.h"
+#include "rx/rx_state.h"
 
 namespace tavro {
 

@@ -6,6 +6,7 @@
 #include "msg/message_table.h"
 #include "msg/message_tx.h"
 #include "msg/messages_window.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

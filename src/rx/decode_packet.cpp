@@ -9,7 +9,9 @@
 #include "rx/packet_filters.h"
 #include "rx/path_analysis.h"
 #include "rx/payload.h"
+#include "rx/rx_state.h"
 #include "rx/view_buffer.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "core/position_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "rx/payload.h"
-#include "core/position_text.h"
+#include "rx/rx_state.h"
 
 namespace tavro {
 

@@ -4,6 +4,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "rx/payload.h"
+#include "rx/rx_state.h"
 
 namespace tavro {
 

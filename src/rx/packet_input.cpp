@@ -5,12 +5,15 @@
 #include "core/commit.h"
 #include "core/ports.h"
 #include "core/station.h"
-#include "core/tnc_input.h"
 #include "core/text.h"
+#include "core/tnc_input.h"
+#include "devices/device_state.h"
 #include "platform/serial.h"
 #include "rx/decode_packet.h"
+#include "rx/rx_state.h"
 #include "rx/view_buffer.h"
 #include "tx/tnc_port.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

@@ -8,6 +8,7 @@
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "rx/rx_state.h"
 
 namespace tavro {
 

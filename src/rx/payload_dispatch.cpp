@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "rx/decode_packet.h"
 #include "rx/payload.h"
+#include "rx/rx_state.h"
 
 namespace tavro {
 

@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "rx/compressed_position.h"
 #include "rx/payload.h"
+#include "rx/rx_state.h"
 #include "rx/time_stamp.h"
 
 namespace tavro {

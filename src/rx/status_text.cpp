@@ -3,6 +3,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "rx/payload.h"
+#include "rx/rx_state.h"
 #include "rx/view_buffer.h"
 
 namespace tavro {

@@ -2,6 +2,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "rx/payload.h"
+#include "rx/rx_state.h"
 
 namespace tavro {
 

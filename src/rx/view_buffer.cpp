@@ -3,6 +3,9 @@
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "map/map_state.h"
+#include "rx/rx_state.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

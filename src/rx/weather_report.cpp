@@ -4,6 +4,8 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "map/map_state.h"
+#include "rx/rx_state.h"
 #include "rx/weather_record.h"
 
 namespace tavro {

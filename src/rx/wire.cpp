@@ -1,8 +1,10 @@
 #include "rx/wire.h"
 
 #include "core/station.h"
+#include "map/map_state.h"
 #include "rx/packet_input.h"
 #include "rx/path_analysis.h"
+#include "rx/rx_state.h"
 #include "rx/weather_report.h"
 
 namespace tavro {

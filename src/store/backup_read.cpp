@@ -8,8 +8,12 @@
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "map/map_state.h"
+#include "rx/rx_state.h"
 #include "store/backup_write.h"
 #include "store/file_path.h"
+#include "store/store_state.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -4,7 +4,10 @@
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "map/map_state.h"
+#include "rx/rx_state.h"
 #include "store/history_log.h"
+#include "store/store_state.h"
 
 namespace tavro {
 

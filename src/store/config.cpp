@@ -9,8 +9,11 @@
 #include "core/error_trap.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "map/map_state.h"
+#include "rx/rx_state.h"
 #include "store/item_reader.h"
 #include "tx/port_setup.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

@@ -6,10 +6,15 @@
 #include "core/error_trap.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "map/map_state.h"
 #include "platform/error.h"
+#include "rx/rx_state.h"
 #include "store/config.h"
 #include "store/item_reader.h"
+#include "store/store_state.h"
 #include "tx/port_setup.h"
+#include "tx/tx_state.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

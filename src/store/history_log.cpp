@@ -7,6 +7,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "store/file_path.h"
+#include "store/store_state.h"
 
 namespace tavro {
 

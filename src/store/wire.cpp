@@ -6,6 +6,7 @@
 #include "store/backup_write.h"
 #include "store/config.h"
 #include "store/history_log.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

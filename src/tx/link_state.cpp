@@ -5,6 +5,7 @@
 #include "rx/view_buffer.h"
 #include "tx/port_setup.h"
 #include "tx/tnc_port.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

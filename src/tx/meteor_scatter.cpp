@@ -12,6 +12,7 @@
 #include "tx/tnc_path.h"
 #include "tx/tnc_port.h"
 #include "tx/transmit_packet.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

@@ -2,6 +2,7 @@
 
 #include "core/commit.h"
 #include "core/station.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

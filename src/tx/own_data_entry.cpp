@@ -7,8 +7,10 @@
 #include "core/position_text.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "map/map_state.h"
 #include "platform/devices.h"
 #include "tx/port_setup.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

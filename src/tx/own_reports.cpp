@@ -7,6 +7,8 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "tx/port_setup.h"
+#include "tx/tx_state.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

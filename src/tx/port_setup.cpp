@@ -10,6 +10,7 @@
 #include "rx/view_buffer.h"
 #include "tx/tnc_init.h"
 #include "tx/tnc_port.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

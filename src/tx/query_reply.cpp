@@ -6,10 +6,13 @@
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "map/map_state.h"
+#include "rx/rx_state.h"
 #include "tx/port_setup.h"
 #include "tx/tnc_init.h"
 #include "tx/tnc_port.h"
 #include "tx/transmit_packet.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

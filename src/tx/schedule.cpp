@@ -5,10 +5,13 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "rx/rx_state.h"
 #include "tx/own_reports.h"
 #include "tx/tnc_path.h"
 #include "tx/tnc_port.h"
 #include "tx/transmit_packet.h"
+#include "tx/tx_state.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

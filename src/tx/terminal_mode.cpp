@@ -6,6 +6,7 @@
 #include "platform/input.h"
 #include "tx/port_setup.h"
 #include "tx/tnc_port.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "tx/port_setup.h"
 #include "tx/tnc_port.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

@@ -10,6 +10,7 @@
 #include "platform/serial.h"
 #include "tx/port_setup.h"
 #include "tx/tnc_port.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

@@ -5,7 +5,11 @@
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "msg/msg_state.h"
+#include "rx/rx_state.h"
 #include "tx/transmit_packet.h"
+#include "tx/tx_state.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -12,6 +12,7 @@
 #include "tx/tnc_init.h"
 #include "tx/transmit_display.h"
 #include "tx/xmt_commands.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -4,6 +4,8 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "msg/msg_state.h"
+#include "rx/rx_state.h"
 #include "tx/meteor_scatter.h"
 #include "tx/own_reports.h"
 #include "tx/query_reply.h"
@@ -12,6 +14,8 @@
 #include "tx/tnc_path.h"
 #include "tx/transmit_display.h"
 #include "tx/transmit_packet.h"
+#include "tx/tx_state.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -8,8 +8,10 @@
 #include "core/text.h"
 #include "map/distance.h"
 #include "map/map_draw.h"
+#include "map/map_state.h"
 #include "ui/prompts.h"
 #include "ui/status_line.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -6,8 +6,11 @@
 #include "core/text.h"
 #include "map/cursor.h"
 #include "map/map_select.h"
+#include "map/map_state.h"
 #include "map/zoom.h"
 #include "store/config.h"
+#include "tx/tx_state.h"
+#include "ui/cw.h"
 #include "ui/list_pages.h"
 #include "ui/menu_actions.h"
 #include "ui/menus.h"
@@ -15,7 +18,7 @@
 #include "ui/row_commands.h"
 #include "ui/screen_rows.h"
 #include "ui/status_line.h"
-#include "ui/cw.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -5,11 +5,14 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "map/map_draw.h"
+#include "map/map_state.h"
+#include "msg/msg_state.h"
 #include "rx/grid_square.h"
 #include "ui/cw.h"
 #include "ui/list_pages.h"
 #include "ui/prompts.h"
 #include "ui/screen_rows.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

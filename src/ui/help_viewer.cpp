@@ -7,12 +7,14 @@
 #include "core/text.h"
 #include "map/map_draw.h"
 #include "map/map_file.h"
+#include "map/map_state.h"
 #include "map/symbol_chart.h"
 #include "platform/memory_info.h"
 #include "ui/list_pages.h"
 #include "ui/prompts.h"
 #include "ui/screen_rows.h"
 #include "ui/status_line.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -7,9 +7,11 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "map/plot_rules.h"
+#include "rx/rx_state.h"
 #include "ui/cw.h"
 #include "ui/screen_rows.h"
 #include "ui/status_line.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

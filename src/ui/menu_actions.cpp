@@ -1,6 +1,7 @@
 #include "ui/menu_actions.h"
 
 #include "core/station.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

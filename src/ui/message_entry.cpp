@@ -6,12 +6,14 @@
 #include "msg/message_table.h"
 #include "msg/message_tx.h"
 #include "msg/messages_window.h"
+#include "msg/msg_state.h"
 #include "msg/remote_io.h"
 #include "ui/cw.h"
 #include "ui/message_pages.h"
 #include "ui/prompts.h"
 #include "ui/screen_rows.h"
 #include "ui/status_line.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

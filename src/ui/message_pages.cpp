@@ -4,9 +4,11 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "msg/msg_state.h"
 #include "msg/telemetry.h"
 #include "ui/list_pages.h"
 #include "ui/screen_rows.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

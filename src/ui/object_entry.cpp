@@ -8,6 +8,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "devices/df_unit.h"
+#include "map/map_state.h"
 #include "map/symbol_names.h"
 #include "tx/object_commit.h"
 #include "ui/cw.h"
@@ -15,6 +16,7 @@
 #include "ui/row_commands.h"
 #include "ui/screen_rows.h"
 #include "ui/status_line.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -6,11 +6,14 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "map/cursor.h"
+#include "map/map_state.h"
+#include "tx/tx_state.h"
 #include "ui/list_pages.h"
 #include "ui/menu_actions.h"
 #include "ui/prompts.h"
 #include "ui/screen_rows.h"
 #include "ui/status_line.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

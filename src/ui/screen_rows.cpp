@@ -3,6 +3,8 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "map/map_select.h"
+#include "map/map_state.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

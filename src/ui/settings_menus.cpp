@@ -3,17 +3,22 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "devices/device_state.h"
 #include "map/map_select.h"
+#include "map/map_state.h"
 #include "map/symbol_names.h"
+#include "rx/rx_state.h"
 #include "store/config.h"
 #include "tx/port_setup.h"
 #include "tx/tnc_init.h"
+#include "tx/tx_state.h"
 #include "ui/cw.h"
 #include "ui/list_pages.h"
 #include "ui/menu_actions.h"
 #include "ui/menus.h"
 #include "ui/prompts.h"
 #include "ui/status_line.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

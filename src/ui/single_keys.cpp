@@ -3,11 +3,13 @@
 
 #include "core/station.h"
 #include "core/text.h"
-#include "rx/view_buffer.h"
 #include "map/cursor.h"
 #include "map/map_select.h"
+#include "map/map_state.h"
 #include "map/plot_station.h"
 #include "map/zoom.h"
+#include "rx/rx_state.h"
+#include "rx/view_buffer.h"
 #include "ui/dispatch.h"
 #include "ui/list_pages.h"
 #include "ui/menu_actions.h"
@@ -16,6 +18,7 @@
 #include "ui/row_commands.h"
 #include "ui/screen_rows.h"
 #include "ui/status_line.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

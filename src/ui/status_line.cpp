@@ -5,8 +5,12 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "map/map_state.h"
+#include "rx/rx_state.h"
 #include "tx/link_state.h"
+#include "tx/tx_state.h"
 #include "ui/screen_rows.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

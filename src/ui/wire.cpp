@@ -1,6 +1,7 @@
 #include "ui/wire.h"
 
 #include "core/station.h"
+#include "map/map_state.h"
 #include "ui/aloha.h"
 #include "ui/cw.h"
 #include "ui/dispatch.h"
@@ -15,6 +16,7 @@
 #include "ui/row_commands.h"
 #include "ui/screen_rows.h"
 #include "ui/status_line.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include "core/text.h"
+#include "map/map_state.h"
 #include "store/config.h"
 #include "store/ports_file.h"
 #include "support/fake_platform.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 namespace {

@@ -11,9 +11,12 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "map/map_state.h"
 #include "platform/links/ax25.h"
 #include "platform/links/kiss.h"
 #include "store/config.h"
+#include "tx/tx_state.h"
+#include "station/whole_station.h"
 
 extern char** environ;
 
@@ -176,7 +179,7 @@ std::string PrepareStation(const std::string& call) {
   std::error_code ec;
   fs::copy(TAVRO_SOURCE_DIR "/data", dir, fs::copy_options::recursive, ec);
   Platform none;
-  Station st(none);
+  WholeStation st(none);
   st.table.Create();
   st.table.StationLine[0] = Fit(call + "     @000000z3858.80N/07629.00W-PHG2000", 80);
   st.table.StatusLines[0] = Fit(call + "     000000 >000000zNONE", 80);

@@ -14,6 +14,7 @@
 #include "app/demo.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "map/map_state.h"
 #include "store/backup_write.h"
 #include "store/config.h"
 #include "support/fake_platform.h"

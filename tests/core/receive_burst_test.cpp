@@ -14,8 +14,10 @@
 #include "core/text.h"
 #include "platform/links/ax25.h"
 #include "platform/links/kiss.h"
+#include "rx/rx_state.h"
 #include "support/loopback.h"
 #include "support/wired_station.h"
+#include "tx/tx_state.h"
 
 namespace tavro::test {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text.h"
+#include "map/map_state.h"
 #include "support/fake_platform.h"
 
 namespace tavro {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/text.h"
+#include "rx/rx_state.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "core/station_table.h"
 #include "core/text.h"
+#include "devices/device_state.h"
 #include "devices/df_unit.h"
 #include "devices/gps_reader.h"
 #include "devices/line_framer.h"
@@ -14,6 +15,7 @@
 #include "devices/wire.h"
 #include "rx/weather_record.h"
 #include "support/fake_platform.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 namespace {

@@ -6,7 +6,9 @@
 
 #include "core/station_table.h"
 #include "core/text.h"
+#include "devices/device_state.h"
 #include "devices/df_unit.h"
+#include "map/map_state.h"
 #include "map/plot_station.h"
 #include "map/projection.h"
 #include "support/fake_platform.h"

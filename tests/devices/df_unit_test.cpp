@@ -4,9 +4,12 @@
 
 #include "core/station_table.h"
 #include "core/text.h"
+#include "devices/device_state.h"
 #include "devices/wire.h"
+#include "map/map_state.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 namespace {

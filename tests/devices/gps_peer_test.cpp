@@ -17,6 +17,7 @@
 #include "platform/serial.h"
 #include "support/fake_platform.h"
 #include "support/loopback.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 namespace {

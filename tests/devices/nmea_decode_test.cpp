@@ -5,11 +5,16 @@
 #include "core/main_loop.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "devices/device_state.h"
 #include "devices/gps_reader.h"
 #include "devices/wire.h"
+#include "map/map_state.h"
 #include "rx/packet_input.h"
+#include "rx/rx_state.h"
 #include "rx/wire.h"
 #include "support/fake_platform.h"
+#include "tx/tx_state.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

@@ -8,6 +8,7 @@
 #include "devices/wire.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 namespace {

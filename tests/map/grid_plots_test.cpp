@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "map/map_state.h"
 #include "plot_test_support.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

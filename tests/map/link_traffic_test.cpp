@@ -3,6 +3,7 @@
 #include "map/link_line.h"
 #include "map/plot_traffic.h"
 #include "plot_test_support.h"
+#include "rx/rx_state.h"
 
 namespace tavro {
 namespace {

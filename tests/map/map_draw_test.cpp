@@ -7,6 +7,7 @@
 #include "map/map_draw.h"
 #include "map/map_file.h"
 #include "map/map_select.h"
+#include "map/map_state.h"
 #include "map_fixture.h"
 
 namespace tavro {

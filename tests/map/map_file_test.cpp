@@ -4,6 +4,7 @@
 #include "map/map_draw.h"
 #include "map/map_file.h"
 #include "map/map_select.h"
+#include "map/map_state.h"
 #include "platform/error.h"
 #include "support/fake_platform.h"
 

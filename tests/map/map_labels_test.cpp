@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "map/map_labels.h"
+#include "map/map_state.h"
 #include "map/projection.h"
 #include "support/fake_platform.h"
 

@@ -3,6 +3,7 @@
 #include "core/error_trap.h"
 #include "map/map_list.h"
 #include "map/map_select.h"
+#include "map/map_state.h"
 #include "map_fixture.h"
 
 namespace tavro {

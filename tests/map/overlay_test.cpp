@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "map/follow_station.h"
+#include "map/map_state.h"
 #include "map/plot_station.h"
 #include "plot_test_support.h"
 

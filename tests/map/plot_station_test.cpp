@@ -6,9 +6,11 @@
 #include <set>
 
 #include "core/commit.h"
+#include "map/map_state.h"
 #include "map/plot_rules.h"
 #include "map/wire.h"
 #include "plot_test_support.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

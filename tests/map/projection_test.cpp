@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "map/cursor.h"
 #include "map/distance.h"
+#include "map/map_state.h"
 #include "map/projection.h"
 #include "map_fixture.h"
 

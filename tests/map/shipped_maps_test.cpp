@@ -3,6 +3,7 @@
 #include "map/map_file.h"
 #include "map/map_list.h"
 #include "map/map_select.h"
+#include "map/map_state.h"
 #include "map_fixture.h"
 #include "platform/posix/posix_files.h"
 #include "support/test_paths.h"

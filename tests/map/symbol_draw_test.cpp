@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/station.h"
+#include "map/map_state.h"
 #include "map/symbols.h"
 #include "symbol_test_support.h"
 

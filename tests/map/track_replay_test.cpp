@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "map/map_state.h"
 #include "plot_test_support.h"
 
 namespace tavro {

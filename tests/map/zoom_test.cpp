@@ -4,6 +4,7 @@
 
 #include "core/text.h"
 #include "map/cursor.h"
+#include "map/map_state.h"
 #include "map/projection.h"
 #include "map/zoom.h"
 #include "map_fixture.h"

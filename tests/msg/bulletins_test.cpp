@@ -1,6 +1,8 @@
 #include "msg/bulletins.h"
 
 #include "msg/msg_fixture.h"
+#include "msg/msg_state.h"
+#include "ui/ui_state.h"
 
 namespace tavro::test {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text.h"
+#include "msg/msg_state.h"
 #include "msg/wire.h"
 #include "store/backup_read.h"
 #include "store/backup_write.h"

@@ -4,7 +4,9 @@
 
 #include "msg/message_table.h"
 #include "msg/msg_fixture.h"
+#include "msg/msg_state.h"
 #include "msg/remote_io.h"
+#include "rx/rx_state.h"
 
 namespace tavro::test {
 namespace {

@@ -5,6 +5,8 @@
 #include "msg/bulletins.h"
 #include "msg/message_table.h"
 #include "msg/msg_fixture.h"
+#include "msg/msg_state.h"
+#include "rx/rx_state.h"
 
 namespace tavro::test {
 namespace {

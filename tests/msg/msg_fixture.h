@@ -9,6 +9,7 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "msg/msg_state.h"
 #include "msg/wire.h"
 #include "rx/receive_fixture.h"
 

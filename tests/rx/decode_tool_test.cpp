@@ -12,8 +12,10 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "rx/rx_state.h"
 #include "store/config.h"
 #include "support/test_paths.h"
+#include "station/whole_station.h"
 
 namespace tavro::test {
 namespace {
@@ -99,7 +101,7 @@ TEST(DecodeTool, StartsFromTheStationDefaultsAndReadsAConfiguration) {
 
   // A configuration with the filter off, a zone and an own station.
   Platform none;
-  Station cfg(none);
+  WholeStation cfg(none);
   cfg.table.Create();
   cfg.table.StationLine[0] = Fit("CFG-7     @000000z3858.80N/07629.00W-PHG2000/x", 80);
   cfg.rx.AprsOnlyFilter = 0;

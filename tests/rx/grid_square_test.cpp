@@ -5,6 +5,7 @@
 
 #include "payload_fixture.h"
 #include "rx/payload.h"
+#include "rx/rx_state.h"
 
 namespace tavro::test {
 namespace {

@@ -3,6 +3,7 @@
 
 #include "payload_fixture.h"
 #include "rx/payload.h"
+#include "rx/rx_state.h"
 
 namespace tavro::test {
 namespace {

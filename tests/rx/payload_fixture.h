@@ -9,6 +9,7 @@
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "rx/rx_state.h"
 #include "support/fake_platform.h"
 
 namespace tavro::test {

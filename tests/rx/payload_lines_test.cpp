@@ -4,6 +4,7 @@
 
 #include "payload_fixture.h"
 #include "rx/decode_packet.h"
+#include "rx/rx_state.h"
 
 namespace tavro::test {
 namespace {

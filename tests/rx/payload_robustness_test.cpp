@@ -7,6 +7,7 @@
 
 #include "payload_fixture.h"
 #include "rx/payload.h"
+#include "rx/rx_state.h"
 #include "support/test_paths.h"
 
 namespace tavro::test {

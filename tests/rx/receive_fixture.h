@@ -10,6 +10,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "rx/packet_input.h"
+#include "rx/rx_state.h"
 #include "rx/wire.h"
 #include "support/fake_platform.h"
 

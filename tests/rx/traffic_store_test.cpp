@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "payload_fixture.h"
+#include "rx/rx_state.h"
 
 namespace tavro::test {
 namespace {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "map/map_state.h"
 #include "receive_fixture.h"
+#include "rx/rx_state.h"
 #include "rx/weather_record.h"
 
 namespace tavro {

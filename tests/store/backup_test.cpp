@@ -2,14 +2,18 @@
 
 #include "core/station_table.h"
 #include "core/text.h"
+#include "map/map_state.h"
+#include "rx/rx_state.h"
 #include "store/backup_dialogs.h"
 #include "store/backup_read.h"
 #include "store/backup_write.h"
 #include "store/file_path.h"
 #include "store/history_log.h"
+#include "store/store_state.h"
 #include "store/wire.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

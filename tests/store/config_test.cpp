@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "core/text.h"
+#include "map/map_state.h"
+#include "rx/rx_state.h"
+#include "store/store_state.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 namespace {

@@ -11,6 +11,7 @@
 
 #include "core/station.h"
 #include "platform/platform.h"
+#include "station/whole_station.h"
 
 namespace tavro::test {
 
@@ -163,7 +164,7 @@ struct FakePlatform {
 struct TestStation {
   TestStation();
   FakePlatform fake;
-  Station st{fake.platform};
+  WholeStation st{fake.platform};
 };
 
 }  // namespace tavro::test

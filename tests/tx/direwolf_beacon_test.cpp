@@ -22,6 +22,7 @@
 #include "support/loopback.h"
 #include "tx/port_setup.h"
 #include "tx/tnc_init.h"
+#include "tx/tx_state.h"
 #include "tx/wire.h"
 #include "tx/xmt_commands.h"
 

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "map/map_state.h"
+#include "tx/tx_state.h"
 #include "tx/wire.h"
 #include "tx_fixture.h"
 #include "ui/dispatch.h"
+#include "ui/ui_state.h"
 #include "ui/wire.h"
 
 namespace tavro::test {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scripted_answers.h"
+#include "tx/tx_state.h"
 #include "tx_fixture.h"
 
 namespace tavro {

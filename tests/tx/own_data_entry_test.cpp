@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "map/map_state.h"
 #include "menu_station.h"
 #include "tx/own_reports.h"
 #include "tx/schedule.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 namespace {

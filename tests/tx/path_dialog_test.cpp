@@ -4,6 +4,8 @@
 
 #include "menu_station.h"
 #include "tx/tnc_path.h"
+#include "tx/tx_state.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

@@ -5,9 +5,12 @@
 #include <random>
 
 #include "core/main_loop.h"
+#include "map/map_state.h"
 #include "rx/packet_input.h"
+#include "rx/rx_state.h"
 #include "rx/wire.h"
 #include "support/scripted_answers.h"
+#include "tx/tx_state.h"
 #include "tx/wire.h"
 #include "tx_fixture.h"
 

@@ -5,12 +5,15 @@
 #include <algorithm>
 
 #include "core/main_loop.h"
+#include "rx/rx_state.h"
 #include "support/scripted_answers.h"
 #include "tx/port_setup.h"
 #include "tx/transmit_display.h"
+#include "tx/tx_state.h"
 #include "tx/wire.h"
 #include "tx/xmt_commands.h"
 #include "tx_fixture.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

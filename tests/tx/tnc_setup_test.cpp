@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "core/text.h"
+#include "platform/input.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
+#include "tx/link_state.h"
 #include "tx/port_setup.h"
+#include "tx/terminal_mode.h"
 #include "tx/tnc_init.h"
 #include "tx/tnc_port.h"
-#include "tx/terminal_mode.h"
-#include "tx/link_state.h"
-#include "platform/input.h"
+#include "tx/tx_state.h"
+#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

@@ -7,6 +7,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "support/fake_platform.h"
+#include "tx/tx_state.h"
 
 namespace tavro::test {
 

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "map/cursor.h"
+#include "map/map_state.h"
+#include "ui/ui_state.h"
 #include "ui_fixture.h"
 
 namespace tavro::test {

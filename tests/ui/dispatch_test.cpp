@@ -4,7 +4,12 @@
 #include <ostream>
 
 #include "core/error_trap.h"
+#include "devices/device_state.h"
+#include "map/map_state.h"
+#include "rx/rx_state.h"
+#include "tx/tx_state.h"
 #include "ui/list_pages.h"
+#include "ui/ui_state.h"
 #include "ui_fixture.h"
 
 namespace tavro::test {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include "map/map_state.h"
 #include "ui_fixture.h"
 
 namespace tavro::test {

@@ -1,7 +1,10 @@
 #include "ui/find_command.h"
 
 #include "core/station_table.h"
+#include "map/map_state.h"
+#include "msg/msg_state.h"
 #include "ui/list_pages.h"
+#include "ui/ui_state.h"
 #include "ui_fixture.h"
 
 namespace tavro::test {

@@ -4,9 +4,11 @@
 #include <set>
 #include <sstream>
 
+#include "map/map_state.h"
 #include "platform/scripted_keyboard.h"
 #include "support/test_paths.h"
 #include "ui/dispatch.h"
+#include "ui/ui_state.h"
 #include "ui_fixture.h"
 
 namespace tavro::test {

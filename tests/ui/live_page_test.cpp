@@ -2,6 +2,7 @@
 #include "app/wiring.h"
 #include "core/main_loop.h"
 #include "ui/dispatch.h"
+#include "ui/ui_state.h"
 #include "ui_fixture.h"
 
 namespace tavro::test {

@@ -4,6 +4,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "msg/message_table.h"
+#include "msg/msg_state.h"
 #include "msg/wire.h"
 #include "rx/packet_input.h"
 #include "rx/wire.h"
@@ -12,6 +13,7 @@
 #include "ui/menu_actions.h"
 #include "ui/message_entry.h"
 #include "ui/message_pages.h"
+#include "ui/ui_state.h"
 #include "ui/wire.h"
 
 namespace tavro::test {

@@ -1,6 +1,8 @@
 #include "ui/object_entry.h"
 
 #include "core/text.h"
+#include "map/map_state.h"
+#include "ui/ui_state.h"
 #include "ui_fixture.h"
 
 namespace tavro::test {

@@ -3,6 +3,8 @@
 #include <climits>
 #include <utility>
 
+#include "tx/tx_state.h"
+#include "ui/ui_state.h"
 #include "ui_fixture.h"
 
 namespace tavro::test {

@@ -1,7 +1,9 @@
 #include "ui/row_commands.h"
 
+#include "map/map_state.h"
 #include "ui/dispatch.h"
 #include "ui/list_pages.h"
+#include "ui/ui_state.h"
 #include "ui_fixture.h"
 
 namespace tavro::test {

@@ -13,7 +13,9 @@
 #include "support/fake_platform.h"
 #include "ui/menu_actions.h"
 #include "ui/message_entry.h"
+#include "ui/ui_state.h"
 #include "ui/wire.h"
+#include "station/whole_station.h"
 
 namespace tavro::test {
 
@@ -26,7 +28,7 @@ class UiTest : public ::testing::Test {
     st.core.AltTextRows = 25;
     st.core.RowHeight = 8;
     // The answers the subsystems give are recorded instead of run.
-    Station wired(st.platform);
+    WholeStation wired(st.platform);
     WireStation(wired);
     for (const auto& entry : wired.ui.Actions) Record(entry.first);
   }

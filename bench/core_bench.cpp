@@ -49,7 +49,7 @@ BENCHMARK(BM_AddStationFullTable);
 void BM_CommitUpdateFullTable(benchmark::State& state) {
   test::TestStation ts;
   FillTable(ts.st);
-  ts.st.ui.DisplayMode = "OTHR";
+  ts.st.core.DisplayMode = "OTHR";
   ts.st.core.TwoPages = 0;
   const std::string lines[] = {
       Fit("K1153     @231201z3858.80N/07629.00W>comment", 80),

@@ -25,7 +25,7 @@ void BM_DecodePacketGga(benchmark::State& state) {
   test::TestStation ts;
   const std::string line = "K1ABC-9>GPS:$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
   for (auto _ : state) {
-    ts.st.devices.gps.FixWaitingForVtg = 0;
+    ts.st.core.FixWaitingForVtg = 0;
     benchmark::DoNotOptimize(DecodeNmea(ts.st, line, 12, "K1ABC-9  "));
   }
 }

@@ -26,7 +26,7 @@ void Prepare(tavro::test::TestStation& ts, uint8_t bits, bool full) {
   st.settings = tavro::Settings{};
   st.store = tavro::StoreState{};
   st.table.Create();
-  st.rx.TrafficLines.assign(41, std::string(80, ' '));
+  st.table.TrafficLines.assign(41, std::string(80, ' '));
   st.rx.ResourceLines.assign(10, std::string(70, ' '));
   ts.fake.files.files.clear();
   ts.fake.files.names.clear();

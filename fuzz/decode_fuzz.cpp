@@ -26,11 +26,11 @@ void ApplySettings(Station& st, uint8_t bits) {
   st.rx.HfGateFilter = bits & 2 ? -1 : 0;
   st.settings.SpaceMode = bits & 4 ? -1 : 0;
   st.settings.MeteorScatterMode = bits & 8 ? -1 : 0;
-  st.tx.TncType = bits & 16 ? -1 : 0;
+  st.settings.TncType = bits & 16 ? -1 : 0;
   st.rx.MasterRelayTag = bits & 32 ? ",ZDIGI" : "";
-  st.tx.SpecialMode = bits & 64 ? -1 : 0;
+  st.settings.SpecialMode = bits & 64 ? -1 : 0;
   st.settings.JunkFilter = bits & 128 ? -1 : 0;
-  st.tx.GpsViaTnc = bits & 16 ? 99 : 0;
+  st.settings.GpsViaTnc = bits & 16 ? 99 : 0;
   st.core.PathLengthLimit = bits & 2 ? 0 : 39;
 }
 
@@ -66,11 +66,11 @@ void RunThroughPort(tavro::test::TestStation& ts, const std::string& input) {
   Station& st = ts.st;
   tavro::test::FakeSerial& tnc = ts.fake.com[1];
   tnc.Open({});
-  st.tx.TncPortName = "COM1:";
+  st.settings.TncPortName = "COM1:";
   tnc.Feed(input);
   for (size_t pass = 0; pass <= input.size() + 1; ++pass) {
     if (tnc.BytesWaiting() == 0) {
-      if (st.tx.TncRxBuffer.empty()) break;
+      if (st.core.TncRxBuffer.empty()) break;
       tnc.Feed("\r");
     }
     tavro::PollTncPort(st);

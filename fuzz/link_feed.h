@@ -11,9 +11,9 @@ namespace tavro::fuzz {
 
 inline void ReceiveFromPort(Station& st, SerialChannel& channel, int max_passes) {
   st.platform.com[1] = &channel;
-  st.tx.TncPortName = "COM1:";
+  st.settings.TncPortName = "COM1:";
   st.settings.TncPresent = -1;
-  for (int pass = 0; pass < max_passes && (channel.BytesWaiting() > 0 || !st.tx.TncRxBuffer.empty()); ++pass) {
+  for (int pass = 0; pass < max_passes && (channel.BytesWaiting() > 0 || !st.core.TncRxBuffer.empty()); ++pass) {
     PollTncPort(st);
     st.core.Now += 3;
   }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   FuzzStation f;
   tavro::Station& st = f.st;
-  st.ui.DisplayMode = " MP";
+  st.core.DisplayMode = " MP";
   st.map.MapCenterLat = 38.98;
   st.map.MapCenterLon = 76.48;
   st.map.MapRange = std::pow(2.0, data[0] % 16 - 4);

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   FuzzStation f;
   tavro::Station& st = f.st;
-  st.ui.DisplayMode = " MP";
+  st.core.DisplayMode = " MP";
   st.core.NoHomePosition = data[0] & 1 ? -1 : 0;
   if (!st.core.NoHomePosition) st.map.MapCenterLat = 38.98, st.map.MapCenterLon = 76.48, st.map.MapRange = 16;
   f.ts.fake.files.MakeDir("MAPS");

@@ -66,10 +66,10 @@ std::string DemoConfigText() {
   st.table.Create();
   st.table.StationLine[0] = Fit("Q3DEMO    @000000z3858.80N/07629.00W-PHG2000/TAVRO demo station", 80);
   st.table.StatusLines[0] = Fit("Q3DEMO    000000 >000000zTAVRO demo - listening only", 80);
-  st.tx.TncPortName = "COM1:";
+  st.settings.TncPortName = "COM1:";
   st.settings.TncPresent = -1;
   st.settings.TransmitEnabled = 0;
-  st.tx.TncBaud = 9600;
+  st.settings.TncBaud = 9600;
   st.map.MapCenterLat = 38.98;
   st.map.MapCenterLon = 76.48;
   st.map.MapRange = 16;

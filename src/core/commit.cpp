@@ -145,7 +145,7 @@ void CommitUpdate(Station& st) {
   }
   StoreLine(st);
   if (c.PositionChanged) AddHistory(st);
-  if (st.ui.DisplayMode == "POS" || c.TwoPages) {
+  if (st.core.DisplayMode == "POS" || c.TwoPages) {
     if (st.hooks.RefreshListRow) st.hooks.RefreshListRow(st);
   }
   if (CharAt(StoredRow(st), 10) == 'W' || st.settings.GpsOutAll) {

@@ -71,9 +71,9 @@ void DrawErrorBox(Station& st, int code) {
     WriteAt(st, row++, 1, "OUT OF MEMORY!  TRY ELIMINATING SOME TSR's...", kBoxText);
   } else {
     WriteAt(st, row++, 1, BoxLine("A$:" + c.KeyIn), kBoxText);
-    WriteAt(st, row++, 1, BoxLine("C$:" + st.ui.PageAnswer), kBoxText);
+    WriteAt(st, row++, 1, BoxLine("C$:" + st.core.PageAnswer), kBoxText);
     WriteAt(st, row++, 1, BoxLine("ES$" + c.TraceText), kBoxText);
-    st.devices.gps.FixWaitingForVtg = 0;
+    st.core.FixWaitingForVtg = 0;
   }
   WriteAt(st, row, 1, "ERROR" + Str(code) + " See TROUBLE.TXT.  Hit ENTER to resume or Q to Quit", kBoxText);
 }

@@ -54,11 +54,11 @@ void NetControlStep(Station& st) {
   if (++s.NetControl > st.table.StationCount) s.NetControl = 1;
   for (int i = s.NetControl; i <= st.table.StationCount; ++i) {
     if (CharAt(st.table.StationLine[At(i)], 11) != '*') continue;
-    st.ui.LastKey.assign(1, 'X');
+    st.core.LastKey.assign(1, 'X');
     if (st.hooks.TransmitObject) st.hooks.TransmitObject(st, i);
     break;
   }
-  st.ui.LastKey.clear();
+  st.core.LastKey.clear();
   c.NetControlTime = c.Now;
 }
 
@@ -116,7 +116,7 @@ void MeasureChannelLoad(Station& st) {
 }
 
 void RestoreFadeTime(Station& st) {
-  if (std::fabs(st.core.Now - st.ui.FadeChangeTime) > 7200) st.map.FadeMinutes = 80;
+  if (std::fabs(st.core.Now - st.map.FadeChangeTime) > 7200) st.map.FadeMinutes = 80;
 }
 
 void Call(Station& st, const std::function<void(Station&)>& hook) {
@@ -132,8 +132,8 @@ void ShiftCounters(Station& st) {
 }
 
 void MarkTrafficHour(Station& st) {
-  std::vector<std::string>& lines = st.rx.TrafficLines;
-  int& index = st.rx.TrafficIndex;
+  std::vector<std::string>& lines = st.table.TrafficLines;
+  int& index = st.table.TrafficIndex;
   const int top = std::min(st.core.MessageCapacity, static_cast<int>(lines.size()) - 1);
   const bool after_mark = index > 0 && index <= top &&
                           (CharAt(lines[At(index)], 6) == '*' || CharAt(lines[At(index - 1)], 6) == '*');
@@ -151,7 +151,7 @@ void HousekeepingTick(Station& st) {
   c.Now = st.platform.clock->Now();
   RearmTick(st);
   RefreshClock(st);
-  if (c.Now - c.LastRxTime > 9) st.devices.gps.FixWaitingForVtg = 0;
+  if (c.Now - c.LastRxTime > 9) st.core.FixWaitingForVtg = 0;
   ExchangeLanBackup(st);
   NetControlStep(st);
   CheckHour(st);

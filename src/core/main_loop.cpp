@@ -27,8 +27,8 @@ constexpr int kUnreadBacklog = 32768;
 
 void ReadNow(Station& st) { st.core.Now = st.platform.clock->Now(); }
 
-SerialChannel* TncPort(Station& st) { return PortChannel(st, st.tx.TncPortName); }
-SerialChannel* DevicePort(Station& st) { return PortChannel(st, st.tx.DevicePortName); }
+SerialChannel* TncPort(Station& st) { return PortChannel(st, st.settings.TncPortName); }
+SerialChannel* DevicePort(Station& st) { return PortChannel(st, st.settings.DevicePortName); }
 
 void DiscardWaiting(SerialChannel* channel) {
   const int n = WaitingBytes(channel);
@@ -42,7 +42,7 @@ void RunDeferredUpdate(Station& st) {
   c.DeferredSlot = -1;
   c.WorkLine = c.DeferredLine;
   c.DeferredSince = 0;
-  st.devices.gps.FixWaitingForVtg = 0;
+  st.core.FixWaitingForVtg = 0;
   CommitUpdate(st);
   if (st.hooks.RefreshListRow) st.hooks.RefreshListRow(st);
 }
@@ -52,7 +52,7 @@ bool TncPolled(const Settings& s) { return (s.TncPresent || s.ModemMode) && s.Po
 // Bytes received from the TNC and not yet taken as a line: the port's and
 // those the line reader already holds.
 int TncBytesWaiting(Station& st) {
-  return WaitingBytes(TncPort(st)) + static_cast<int>(st.tx.TncRxBuffer.size());
+  return WaitingBytes(TncPort(st)) + static_cast<int>(st.core.TncRxBuffer.size());
 }
 
 // The pass reads the TNC: more than 5 bytes wait, or the reader holds a
@@ -67,7 +67,7 @@ void PollTnc(Station& st) {
     st.hooks.PollTncPort(st);
   } else {
     DiscardWaiting(TncPort(st));  // nothing decodes yet: keep the idle wait from waking on old bytes
-    st.tx.TncRxBuffer.clear();
+    st.core.TncRxBuffer.clear();
   }
 }
 

@@ -45,7 +45,7 @@ OnVisiblePage::~OnVisiblePage() {
 OnMapPage::OnMapPage(Station& st) : screen_(st.platform.screen) {
   if (!screen_) return;
   active_ = screen_->ActivePage();
-  const bool shown = Left(st.ui.DisplayMode, 3) == " MP";
+  const bool shown = Left(st.core.DisplayMode, 3) == " MP";
   const int page = shown || !st.core.TwoPages ? screen_->VisualPage() : kMapPage;
   screen_->SetPages(page, screen_->VisualPage());
 }
@@ -56,10 +56,10 @@ OnMapPage::~OnMapPage() {
 
 void DrawWholeMap(Station& st) {
   if (!st.hooks.DrawMap) return;
-  st.ui.DisplayMode = " MP";
+  st.core.DisplayMode = " MP";
   st.hooks.DrawMap(st);
 }
 
-bool MapPageAvailable(const Station& st) { return Left(st.ui.DisplayMode, 3) == " MP" || st.core.TwoPages; }
+bool MapPageAvailable(const Station& st) { return Left(st.core.DisplayMode, 3) == " MP" || st.core.TwoPages; }
 
 }  // namespace tavro

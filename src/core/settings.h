@@ -77,6 +77,17 @@ struct Settings {
   std::string SpecialCalls = "RS0ISS,ARISS,PCSAT,ECHO";
   std::string TextSetting37;
   int MidnightSave = 0;
+  // The ports and the TNC, read below the transmit side too.
+  std::string TncPortName = "COM1:";
+  std::string DevicePortName = "NONE";
+  double TncBaud = 9600;
+  double TncType = 0;
+  double GpsViaTnc = 0;
+  // Private nets: only their traffic passes the receive filters.
+  int SpecialMode = 0;
+  std::string AltNetAddress;
+  int GameMode = 0;
+  int WaypointsFilter = 0;  // FILTERS WayPTS
 };
 
 }  // namespace tavro

@@ -46,7 +46,7 @@ void SetUpScreen(Station& st) {
   CoreState& c = st.core;
   Screen& screen = *st.platform.screen;
   screen.Cls();
-  st.ui.DisplayMode = "OTHR";
+  st.core.DisplayMode = "OTHR";
   c.TextRows = 43;
   c.AltTextRows = 25;
   c.ScreenMode = 9;
@@ -112,18 +112,18 @@ void LoadMapsAndBackup(Station& st) {
     c.MapPageStale = -1;
   }
   if (st.settings.WxStationKind != 0) SetMid(st.table.StationLine[0], 38, "No WX data");
-  if (st.ui.DisplayMode == "READ") RunTrapped(st, [&] { DrawWholeMap(st); });
+  if (st.core.DisplayMode == "READ") RunTrapped(st, [&] { DrawWholeMap(st); });
 }
 
 void OpenPortsAndDrain(Station& st) {
   st.core.HookedSlot = -1;
   Call(st, st.hooks.OpenPorts);
   if (!st.settings.TncPresent) return;
-  SerialChannel* tnc = PortChannel(st, st.tx.TncPortName);
+  SerialChannel* tnc = PortChannel(st, st.settings.TncPortName);
   if (tnc && !tnc->TakesCommandsAtOnce()) st.platform.host->Wait(0.02);
   // The TNC's answers to the set-up go; packets heard meanwhile stay to be decoded.
   PullTncBytes(st);
-  KeepPacketLines(st.tx.TncRxBuffer);
+  KeepPacketLines(st.core.TncRxBuffer);
 }
 
 }  // namespace

@@ -58,6 +58,18 @@ struct CoreState {
   int LastAlarmSlot = -1;
   std::string WorkLine = std::string(80, ' ');
   std::string KeyIn;
+  std::string LastKey;
+  std::string QueuedKey;
+  std::string PageAnswer;   // the last answer of a list page's menu
+  // What the screen shows ("OTHR", " MP" the map, "POS", "LSL", ...).
+  std::string DisplayMode = "OTHR";
+  int StatusPageStart = 0;  // first row of the latest-status page
+  int CwBusy = 0;
+  // A GPS fix (DeferredSlot) waits for its VTG.
+  int FixWaitingForVtg = 0;
+  // Bytes from the TNC not yet taken as a line.
+  std::string TncRxBuffer;
+  double TncRxLastByte = 0;  // monotonic seconds when TncRxBuffer last grew
   double LastKeyTime = 0;
   double IdleSeconds = 0;
   double GpsPollTime = 0;

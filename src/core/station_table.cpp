@@ -262,10 +262,10 @@ void ClearTables(Station& st) {
     t.StationPath[At(i)] = Space(StationTable::kPathWidth);
     t.StationCounters[At(i)] = Space(StationTable::kCounterWidth);
   }
-  std::vector<std::string>& traffic = st.rx.TrafficLines;
+  std::vector<std::string>& traffic = st.table.TrafficLines;
   for (int i = 1; i <= st.core.MessageCapacity && At(i) < traffic.size(); ++i) traffic[At(i)] = Space(80);
-  st.rx.TrafficIndex = 0;
-  st.ui.LastKey.assign(1, 'L');
+  st.table.TrafficIndex = 0;
+  st.core.LastKey.assign(1, 'L');
   t.MonitorCount = t.StationCount = t.StatusCount = 0;
   if (st.hooks.ClearMessages) st.hooks.ClearMessages(st);
 }

@@ -74,6 +74,9 @@ struct StationTable {
   static constexpr int kMonitorTop = 176;  // rows kept before the oldest scrolls off
   int MonitorCount = 0;
   ScrollingRows MonitorLines{kMonitorTop};  // 0..178, 80 characters
+  // Traffic between other stations and DX-cluster mail, rows 1..40.
+  std::vector<std::string> TrafficLines = std::vector<std::string>(41, std::string(80, ' '));
+  int TrafficIndex = 0;
   std::string LastLoggedLine;
   int MonitorSaveRequest = 0;
 

@@ -75,7 +75,7 @@ void DeleteStatusRow(Station& st, int row) {
   if (row < 1 || row > t.StatusCount) return;
   t.StatusKeys.Sync(t.StatusSlots, t.StatusLines.stored(), t.StatusCount);
   const int old_count = t.StatusCount--;
-  if (st.ui.StatusPageStart > t.StatusCount) st.ui.StatusPageStart = t.StatusCount;
+  if (st.core.StatusPageStart > t.StatusCount) st.core.StatusPageStart = t.StatusCount;
   // The rows above move down a slot without moving their texts; the last is blanked.
   t.StatusSlots.RotateDown(At(row), At(old_count));
   t.StatusLines[At(old_count)].assign(80, ' ');

@@ -13,12 +13,12 @@ void DropLeadingLineFeeds(std::string& held) {
 }
 
 void PullTncBytes(Station& st) {
-  SerialChannel* tnc = PortChannel(st, st.tx.TncPortName);
+  SerialChannel* tnc = PortChannel(st, st.settings.TncPortName);
   const int waiting = WaitingBytes(tnc);
   if (waiting <= 0) return;
-  st.tx.TncRxBuffer += tnc->Read(waiting);
-  DropLeadingLineFeeds(st.tx.TncRxBuffer);
-  st.tx.TncRxLastByte = st.platform.clock->Monotonic();
+  st.core.TncRxBuffer += tnc->Read(waiting);
+  DropLeadingLineFeeds(st.core.TncRxBuffer);
+  st.core.TncRxLastByte = st.platform.clock->Monotonic();
 }
 
 namespace {
@@ -40,11 +40,11 @@ std::string WithoutLeadingControls(std::string line) {
 
 void DropTncReplies(Station& st) {
   PullTncBytes(st);
-  KeepPacketLines(st.tx.TncRxBuffer);
+  KeepPacketLines(st.core.TncRxBuffer);
 }
 
 std::string TakeTncReply(Station& st, bool take_partial) {
-  std::string& held = st.tx.TncRxBuffer;
+  std::string& held = st.core.TncRxBuffer;
   size_t start = 0;
   for (size_t cr = held.find('\r'); cr != std::string::npos; cr = held.find('\r', start)) {
     std::string line = WithoutLeadingControls(held.substr(start, cr - start));
@@ -63,7 +63,7 @@ std::string TakeTncReply(Station& st, bool take_partial) {
 std::string AwaitTncReply(Station& st, double timeout_s) {
   constexpr double kPollSeconds = 0.02;
   Platform& p = st.platform;
-  SerialChannel* tnc = PortChannel(st, st.tx.TncPortName);
+  SerialChannel* tnc = PortChannel(st, st.settings.TncPortName);
   const bool at_once = tnc && tnc->TakesCommandsAtOnce();
   const double start = p.clock->Monotonic();
   for (;;) {
@@ -89,15 +89,15 @@ void KeepPacketLines(std::string& held) {
 }
 
 bool TncLineReady(const Station& st, double timeout_s) {
-  const std::string& held = st.tx.TncRxBuffer;
+  const std::string& held = st.core.TncRxBuffer;
   if (held.empty()) return false;
   if (held.find('\r') != std::string::npos || held.size() >= kTncLineCap) return true;
   return SecondsUntilPartialLine(st, timeout_s) <= 0;
 }
 
 double SecondsUntilPartialLine(const Station& st, double timeout_s) {
-  if (st.tx.TncRxBuffer.empty()) return -1;
-  return st.tx.TncRxLastByte + timeout_s - st.platform.clock->Monotonic();
+  if (st.core.TncRxBuffer.empty()) return -1;
+  return st.core.TncRxLastByte + timeout_s - st.platform.clock->Monotonic();
 }
 
 }  // namespace tavro

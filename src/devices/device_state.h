@@ -22,7 +22,6 @@ struct GpsState {
   int TimeSyncRequest = 0;      // "Timesync": set the clock from the next GPS time
   int WaypointInput = 0;        // MODES "WayPTS": accept "WPL" sentences
   int WaypointOutput = -1;      // GPS "Waypoints": stations out as GPWPL
-  int FixWaitingForVtg = 0;     // a GGA or GLL fix waits for its VTG
   int FixComplete = 0;          // a complete fix was read in this poll
   double LastGoodFixTime = 0;   // for the port-sharing timer
   double HspSwitchTime = 0;     // when the shared port last changed over

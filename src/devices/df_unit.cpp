@@ -33,7 +33,7 @@ std::string Ask(Station& st, const std::string& prompt, const std::string& fallb
 }
 
 SerialChannel* Channel(Station& st, int channel) {
-  return PortChannel(st, channel == 1 ? st.tx.TncPortName : st.tx.DevicePortName);
+  return PortChannel(st, channel == 1 ? st.settings.TncPortName : st.settings.DevicePortName);
 }
 
 void PrepareBytes(Station& st, SerialChannel* port) {
@@ -118,7 +118,7 @@ bool FormatDfReport(Station& st, int bearing, int hits, int quality, const std::
   SetChar(record, 37, '\\');
   record = Fit(Left(record, 44) + "/" + report + tag, StationTable::kLineWidth);
   TopNotice(st, "DF Bearing and Hits-Quality = " + report, 13);
-  if (st.tx.GpsViaTnc == 0 || Val(MidView(record, 42, 3)) == 0) return false;
+  if (st.settings.GpsViaTnc == 0 || Val(MidView(record, 42, 3)) == 0) return false;
   FileAsStation(st, record);
   return true;
 }

@@ -15,16 +15,16 @@ namespace {
 void SetSharing(Station& st, int mode) {
   if (st.settings.HspMode == mode) {
     st.settings.HspMode = 0;
-    st.tx.GpsViaTnc = 0;
+    st.settings.GpsViaTnc = 0;
     return;
   }
   st.settings.HspMode = mode;
-  st.tx.GpsViaTnc = -1;
+  st.settings.GpsViaTnc = -1;
 }
 
 void SetGpsViaTnc(Station& st, double value) {
-  st.tx.GpsViaTnc = st.tx.GpsViaTnc == value ? 0 : value;
-  if (st.tx.GpsViaTnc != -1) st.settings.HspMode = 0;
+  st.settings.GpsViaTnc = st.settings.GpsViaTnc == value ? 0 : value;
+  if (st.settings.GpsViaTnc != -1) st.settings.HspMode = 0;
 }
 
 }  // namespace

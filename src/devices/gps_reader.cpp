@@ -45,10 +45,10 @@ void TakeSentence(Station& st, std::string line) {
 
 void ReadGpsFix(Station& st) {
   GpsState& g = st.devices.gps;
-  SerialChannel* port = PortChannel(st, st.tx.DevicePortName);
+  SerialChannel* port = PortChannel(st, st.settings.DevicePortName);
   TopNotice(st, "Getting NMEA fix... ", 10);
   g.FixComplete = 0;
-  g.FixWaitingForVtg = 0;
+  st.core.FixWaitingForVtg = 0;
   ResetFramer(g.framer);
   const double end = st.platform.clock->Monotonic() + kFixWindow;
   while (!g.FixComplete && st.platform.clock->Monotonic() < end) {

@@ -16,7 +16,7 @@ namespace {
 constexpr double kGpsWindow = 2;
 constexpr double kSettle = 0.1;
 
-SerialChannel* Tnc(Station& st) { return PortChannel(st, st.tx.TncPortName); }
+SerialChannel* Tnc(Station& st) { return PortChannel(st, st.settings.TncPortName); }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ void HspTimer(Station& st) {
   const double since = st.core.Now - g.HspSwitchTime;
   if (st.rx.TncDtrOn) {
     if (since <= st.settings.DeviceRefreshRate) return;
-    if (st.ui.DisplayMode == "VIEW") {
+    if (st.core.DisplayMode == "VIEW") {
       g.HspSwitchTime = st.core.Now;
       return;
     }

@@ -14,6 +14,7 @@
 #include "rx/rx_state.h"
 #include "ui/ui_state.h"
 #include "map/map_state.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 
@@ -136,7 +137,7 @@ void Pause(Station& st) {
 }
 
 void StartHeldFix(Station& st) {
-  st.devices.gps.FixWaitingForVtg = -1;
+  st.core.FixWaitingForVtg = -1;
   Pause(st);
 }
 
@@ -147,7 +148,7 @@ void ReadGga(Station& st, Sentence& s) {
   s.course_speed = "GGA/NUL";
   if (s.error) {
     s.fix = "/Bad Lat/Long";
-    st.devices.gps.FixWaitingForVtg = 0;
+    st.core.FixWaitingForVtg = 0;
     return;
   }
   const std::string quality = NextField(st, s);
@@ -166,7 +167,7 @@ void ReadGll(Station& st, Sentence& s) {
     st.rx.DecodeMark = "LOR:";
   }
   ReadLatLon(st, s);
-  if (s.error) st.devices.gps.FixWaitingForVtg = 0;
+  if (s.error) st.core.FixWaitingForVtg = 0;
 }
 
 void RememberHeading(Station& st, const Sentence& s, const std::string& course, const std::string& speed) {
@@ -188,13 +189,13 @@ bool ReadVtg(Station& st, Sentence& s) {
   const std::string speed = Left(NextField(st, s), 3);
   std::string cs = s.error ? "VTG/ERR" : CourseSpeed(course, speed);
   if (!s.error) RememberHeading(st, s, course, speed);
-  if (Own(s) && st.ui.Qrt) SetMid(cs, 5, "QRT");
+  if (Own(s) && st.tx.Qrt) SetMid(cs, 5, "QRT");
   SetMid(c.DeferredLine, 38, cs, 7);
   c.WorkLine = c.DeferredLine;
   c.CurrentSlot = c.DeferredSlot;
   c.DeferredSlot = -1;
   c.DeferredSince = 0;
-  st.devices.gps.FixWaitingForVtg = 0;
+  st.core.FixWaitingForVtg = 0;
   st.devices.gps.FixComplete = -1;
   return true;
 }
@@ -246,7 +247,7 @@ std::string BuildImage(Station& st, const Sentence& s) {
   std::string image = s.call + " " + (packet ? "/" : "@") + Mid(s.time, 2, 7) + position;
   image = Fit(image, 36);
   std::string cs = s.course_speed;
-  if (Own(s) && st.ui.Qrt) SetMid(cs, 5, "QRT");
+  if (Own(s) && st.tx.Qrt) SetMid(cs, 5, "QRT");
   image += CharAt(s.symbol, 2) + cs + (packet ? "/NMEA*" : s.tag) + s.fix + s.altitude;
   return Fit(image, StationTable::kLineWidth);
 }
@@ -302,11 +303,11 @@ bool Dispatch(Station& st, Sentence& s) {
     return false;
   }
   bool complete = false;
-  if ((t == "GGA" || t == "GLL") && !g.FixWaitingForVtg && !OwnModeSkips(st, s, -7)) {
+  if ((t == "GGA" || t == "GLL") && !st.core.FixWaitingForVtg && !OwnModeSkips(st, s, -7)) {
     if (t == "GGA") ReadGga(st, s);
     else ReadGll(st, s);
     if (t == "GGA" && g.NmeaLog && !s.error) LogNmea(st, s.call + s.line);
-  } else if (t == "VTG" && g.FixWaitingForVtg && !OwnModeSkips(st, s, -7)) {
+  } else if (t == "VTG" && st.core.FixWaitingForVtg && !OwnModeSkips(st, s, -7)) {
     return ReadVtg(st, s);
   } else if (t == "RMC" && !OwnModeSkips(st, s, 7)) {
     ReadRmc(st, s);

@@ -39,13 +39,13 @@ void NmeaOut(Station& st, const std::string& row, bool waypoint) {
   if (Mid(row, 19, 7) == "0000.00" || Instr(row, "vicinity") > 0) return;
   const std::string lat = Mid(row, 19, 7) + "," + Mid(row, 26, 1) + ",";
   const std::string lon = Mid(row, 28, 8) + "," + Mid(row, 36, 1) + ",";
-  SerialChannel* tnc = PortChannel(st, st.tx.TncPortName);
+  SerialChannel* tnc = PortChannel(st, st.settings.TncPortName);
   if (waypoint && Usable(tnc)) {
     SendNmea("GPWPL," + lat + lon + RTrim(Right(RTrim(Left(row, 9)), 6)), tnc);
     return;
   }
   if (!st.tx.NmeaOutMode) return;
-  SerialChannel* device = PortChannel(st, st.tx.DevicePortName);
+  SerialChannel* device = PortChannel(st, st.settings.DevicePortName);
   const std::string time = Mid(st.core.UtcStamp, 3, 4) + Seconds(st);
   SendNmea("GPGGA," + time + "," + lat + lon + "4,,," + AltitudeOf(row) + ",F,,,,", device);
   if (CharAt(row, 41) != '/' || CharAt(row, 45) != '/') return;

@@ -25,7 +25,7 @@ constexpr int kRainJump = 20;
 constexpr int kTroubleRow = 15;
 constexpr double kSlice = 0.05;
 
-SerialChannel* Device(Station& st) { return PortChannel(st, st.tx.DevicePortName); }
+SerialChannel* Device(Station& st) { return PortChannel(st, st.settings.DevicePortName); }
 
 bool Davis(const Station& st) { return st.settings.WxStationKind < -3; }
 

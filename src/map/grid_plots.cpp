@@ -151,7 +151,7 @@ void DrawGridSquares(Station& st, bool draw) {
 
 void DrawCapGrid(Station& st, double r) {
   MapState& m = st.map;
-  if (!st.platform.screen || Left(st.ui.DisplayMode, 3) != " MP") return;
+  if (!st.platform.screen || Left(st.core.DisplayMode, 3) != " MP") return;
   const bool enable = m.CapGridMode == 1;
   const bool close = r / 8 >= m.MapRange && m.MapRange <= 16;
   if (!enable && !close) return;

@@ -182,6 +182,12 @@ struct MapState {
   int ReplayDots = 0;
   int IconsMode = 0;        // the last key was "*": every station passes, unflagged get no label
   int MetricWx = 0;
+  double FadeChangeTime = 0;  // when the fade time was last set by hand
+  // The circle around the hooked station, remembered to be erased.
+  int HookMarkDrawn = 0;
+  double HookMarkX = 0, HookMarkY = 0;
+  double AlohaRadius = 0;  // miles; 0: no ALOHA circle drawn
+  std::string LastReplayName;  // the previous answer of the track replay
   // The weather alarm test of a heard line: 12 on an alarm, else 0. Empty: no alarms.
   std::function<int(Station&, const std::string& line)> WeatherAlarmCheck;
 

@@ -11,7 +11,7 @@
 namespace tavro {
 
 void PlotTraffic(Station& st) {
-  const auto& traffic = st.rx.TrafficLines;
+  const auto& traffic = st.table.TrafficLines;
   const int last = std::min(st.core.MessageCapacity, static_cast<int>(traffic.size()) - 1);
   const int count = std::min(st.table.StationCount, static_cast<int>(st.table.StationLine.size()) - 1);
   for (int i = 1; i <= last; ++i) {

@@ -9,7 +9,6 @@
 #include "map/map_state.h"
 #include "map/plot_station.h"
 #include "map/zoom.h"
-#include "store/store_state.h"
 
 namespace tavro {
 
@@ -145,12 +144,11 @@ void ShowTrackFiles(Station& st) {
 
 void ReplayTrackFile(Station& st) {
   ShowTrackFiles(st);
-  StoreState& store = st.store;
-  store.LastReplayName = Trim(Ask(st, "Enter Track File above, or filename.BK from BAKS directory", store.LastReplayName));
-  if (store.LastReplayName.empty()) return;
+  st.map.LastReplayName = Trim(Ask(st, "Enter Track File above, or filename.BK from BAKS directory", st.map.LastReplayName));
+  if (st.map.LastReplayName.empty()) return;
   ReplaySource source;
-  source.name = store.LastReplayName;
-  std::string path = store.LastReplayName;
+  source.name = st.map.LastReplayName;
+  std::string path = st.map.LastReplayName;
   source.backup_format = TrackFilePath(path);
   std::string text;
   try {

@@ -79,10 +79,10 @@ void DrawZoneDiscs(Station& st, int start, int length, std::string zone, int col
 }
 
 void DrawAlertZones(Station& st, int label_count) {
-  const std::vector<std::string>& rows = st.rx.TrafficLines;
+  const std::vector<std::string>& rows = st.table.TrafficLines;
   const int capacity = std::min(st.core.MessageCapacity, static_cast<int>(rows.size()) - 1);
   if (capacity < 1) return;
-  int r = std::clamp(st.rx.TrafficIndex, 0, capacity);
+  int r = std::clamp(st.table.TrafficIndex, 0, capacity);
   for (int k = 0; k < capacity; ++k) {
     r = r + 1 > capacity ? 1 : r + 1;
     const std::string& row = rows[static_cast<size_t>(r)];

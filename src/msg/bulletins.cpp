@@ -57,7 +57,7 @@ void InsertRow(MsgState& m, int at, const std::string& row) {
 }
 
 void AnnounceBulletin(Station& st, const std::string& row) {
-  st.ui.NewBulletinFlag = -1;
+  st.msg.NewBulletinFlag = -1;
   AddMonitorLine(st, Left(row, 12) + Space(5) + Mid(row, 13));
   if (st.core.Now - st.msg.LastQstAlertTime > 10 || st.core.Now < st.msg.LastQstAlertTime) {
     st.msg.LastQstAlertTime = st.core.Now;

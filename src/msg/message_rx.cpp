@@ -63,7 +63,7 @@ void StoreNewMessage(Station& st, const std::string& key, std::string_view sende
   m.ReceivedMessages[At(m.ReceivedCount)] = key;
   m.ReceivedDupes[At(m.ReceivedCount)] = 0;
   AddMonitorLine(st, CallKey(sender) + " " + st.core.LocalStamp + " " + WithoutMessageNumber(Mid(key, 10)));
-  st.ui.NewMessageFlag = -1;
+  st.msg.NewMessageFlag = -1;
   RefreshMessagesWindow(st);
   Cw(st, "K");
 }

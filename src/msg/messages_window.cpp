@@ -45,7 +45,7 @@ std::string ShownReceived(const std::string& entry) { return "Fm " + Fit(Without
 int OutgoingColour(const std::string& line) { return IsAcknowledged(line) ? 10 : 14; }
 
 void MarkWindowShown(Station& st) {
-  std::string& mode = st.ui.DisplayMode;
+  std::string& mode = st.core.DisplayMode;
   if (mode == "OTHR") mode = " MP";  // the map shown at start
   if (Right(mode, 4) != "READ") mode = Left(mode, 3) + "READ";
 }
@@ -73,7 +73,7 @@ int MessagePromptRow(const Station& st) { return st.core.TextRows - 2; }
 
 int MessageWindowRows(const Station& st) { return st.msg.ReceivedCount + st.msg.OutgoingCount; }
 
-bool MessagesWindowShown(const Station& st) { return Right(st.ui.DisplayMode, 4) == "READ"; }
+bool MessagesWindowShown(const Station& st) { return Right(st.core.DisplayMode, 4) == "READ"; }
 
 void ShowMessagesPage(Station& st) {
   if (!st.platform.screen) return;
@@ -103,7 +103,7 @@ void ShowMessagesPage(Station& st) {
 
 void RefreshMessagesWindow(Station& st) {
   if (st.core.Dozing) return;
-  if (MessagesWindowShown(st) || Left(st.ui.DisplayMode, 3) == " MP") ShowMessagesPage(st);
+  if (MessagesWindowShown(st) || Left(st.core.DisplayMode, 3) == " MP") ShowMessagesPage(st);
 }
 
 void BlankFreedWindowRow(Station& st) {

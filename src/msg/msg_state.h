@@ -38,6 +38,8 @@ struct MsgState {
   // Earliest next retry and whether any line waits, for the status box.
   double NextMessageTime = 0;
   int MessagesPending = 0;
+  int NewBulletinFlag = 0;
+  int NewMessageFlag = 0;
 
   // Bulletins heard and own: rows 1..40 sorted, row 41 scratch; each a
   // 12-character key (sender + ">" + id) + ":" + the text.

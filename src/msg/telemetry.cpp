@@ -78,7 +78,7 @@ TelemetryDefinition SplitTelemetry(const TelemetryTexts& t) {
 }
 
 void ApplyParameterMessages(const Station& st, TelemetryTexts& t) {
-  const std::vector<std::string>& traffic = st.rx.TrafficLines;
+  const std::vector<std::string>& traffic = st.table.TrafficLines;
   for (size_t i = 1; i < traffic.size(); ++i) TakeParameter(t, MidView(traffic[i], 13, 4), Mid(traffic[i], 18));
   const MsgState& m = st.msg;
   for (int i = 1; i <= m.OutgoingCount; ++i) {

@@ -57,7 +57,7 @@ bool PrepareLine(Station& st, std::string& line) {
   if (MidView(line, 1, 7) == "*** CON" && !st.core.Dozing) {
     // Only the TNC's own notice hands the keyboard to the terminal; the
     // same words from a server, a frame or a log are not a packet either.
-    const SerialChannel* tnc = PortChannel(st, st.tx.TncPortName);
+    const SerialChannel* tnc = PortChannel(st, st.settings.TncPortName);
     if (tnc && tnc->CarriesConnectNotices() && st.hooks.ConnectNotice) st.hooks.ConnectNotice(st, line);
     return false;
   }

@@ -51,7 +51,7 @@ bool HandleDfLine(Station& st, const std::string& line) {
 
 bool CompletesHeldFix(Station& st, const std::string& line) {
   const CoreState& c = st.core;
-  if (!st.devices.gps.FixWaitingForVtg || c.DeferredSlot < 0 || c.DeferredSlot > st.table.StationCapacity) return false;
+  if (!st.core.FixWaitingForVtg || c.DeferredSlot < 0 || c.DeferredSlot > st.table.StationCapacity) return false;
   if (Mid(line, 4, 4) != "VTG,") return false;
   st.rx.DecodeMark = "LN2:";
   DecodeNmeaLine(st, line, c.DeferredSlot);
@@ -67,8 +67,8 @@ void ShowGameMove(Station& st) {
 // Special, altNet and Game modes: only the own net's traffic passes.
 void FilterPrivateNet(Station& st, const std::string& dest) {
   RxState& rx = st.rx;
-  const std::string& alt = st.tx.AltNetAddress;
-  if (!st.tx.SpecialMode && alt.empty() && !st.tx.GameMode) return;
+  const std::string& alt = st.settings.AltNetAddress;
+  if (!st.settings.SpecialMode && alt.empty() && !st.settings.GameMode) return;
   rx.AprsAccept = 1;
   if (!alt.empty() && StartsWith(dest, alt)) return;
   if (StartsWith(dest, "GA")) {
@@ -120,8 +120,8 @@ bool HandleWeatherStationLine(Station& st, const std::string& line) {
 }
 
 bool HandleDeviceLine(Station& st, const std::string& line) {
-  const bool gps_via_tnc = st.tx.GpsViaTnc != 0;
-  if (gps_via_tnc && !st.settings.GpsOff && !st.devices.gps.FixWaitingForVtg && CharAt(line, 1) == '$' &&
+  const bool gps_via_tnc = st.settings.GpsViaTnc != 0;
+  if (gps_via_tnc && !st.settings.GpsOff && !st.core.FixWaitingForVtg && CharAt(line, 1) == '$' &&
       CharAt(line, 7) == ',') {
     st.rx.SourceCall = OwnCall(st);
     DecodeNmeaLine(st, line, 0);
@@ -144,7 +144,7 @@ bool StopOwnPacket(Station& st) {
   rx.DecodeMark = "My:";
   rx.OwnHeardTime = st.core.Now;
   OwnPacketHeard(st);
-  if (PayloadChar(rx, 1) == '$' && st.tx.GpsViaTnc == 99) {
+  if (PayloadChar(rx, 1) == '$' && st.settings.GpsViaTnc == 99) {
     rx.DecodeMark = "MY$";
     return false;
   }
@@ -164,7 +164,7 @@ bool ImplausibleHeader(Station& st) {
 
 void AcceptDestination(Station& st) {
   RxState& rx = st.rx;
-  if (st.tx.TncType == -1) rx.SourceEnd = AeaSourceEnd(rx.Line, rx.SourceEnd, rx.PayloadStart);
+  if (st.settings.TncType == -1) rx.SourceEnd = AeaSourceEnd(rx.Line, rx.SourceEnd, rx.PayloadStart);
   rx.DestCall = DestinationOf(rx.Line, rx.SourceEnd, rx.PayloadStart);
   const std::string dest = RTrim(rx.DestCall);
   rx.AprsAccept = 0;

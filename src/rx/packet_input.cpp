@@ -61,7 +61,7 @@ void DropLeadingControls(std::string& line) {
 bool ReadTncLine(Station& st, double timeout_s, std::string& line) {
   PullTncBytes(st);
   if (!TncLineReady(st, timeout_s)) return false;
-  std::string& buffer = st.tx.TncRxBuffer;
+  std::string& buffer = st.core.TncRxBuffer;
   const size_t cr = buffer.find('\r');
   if (cr != std::string::npos) {
     line.assign(buffer, 0, cr);
@@ -83,7 +83,7 @@ void CommitDecodedLine(Station& st) {
     const int slot = c.DeferredSlot;
     c.DeferredSlot = -1;
     c.DeferredSince = 0;
-    st.devices.gps.FixWaitingForVtg = 0;
+    st.core.FixWaitingForVtg = 0;
     Commit(st, slot, c.DeferredLine);
   }
   if (c.CommitRequest) Commit(st, c.PrevSlot, c.PrevLine);

@@ -63,9 +63,6 @@ struct RxState {
   int ResourceIndex = 0;
   std::string OwnResourceLine;
 
-  // Traffic between other stations and DX-cluster mail, rows 1..40.
-  std::vector<std::string> TrafficLines = std::vector<std::string>(41, std::string(80, ' '));
-  int TrafficIndex = 0;
 };
 
 }  // namespace tavro

@@ -32,18 +32,18 @@ void StoreTraffic(Station& st, std::string_view line, int text_pos, std::string_
   RxState& rx = st.rx;
   std::string text = Mid(line, text_pos + 10);
   if (UCase(Left(text, 4)) == ":ACK") return;
-  if (static_cast<int>(rx.TrafficLines.size()) <= kTrafficRows) {
-    rx.TrafficLines.resize(kTrafficRows + 1, std::string(80, ' '));
+  if (static_cast<int>(st.table.TrafficLines.size()) <= kTrafficRows) {
+    st.table.TrafficLines.resize(kTrafficRows + 1, std::string(80, ' '));
   }
   std::string compared = Fit(Mid(text, 2), 68);
   for (int i = 1; i <= kTrafficRows; ++i) {
-    if (Mid(rx.TrafficLines[static_cast<size_t>(i)], 13, 68) == compared) return;
+    if (Mid(st.table.TrafficLines[static_cast<size_t>(i)], 13, 68) == compared) return;
   }
-  rx.TrafficIndex = rx.TrafficIndex >= kTrafficRows || rx.TrafficIndex < 1 ? 1 : rx.TrafficIndex + 1;
+  st.table.TrafficIndex = st.table.TrafficIndex >= kTrafficRows || st.table.TrafficIndex < 1 ? 1 : st.table.TrafficIndex + 1;
   std::string row = Fit(TrafficHeader(source_call, type_tag) + text, 80);
   char code = SeverityCode(line, text_pos);
   if (code != ':') SetChar(row, 12, code);
-  rx.TrafficLines[static_cast<size_t>(rx.TrafficIndex)] = row;
+  st.table.TrafficLines[static_cast<size_t>(st.table.TrafficIndex)] = row;
   if (st.hooks.ShowTrafficRow) st.hooks.ShowTrafficRow(st, row);
   if ((st.settings.PrintMode & 16) && st.platform.printer) st.platform.printer->PrintLine(RTrim(row));
 }

@@ -50,7 +50,7 @@ void ShowRecentPackets(Station& st, int start) {
   std::string answer;
   if (st.hooks.AskWithDefault) answer = st.hooks.AskWithDefault(st, "View PATHS or DATA", "");
   rx.ViewShowsData = UCase(Left(Trim(answer), 1)) == "D" ? -1 : 0;
-  st.ui.DisplayMode = "VIEW";
+  st.core.DisplayMode = "VIEW";
   if (st.platform.screen) st.platform.screen->Cls();
   WriteAt(st, st.core.TextRows - 1, 1, " *** LAST 12 packets in VIEW BUFFER:", kEchoColour);
   if (st.hooks.DrawAlertLine) st.hooks.DrawAlertLine(st, 12);
@@ -61,7 +61,7 @@ void ShowRecentPackets(Station& st, int start) {
 }
 
 void ShowOnStatusRow(Station& st, int col, const std::string& text) {
-  if (!st.platform.screen || st.core.Dozing || st.ui.DisplayMode == "VIEW" || st.core.HookedSlot >= 0 || st.map.BordersMode) return;
+  if (!st.platform.screen || st.core.Dozing || st.core.DisplayMode == "VIEW" || st.core.HookedSlot >= 0 || st.map.BordersMode) return;
   const int row = st.core.TextRows;
   if (col > 2) WriteAt(st, row, 1, Space(80), kEchoColour);
   const bool junk = st.settings.JunkFilter && HasControlCharacter(text);
@@ -71,7 +71,7 @@ void ShowOnStatusRow(Station& st, int col, const std::string& text) {
 
 void EchoLine(Station& st, const std::string& line) {
   RxState& rx = st.rx;
-  if (st.ui.DisplayMode == "VIEW") {
+  if (st.core.DisplayMode == "VIEW") {
     const int colon = Instr(line, ":", 7);
     if (rx.ViewShowsData && colon > 0) {
       ScrollViewRow(st, Left(line, 9) + Mid(line, colon, 70));

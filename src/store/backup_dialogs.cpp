@@ -21,7 +21,7 @@ std::string Ask(Station& st, const std::string& prompt, const std::string& fallb
 // The backups there are, five names to a row under the title row.
 void ListBackups(Station& st) {
   if (st.platform.screen) st.platform.screen->Cls();
-  st.ui.DisplayMode = "OTHR";
+  st.core.DisplayMode = "OTHR";
   std::vector<std::string> names;
   for (std::string& n : st.platform.files->List("BAKS\\*.*"))
     if (Left(n, 1) != ".") names.push_back(std::move(n));  // not the folder's note or a save under way
@@ -42,7 +42,7 @@ void ChooseBackupFile(Station& st, bool append) {
   st.core.FileName = name == "B" ? "BACKUP.BK" : name;
   if (!append) ClearTables(st);
   ReadBackup(st);
-  if (st.ui.DisplayMode != "READ" && st.hooks.DrawMap) st.hooks.DrawMap(st);
+  if (st.core.DisplayMode != "READ" && st.hooks.DrawMap) st.hooks.DrawMap(st);
 }
 
 void SaveAsStamped(Station& st) {
@@ -67,7 +67,7 @@ void AskBackupName(Station& st) {
 void SaveOnQuit(Station& st) {
   CoreState& c = st.core;
   // FILE Quit offers the name; a signal or a closed window saves at once.
-  const bool asked = c.KeyIn == "Q" || st.ui.LastKey == "Q";
+  const bool asked = c.KeyIn == "Q" || st.core.LastKey == "Q";
   if (asked && !(st.platform.host && st.platform.host->QuitRequested())) {
     c.FileName = "BACKUP.BK";
     AskBackupName(st);

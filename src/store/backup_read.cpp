@@ -77,8 +77,8 @@ void ReadMonitorLine(Station& st, std::string_view payload) {
 void ReadTrafficLine(Station& st, std::string_view payload) {
   StoreState& s = st.store;
   Bump(s.TrafficCount, st.core.MessageCapacity);
-  StoreRow(st.rx.TrafficLines, s.TrafficCount, payload, 80);
-  st.rx.TrafficIndex = s.TrafficCount;
+  StoreRow(st.table.TrafficLines, s.TrafficCount, payload, 80);
+  st.table.TrafficIndex = s.TrafficCount;
 }
 
 void ReadCounterLine(Station& st, std::string_view payload) {
@@ -217,7 +217,7 @@ void ReportDamage(Station& st, FileTarget& t, bool keep_aside) {
 
 void AfterReading(Station& st) {
   if (st.core.TwoPages) st.core.MapPageStale = -1;
-  if (st.store.MessagesRead > 0) st.ui.QueuedKey = "R";  // the messages page opens next
+  if (st.store.MessagesRead > 0) st.core.QueuedKey = "R";  // the messages page opens next
 }
 
 }  // namespace
@@ -236,7 +236,7 @@ void ReadBackup(Station& st) {
     return;
   if (!IsMainBackupName(c.FileName)) {
     st.map.FadeMinutes = 0;
-    st.ui.FadeChangeTime = c.Now;
+    st.map.FadeChangeTime = c.Now;
   }
   ReadBackupText(st, text);
   // The network file is the master's: it stays where it is.

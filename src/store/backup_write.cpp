@@ -50,10 +50,10 @@ void AddMessages(Station& st, std::string& out) {
 }
 
 void AddTraffic(const Station& st, std::string& out) {
-  const std::vector<std::string>& rows = st.rx.TrafficLines;
+  const std::vector<std::string>& rows = st.table.TrafficLines;
   const int last = static_cast<int>(rows.size()) - 1;
   if (last < 1) return;
-  const int index = st.rx.TrafficIndex >= 1 && st.rx.TrafficIndex <= last ? st.rx.TrafficIndex : last;
+  const int index = st.table.TrafficIndex >= 1 && st.table.TrafficIndex <= last ? st.table.TrafficIndex : last;
   for (int k = 1; k <= last; ++k) {
     const int row = (index + k - 1) % last + 1;
     AddLine(out, "r,", RTrimView(rows[At(row)]));

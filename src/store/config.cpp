@@ -72,9 +72,9 @@ constexpr double kMaxBaud = 4000000;
 // around them.
 std::vector<std::vector<ConfigItem>> ItemLines4To7() {
   return {
-      {Text(FIELD(s.tx.TncPortName)), Text(FIELD(s.settings.Port1Device))},
-      {Number(FIELD(s.tx.TncType)), Number(FIELD(s.tx.DualBandMode))},
-      {Number(FIELD(s.settings.TncPresent)), Number(FIELD(s.tx.TncBaud), 0, kMaxBaud), Text(FIELD(s.tx.HfAlias))},
+      {Text(FIELD(s.settings.TncPortName)), Text(FIELD(s.settings.Port1Device))},
+      {Number(FIELD(s.settings.TncType)), Number(FIELD(s.tx.DualBandMode))},
+      {Number(FIELD(s.settings.TncPresent)), Number(FIELD(s.settings.TncBaud), 0, kMaxBaud), Text(FIELD(s.tx.HfAlias))},
       {Number(FIELD(s.map.MapCenterLat), -90, 90), Number(FIELD(s.map.MapCenterLon), -180, 180),
        Number(FIELD(s.map.MapRange), 0, kMaxRange)},
   };
@@ -86,8 +86,8 @@ std::vector<std::vector<ConfigItem>> ItemLines10To30() {
   };
   return {
       {Number(FIELD(s.settings.HfBand))},
-      {Number(FIELD(s.settings.GpsOnDevicePort)), Text(FIELD(s.tx.DevicePortName))},
-      {Number(FIELD(s.tx.GpsViaTnc)), Number(FIELD(s.settings.HspMode)),
+      {Number(FIELD(s.settings.GpsOnDevicePort)), Text(FIELD(s.settings.DevicePortName))},
+      {Number(FIELD(s.settings.GpsViaTnc)), Number(FIELD(s.settings.HspMode)),
        Number(FIELD(s.tx.DeviceBaud), 0, kMaxBaud)},
       {Number(FIELD(s.settings.WxStationKind)), Number(FIELD(s.tx.RainGaugeUnit)), Number(FIELD(s.settings.LogWxAll))},
       {Number(FIELD(s.settings.DfUnitKind)), Number(FIELD(s.settings.DfSinglePortMode))},
@@ -102,7 +102,7 @@ std::vector<std::vector<ConfigItem>> ItemLines10To30() {
       {Number(FIELD(s.settings.RedrawPeriod), 0, kDaySeconds), Number(FIELD(s.settings.MagVar), -180, 180),
        Number(FIELD(s.settings.GroundElevation))},
       {alarm(0), alarm(1), alarm(2), alarm(3), alarm(4), alarm(5)},
-      {Text(FIELD(s.tx.VhfAlias)), Number(FIELD(s.core.AltTextRows), 0, 43), Text(FIELD(s.tx.AltNetAddress))},
+      {Text(FIELD(s.tx.VhfAlias)), Number(FIELD(s.core.AltTextRows), 0, 43), Text(FIELD(s.settings.AltNetAddress))},
       {Number(FIELD(s.settings.OperatorLock)), Number(FIELD(s.settings.RedrawEnabled)), Number(FIELD(s.settings.PlotSetting)),
        Number(FIELD(s.map.JustWxAlways))},
       {Number(FIELD(s.tx.ZipLanMode)), Number(FIELD(s.settings.LanInterval), 0, kDaySeconds), Text(FIELD(s.settings.LanPath))},
@@ -115,7 +115,7 @@ std::vector<std::vector<ConfigItem>> ItemLines10To30() {
 
 std::vector<std::vector<ConfigItem>> ItemLines34To35() {
   return {
-      {Number(FIELD(s.tx.SpecialMode)), Number(FIELD(s.settings.ModemMode)), Number(FIELD(s.core.PathLengthLimit), 0, 255)},
+      {Number(FIELD(s.settings.SpecialMode)), Number(FIELD(s.settings.ModemMode)), Number(FIELD(s.core.PathLengthLimit), 0, 255)},
       {Number(FIELD(s.settings.MapListSetting)), Number(FIELD(s.map.LabelColour), 0, 15), Number(FIELD(s.settings.NoticeRow), 0, 43),
        Number(FIELD(s.settings.NoticeCol), 0, 80), Number(FIELD(s.settings.NoMapAtStart)), Number(FIELD(s.settings.DstFlag)),
        Reserved()},

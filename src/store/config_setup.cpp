@@ -41,7 +41,7 @@ void ApplyBuiltInValues(Station& st) {
   st.settings.HfBand = 0;
   st.core.WxBrowseSlot = -1;
   st.core.HookedSlot = -1;
-  st.tx.SpecialMode = 0;
+  st.settings.SpecialMode = 0;
   st.settings.DeadReckoning = -1;
   st.settings.PlotSetting = 9;
   st.core.PathLengthLimit = 39;
@@ -187,14 +187,14 @@ void FirstRunSetup(Station& st) {
   Notice(st, "", 14);
   const std::string own_call = AskCall(st, configured ? RTrim(Left(st.table.StationLine[0], 9)) : "NOCALL");
   if (!configured) {
-    st.tx.TncBaud = 9600;
+    st.settings.TncBaud = 9600;
     st.settings.Port1Device = "TNC";
     st.tx.DeviceBaud = 4800;
   }
   PortSetupDialog(st);
   AskClock(st, configured);
   UpdateClock(st);
-  st.ui.DisplayMode = " MP";
+  st.core.DisplayMode = " MP";
   if (configured) {
     RenameStation(st, own_call);
   } else {
@@ -237,7 +237,7 @@ void SetupOther(Station& st, const std::string& answer) {
   } else if (key == "D") {
     Toggle(s.DstFlag);
   } else if (key == "G") {
-    Toggle(st.tx.GameMode);
+    Toggle(st.settings.GameMode);
   } else if (key == "L") {
     Toggle(s.OperatorLock);
   } else if (key == "M") {

@@ -30,7 +30,6 @@ struct StoreState {
   // Lines of the reading that could not be used.
   int DamagedLines = 0;
   int MessagesRead = 0;
-  std::string LastReplayName;  // the previous answer of the track replay
 };
 
 }  // namespace tavro

@@ -16,7 +16,7 @@ constexpr int kFailedOpen = 99;  // a kind of its own beside LinkStatus's
 // The link's kind as a number (LinkStatus::Kind, or kFailedOpen).
 int LinkKind(Station& st, LinkStatus* status) {
   if (!st.settings.TncPresent) return 0;
-  const int n = PortNumber(st.tx.TncPortName);
+  const int n = PortNumber(st.settings.TncPortName);
   if (n >= 1 && st.tx.PortRetries[static_cast<size_t>(n)].failed) return kFailedOpen;
   SerialChannel* tnc = TncChannel(st);
   if (!tnc || !tnc->IsOpen()) return 0;
@@ -30,7 +30,7 @@ std::string DownField(int retry_s) {
 }
 
 void TellChange(Station& st, int kind, const LinkStatus& status) {
-  const std::string port = st.tx.TncPortName + " ";
+  const std::string port = st.settings.TncPortName + " ";
   SerialChannel* tnc = TncChannel(st);
   const std::string name = tnc ? tnc->Describe() : "";
   if (kind == static_cast<int>(LinkStatus::Kind::kUp)) ShowOnStatusRow(st, 6, port + "link up: " + name);
@@ -66,7 +66,7 @@ void ShowLinkState(Station& st) {
   const int kind = LinkKind(st, &status);
   if (kind != st.tx.LinkKindShown) {
     if (kind == kFailedOpen) {
-      TellOpenFailure(st, PortNumber(st.tx.TncPortName));
+      TellOpenFailure(st, PortNumber(st.settings.TncPortName));
     } else {
       TellChange(st, kind, status);
     }

@@ -27,8 +27,8 @@ double OwnSpeed(std::string_view record) {
 }
 
 bool GpsDrivesPosition(const Station& st) {
-  const bool gps = st.settings.GpsOnDevicePort || st.tx.GpsViaTnc != 0;
-  return gps && st.tx.TncType != 4 && !st.settings.GpsOff;
+  const bool gps = st.settings.GpsOnDevicePort || st.settings.GpsViaTnc != 0;
+  return gps && st.settings.TncType != 4 && !st.settings.GpsOff;
 }
 
 // 9: sent from column 11 with its stored time stamp; 2: a fixed station,
@@ -138,7 +138,7 @@ PositionReport BuildPositionReport(Station& st) {
   std::string& record = st.table.StationLine[0];
   const LinePosition own = ParseLinePosition(record);
   st.tx.GridSquare = ComputeGridSquare(own.lat, own.lon);
-  if (st.hooks.PlotStationRow && Left(st.ui.DisplayMode, 3) == " MP") st.hooks.PlotStationRow(st, 0, 0);
+  if (st.hooks.PlotStationRow && Left(st.core.DisplayMode, 3) == " MP") st.hooks.PlotStationRow(st, 0, 0);
   const int s = ReportStart(st, record);
   std::string copy = record;
   if (st.tx.PositionFormat == -1) copy = Left(copy, 18) + CompressPosition(record) + Space(20);

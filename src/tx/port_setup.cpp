@@ -40,18 +40,18 @@ void ClosePorts(Station& st) {
 void AskTncType(Station& st) {
   std::string type = UCase(Left(AskSetting(st, "Type of TNC  (AEA, Dual-Pico, KANTRONICS, PacComm, THD7, 700 or OTHER", "OTHER"), 1));
   if (type == "A") {
-    st.tx.TncType = -1;
+    st.settings.TncType = -1;
   } else if (type == "K") {
-    st.tx.TncType = 3;
+    st.settings.TncType = 3;
   } else if (type == "T" || type == "7") {
-    st.tx.TncType = 4;
-    st.tx.GpsViaTnc = -1;
+    st.settings.TncType = 4;
+    st.settings.GpsViaTnc = -1;
     st.tx.DeviceTxRate = 60;
   } else if (type == "D") {
-    st.tx.TncType = 9;
+    st.settings.TncType = 9;
     ShowSetupNotice(st, "U Must use alt-S-GPS-MODES-ESP now to set up ^E SWITCH", 14);
   } else if (type == "P") {
-    st.tx.TncType = 8;
+    st.settings.TncType = 8;
   }
 }
 
@@ -62,8 +62,8 @@ int AskTncPort(Station& st) {
   if (port == 0) return 0;
   st.settings.TncPresent = -1;
   st.settings.TransmitEnabled = -1;
-  std::string baud = AskSetting(st, "TNC baudrate", NumText(st.tx.TncBaud));
-  if (Val(baud) > 0) st.tx.TncBaud = Val(baud);
+  std::string baud = AskSetting(st, "TNC baudrate", NumText(st.settings.TncBaud));
+  if (Val(baud) > 0) st.settings.TncBaud = Val(baud);
   if (UCase(Left(AskSetting(st, "Band HF or VHF", "VHF"), 1)) == "H") {
     st.settings.HfBand = -1;
     st.tx.PathSetting.clear();
@@ -99,11 +99,11 @@ void AskDfUnit(Station& st) {
 
 // Step 3: the device port of a dual-port station; its number.
 int AskDevicePort(Station& st) {
-  st.tx.DevicePortName = "NONE";
+  st.settings.DevicePortName = "NONE";
   int port = IVal(AskSetting(st, "Which other COMM port will TAVRO use? (1,2,3,4 or 0)", "0"));
   if (port < 1 || port > 4) return 0;
-  st.tx.DevicePortName = "COM" + NumText(port) + ":";
-  std::string kind = UCase(Left(AskSetting(st, "Type of device on " + st.tx.DevicePortName + " (Df, Gps, Loran, OutGGA, WX)", ""), 1));
+  st.settings.DevicePortName = "COM" + NumText(port) + ":";
+  std::string kind = UCase(Left(AskSetting(st, "Type of device on " + st.settings.DevicePortName + " (Df, Gps, Loran, OutGGA, WX)", ""), 1));
   if (kind == "W") {
     AskWeatherStation(st);
   } else if (kind == "D" || kind == "G" || kind == "L" || kind == "O") {
@@ -113,7 +113,7 @@ int AskDevicePort(Station& st) {
     std::string baud = AskSetting(st, "Device baudrate", NumText(st.tx.DeviceBaud));
     if (Val(baud) > 0) st.tx.DeviceBaud = Val(baud);
   } else {
-    st.tx.DevicePortName = "NONE";
+    st.settings.DevicePortName = "NONE";
     return 0;
   }
   RatesQuestions(st);
@@ -123,7 +123,7 @@ int AskDevicePort(Station& st) {
 }  // namespace
 
 void RatesQuestions(Station& st) {
-  if (st.tx.GpsViaTnc != 0 && !st.settings.HspMode) return;
+  if (st.settings.GpsViaTnc != 0 && !st.settings.HspMode) return;
   std::string refresh = AskSetting(st, "Enter GPS/LORAN/WX/DF screen refresh rate in secs", NumText(st.settings.DeviceRefreshRate));
   st.settings.DeviceRefreshRate = Val(refresh);
   double floor = st.settings.DfUnitKind != 0 ? 1 : 5;
@@ -148,7 +148,7 @@ void PortSetupDialog(Station& st) {
       st.platform.speaker->Tone(700, 2);
       continue;
     }
-    st.tx.TncPortName = "COM" + NumText(tnc) + ":";
+    st.settings.TncPortName = "COM" + NumText(tnc) + ":";
     return;
   }
 }
@@ -219,7 +219,7 @@ void RetryFailedPorts(Station& st) {
     if (!retry.failed || !channel || st.platform.clock->Monotonic() < retry.next_try_s) continue;
     if (!TryOpen(st, n, channel)) continue;
     ShowOnStatusRow(st, 6, "COM" + NumText(n) + ": " + channel->Describe() + " is open");
-    if (n == PortNumber(st.tx.TncPortName) && (st.settings.TncPresent || st.settings.ModemMode)) InitialiseTnc(st, 1);
+    if (n == PortNumber(st.settings.TncPortName) && (st.settings.TncPresent || st.settings.ModemMode)) InitialiseTnc(st, 1);
   }
 }
 
@@ -229,15 +229,15 @@ void OpenPorts(Station& st) {
   st.tx.StatusDueTime = now + 8;
   st.tx.PositionDueTime = now + 2;
   if (st.settings.TncPresent || st.settings.ModemMode) {
-    int port = PortNumber(st.tx.TncPortName);
+    int port = PortNumber(st.settings.TncPortName);
     // Base + 4 of the port's UART, for the modem lines.
     static const int kControl[] = {0, 0x3FC, 0x2FC, 0x3EC, 0x2EC};
     st.settings.TncControlPort = kControl[port];
-    OpenChannel(st, st.tx.TncPortName, TncChannel(st), st.tx.TncBaud);
+    OpenChannel(st, st.settings.TncPortName, TncChannel(st), st.settings.TncBaud);
     // A port that failed is set up when a later try opens it.
     if (!st.tx.PortRetries[static_cast<size_t>(port)].failed) InitialiseTnc(st, 1);
   }
-  if (AnyDevice(st)) OpenChannel(st, st.tx.DevicePortName, DeviceChannel(st), st.tx.DeviceBaud);
+  if (AnyDevice(st)) OpenChannel(st, st.settings.DevicePortName, DeviceChannel(st), st.tx.DeviceBaud);
 }
 
 }  // namespace tavro

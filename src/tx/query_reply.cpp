@@ -225,14 +225,14 @@ void SendResourceLine(Station& st, bool ask) {
   if (ask) AskResourceLine(st);
   const std::string line = st.rx.OwnResourceLine;
   if (line.empty() || !TransmitAllowed(st)) return;
-  const std::string saved = st.tx.AltNetAddress;
-  st.tx.AltNetAddress = "RESORC";
+  const std::string saved = st.settings.AltNetAddress;
+  st.settings.AltNetAddress = "RESORC";
   InitialiseTnc(st, 0);
   TncPause(st, 2);
   TransmitPacket(st, kSingleTx, "DX de " + line);
   TncPause(st, 4);
   st.rx.ResourceLines[0] = Fit(line, 70);
-  st.tx.AltNetAddress = saved;
+  st.settings.AltNetAddress = saved;
   InitialiseTnc(st, 0);
 }
 

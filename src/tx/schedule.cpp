@@ -31,7 +31,7 @@ void ChangePathToSend(Station& st) {
 
 bool DeviceAttached(const Station& st) {
   const Settings& s = st.settings;
-  return s.GpsOnDevicePort || st.tx.GpsViaTnc != 0 || s.DfUnitKind != 0 || s.DfSinglePortMode != 0 ||
+  return s.GpsOnDevicePort || st.settings.GpsViaTnc != 0 || s.DfUnitKind != 0 || s.DfSinglePortMode != 0 ||
          s.WxStationKind != 0;
 }
 
@@ -67,7 +67,7 @@ void TransmitStatus(Station& st) {
 void TransmitPosition(Station& st) {
   TxState& tx = st.tx;
   const bool now = NowRequested(st);
-  if ((st.core.Now < tx.PositionDueTime && !now) || tx.GpsViaTnc == 99 || tx.ZipLanMode) return;
+  if ((st.core.Now < tx.PositionDueTime && !now) || st.settings.GpsViaTnc == 99 || tx.ZipLanMode) return;
   ChangePathToSend(st);
   const PositionReport report = BuildPositionReport(st);
   if (report.position_set) TransmitPacket(st, kOwnReport, report.payload);
@@ -78,7 +78,7 @@ void TransmitPosition(Station& st) {
 void TransmitObjectNow(Station& st, int slot) {
   if (slot < 1 || slot > st.table.StationCount) return;
   ChangePathToSend(st);
-  if (st.hooks.PlotStationRow && Left(st.ui.DisplayMode, 3) == " MP") st.hooks.PlotStationRow(st, slot, 0);
+  if (st.hooks.PlotStationRow && Left(st.core.DisplayMode, 3) == " MP") st.hooks.PlotStationRow(st, slot, 0);
   TncPause(st, 0.4);  // 0.8 s on HF: the pause doubles there
   TransmitPacket(st, kOwnReport, BuildObjectReport(st, slot));
 }

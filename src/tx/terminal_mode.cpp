@@ -159,7 +159,7 @@ void TerminalCommand(Station& st) {
   std::string answer = UCase(Left(AskSetting(st, "GPS, WX, DF or TNC port", "T"), 1));
   if (answer == "T" || answer.empty()) {
     TerminalMode(st, "T", "Entering CMD: mode...");
-  } else if ((answer == "G" && st.tx.GpsViaTnc != 0) || (answer == "D" && st.settings.DfSinglePortMode)) {
+  } else if ((answer == "G" && st.settings.GpsViaTnc != 0) || (answer == "D" && st.settings.DfSinglePortMode)) {
     TerminalMode(st, answer, "Entering HSP: mode...");
   } else {
     DeviceTerminal(st);

@@ -23,9 +23,9 @@ std::string TncTypeWord(double tnc_type) {
 
 std::string BuildUnprotoCommand(const Station& st) {
   std::string command = "UN APZ" + st.core.VersionCode;
-  if (st.tx.SpecialMode) command = "UN SPCL";
-  if (!st.tx.AltNetAddress.empty()) command = "UN " + st.tx.AltNetAddress;
-  if (st.tx.GameMode) command = "UN GAME";
+  if (st.settings.SpecialMode) command = "UN SPCL";
+  if (!st.settings.AltNetAddress.empty()) command = "UN " + st.settings.AltNetAddress;
+  if (st.settings.GameMode) command = "UN GAME";
   return command;
 }
 
@@ -57,7 +57,7 @@ void ShowOnPromptRow(Station& st, const std::string& text) {
 }
 
 void SendBandCommands(Station& st) {
-  bool aea = st.tx.TncType == -1;
+  bool aea = st.settings.TncType == -1;
   if (st.settings.HfBand) {
     if (st.tx.DualBandMode == 1) SendToTnc(st, "~a");
     if (st.tx.DualBandMode == 2) {
@@ -96,7 +96,7 @@ void InitialiseTnc(Station& st, int file_mode) {
   WriteTnc(st, "\x03\x03\x03");
   TncPause(st, 1.1);
   if (file_mode != 0) {
-    std::string name = "INIT" + TncTypeWord(st.tx.TncType) + ".TNC";
+    std::string name = "INIT" + TncTypeWord(st.settings.TncType) + ".TNC";
     if (file_mode > 99) name = AskSetting(st, "Enter INIT file", name);
     for (const std::string& line : CommandFileLines(st, "SYSTEM\\" + name)) {
       SendToTnc(st, line);
@@ -151,7 +151,7 @@ void RestoreTnc(Station& st) {
   SendToTnc(st, "B E " + NumText(30));
   ShowLines(st, 8, {"Wait while using RESTORE.TNC to restore TNC parameters..."}, 14);
   for (const std::string& line : lines) SendToTnc(st, line);
-  WriteTnc(st, st.tx.TncType == -1 ? "ALFD ON\r\n" : "AUTOLF ON\r\n");
+  WriteTnc(st, st.settings.TncType == -1 ? "ALFD ON\r\n" : "AUTOLF ON\r\n");
   ShowLines(st, 10, {" TAVRO  has modified these TNC parameters:  ECHO, MCOM, BK, MSTAMP, FLOW, AUTOLF ",
                      " HEADERLINE, LFADD, SCRN plus any other ones you add to the SYSTEM\\InitTAPR.TNC ",
                      " file.   It will restore the ones that YOU set in the  SYSTEM\\RESTORE.TNC file. ",

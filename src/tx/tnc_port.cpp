@@ -14,20 +14,20 @@ int PortNumber(std::string_view port_name) {
   return n >= 1 && n <= 4 ? n : 0;
 }
 
-SerialChannel* TncChannel(Station& st) { return PortChannel(st, st.tx.TncPortName); }
-SerialChannel* DeviceChannel(Station& st) { return PortChannel(st, st.tx.DevicePortName); }
+SerialChannel* TncChannel(Station& st) { return PortChannel(st, st.settings.TncPortName); }
+SerialChannel* DeviceChannel(Station& st) { return PortChannel(st, st.settings.DevicePortName); }
 
 double TncPauseSeconds(const Station& st, double seconds) {
   double wait = seconds;
   if (seconds <= 0.1) {
-    if (st.tx.TncBaud <= 1200) {
+    if (st.settings.TncBaud <= 1200) {
       wait *= 8;
-    } else if (st.tx.TncBaud == 2400) {
+    } else if (st.settings.TncBaud == 2400) {
       wait *= 4;
     } else {
       wait *= 2;
     }
-    if (st.tx.TncType >= 8) wait *= 2;
+    if (st.settings.TncType >= 8) wait *= 2;
   }
   return wait * st.core.HfPauseFactor;
 }

@@ -40,7 +40,7 @@ std::string TransmitCountdowns(const Station& st) {
 namespace {
 
 bool StatusOutputShown(const Station& st) {
-  const std::string& mode = st.ui.DisplayMode;
+  const std::string& mode = st.core.DisplayMode;
   return Left(mode, 3) == " MP" || mode == "OTHR";
 }
 
@@ -96,14 +96,14 @@ std::string ModeLineText(const Station& st) {
   std::string mode = s.PrintMode ? PrintModeEntries(s.PrintMode) : "";
   if (st.rx.VicinityOff) mode = "VcntyOFF";
   if (s.MidnightSave) mode = "DAILY-SV";
-  if (tx.SpecialMode) mode = "SPECIAL";
-  if (st.ui.WaypointsFilter) mode = "WayPTs off";
+  if (st.settings.SpecialMode) mode = "SPECIAL";
+  if (st.settings.WaypointsFilter) mode = "WayPTs off";
   if (tx.ZipLanMode) mode = "ZipLan";
   if (!st.rx.MasterRelayTag.empty()) mode = "MASTER";
   if (s.SpaceMode) mode = st.rx.DigipeatSuccess ? "SUCCESS" : "SPACE";
   if (s.AutoSpaceMode && !st.rx.DigipeatSuccess) mode = "AUTO!";
   if (tx.GridFormat != 0) mode = "GS=" + tx.GridSquare;
-  if (!tx.AltNetAddress.empty()) mode = tx.AltNetAddress;
+  if (!st.settings.AltNetAddress.empty()) mode = st.settings.AltNetAddress;
   if (mode.empty()) return "";
   return (s.PrintMode ? "PRINT" : " Mode is set to  ") + mode;
 }

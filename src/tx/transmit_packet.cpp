@@ -11,14 +11,14 @@
 namespace tavro {
 
 bool TransmitAllowed(const Station& st) {
-  return st.settings.TransmitEnabled && !st.ui.Qrt && !st.tx.NeverTransmit;
+  return st.settings.TransmitEnabled && !st.tx.Qrt && !st.tx.NeverTransmit;
 }
 
 namespace {
 
 // No full-screen page is up that keeps the status fields hidden.
 bool StatusOutputShown(const Station& st) {
-  const std::string& mode = st.ui.DisplayMode;
+  const std::string& mode = st.core.DisplayMode;
   return Left(mode, 3) == " MP" || mode == "OTHR";
 }
 

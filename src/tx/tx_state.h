@@ -20,31 +20,23 @@ struct PortRetry {
 // The two serial channels, the TNC dialogue and the port settings.
 struct TxState {
   // Port settings (flags -1 true, 0 false).
-  std::string TncPortName = "COM1:";
-  std::string DevicePortName = "NONE";
-  double TncBaud = 9600;
   double DeviceBaud = 4800;
   double DualBandMode = 0;
-  double TncType = 0;
-  double GpsViaTnc = 0;
   double RainGaugeUnit = 0;
   int NmeaOutMode = 0;
   double DeviceTxRate = 540;
   std::string HfAlias = "ECHO";
   std::string VhfAlias;
   int ZipLanMode = 0;
-  int SpecialMode = 0;
-  std::string AltNetAddress;
-  int GameMode = 0;
   int FirstRunMarker = 0;  // set by the first-time set-up for the port opener
+  int Qrt = 0;  // F6: no own transmissions
+  std::string DestinationPrefix = "APRS";  // shown at the end of the configuration line
 
   // Path and the TNC dialogue.
   std::string PathSetting = " VIA WIDE,WIDE";
   std::string TncPathSet = " VIA WIDE,WIDE";
   std::string UnprotoCommand;
   double LastTncSendTime = 0;
-  std::string TncRxBuffer;
-  double TncRxLastByte = 0;  // monotonic seconds when TncRxBuffer last grew
   std::array<PortRetry, 5> PortRetries{};  // COM1..COM4 at 1..4
   std::string LinkFieldShown;   // the link field as the status line shows it
   int LinkKindShown = 0;        // LinkStatus kind last told on the status row

@@ -34,7 +34,7 @@ void WireTx(Station& st) {
   RegisterTransmitActions(st);
   auto& a = st.ui.Actions;
   // INPUT "S" (Save-pos) and "U" (Up-pos) share the name; the key tells them apart.
-  a["OwnPositionFromCursor"] = [](Station& s) { OwnPositionFromCursor(s, Left(s.ui.LastKey, 1) == "U" ? '+' : '*'); };
+  a["OwnPositionFromCursor"] = [](Station& s) { OwnPositionFromCursor(s, Left(s.core.LastKey, 1) == "U" ? '+' : '*'); };
   a["MyPosition"] = EnterOwnPosition;
   a["MyHeading"] = EnterVehicleHeading;
   a["MyIo"] = EnterIo;

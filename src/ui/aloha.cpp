@@ -67,14 +67,14 @@ void ComputeAloha(Station& st) {
   if (asked > st.table.StationCount) asked = st.table.StationCount - 1;
   st.map.MapCenterLat = st.core.OwnLat;
   st.map.MapCenterLon = st.core.OwnLon;
-  double& radius = st.ui.aux.AlohaRadius;
+  double& radius = st.map.AlohaRadius;
   radius = AlohaRadiusOf(AlohaDistanceCounts(st), asked, radius);
   ShowNotice(st, "Your" + Str(asked) + " user ALOHA circle is" + Str(radius) + " miles.", 14);
   DrawAlohaCircles(st, radius);
 }
 
 void DrawAloha(Station& st) {
-  if (st.ui.aux.AlohaRadius != 0) DrawAlohaCircles(st, st.ui.aux.AlohaRadius);
+  if (st.map.AlohaRadius != 0) DrawAlohaCircles(st, st.map.AlohaRadius);
 }
 
 void ShowChannelLoad(Station& st) {

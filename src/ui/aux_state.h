@@ -8,7 +8,6 @@ namespace tavro {
 
 struct AuxState {
   std::string FindText;    // the last text searched for, the next default
-  double AlohaRadius = 0;  // miles; 0: no circle drawn
   double AlohaUsers = 60;  // stations asked for
 };
 

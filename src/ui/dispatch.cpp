@@ -19,6 +19,7 @@
 #include "ui/screen_rows.h"
 #include "ui/status_line.h"
 #include "ui/ui_state.h"
+#include "msg/msg_state.h"
 
 namespace tavro {
 
@@ -27,7 +28,7 @@ namespace {
 constexpr char kEnterChar = 13;
 
 bool OnPage(const Station& st, const char* prefix) {
-  return Left(st.ui.DisplayMode, 2) == prefix;
+  return Left(st.core.DisplayMode, 2) == prefix;
 }
 
 bool RowCursorPage(const Station& st) {
@@ -45,7 +46,7 @@ void OpenPageByKey(Station& st, void (*show)(Station&)) {
 // centred on it, the range unchanged.
 void HomeOnPage(Station& st) {
   if (OnPage(st, "LS")) {
-    int entry = RowAtCursor(st, st.ui.StatusPageStart);
+    int entry = RowAtCursor(st, st.core.StatusPageStart);
     if (entry < 0 || entry > st.table.StatusCount) return;
     FindStation(st, Left(st.table.StatusLines[static_cast<size_t>(entry)], 9));
   } else if (OnPage(st, "PO")) {
@@ -131,13 +132,13 @@ void RestoreHome(Station& st) {
 bool TakeKey(Station& st) {
   std::string& k = st.core.KeyIn;
   if (k.empty()) k = st.platform.keyboard->Poll();
-  if (!st.ui.QueuedKey.empty()) {
-    k = st.ui.QueuedKey;
-    st.ui.QueuedKey.clear();
+  if (!st.core.QueuedKey.empty()) {
+    k = st.core.QueuedKey;
+    st.core.QueuedKey.clear();
   }
   if (k.empty()) return false;
   k = UCase(k);
-  st.ui.LastKey = k;
+  st.core.LastKey = k;
   st.ui.ExtendedCode = Mid(k, 2, 1);
   return true;
 }
@@ -154,12 +155,12 @@ void SpaceKey(Station& st) {
   Screen& s = *st.platform.screen;
   if (st.core.TwoPages && s.VisualPage() == 0 && !st.core.MapPageStale) {
     s.SetPages(1, 1);
-    st.ui.DisplayMode = " MP";
-    if (st.ui.NewMessageFlag && HasAction(st, "MessageIndicator")) RunAction(st, "MessageIndicator");
+    st.core.DisplayMode = " MP";
+    if (st.msg.NewMessageFlag && HasAction(st, "MessageIndicator")) RunAction(st, "MessageIndicator");
     return;
   }
   RedrawMap(st);
-  st.ui.NewMessageFlag = 0;
+  st.msg.NewMessageFlag = 0;
 }
 
 void EnterKey(Station& st) {
@@ -173,11 +174,11 @@ namespace {
 
 void HelpFunctionKey(Station& st, int) {
   RunAction(st, "HelpMenu");
-  if (st.ui.DisplayMode == "CD") RunAction(st, "CdMap");
+  if (st.core.DisplayMode == "CD") RunAction(st, "CdMap");
 }
 
 void QrtKey(Station& st, int) {
-  Toggle(st.ui.Qrt);
+  Toggle(st.tx.Qrt);
   ShowStatusLines(st);
 }
 
@@ -197,7 +198,7 @@ const std::vector<ExtendedKeyEntry>& ExtendedKeyCommands() {
       {scan::kUp, "Up", ArrowKey}, {scan::kDown, "Down", ArrowKey},
       {scan::kEnd, "End", [](S s, int) { RestoreHome(s); }},
       {scan::kAltE, "Alt-E", [](S s, int) {
-         if (s.ui.DisplayMode == "BLTN") RunAction(s, "EraseBulletins");
+         if (s.core.DisplayMode == "BLTN") RunAction(s, "EraseBulletins");
        }},
       {scan::kAltC, "Alt-C", [](S s, int) { ClearNewStationMarks(s); }},
       {scan::kAltS, "Alt-S", [](S s, int) { SetupKey(s); }},
@@ -289,18 +290,18 @@ void AfterKey(Station& st) {
     ShowNotice(st, " ***  CAUTION!  NETCON is enabled!  You control ALL POSITS!  (^N to cancel)  ***", 12);
   if (c.Dozing) {
     WriteAt(st, 2, 1, " SCREEN is DOZing... Hit SPACE-BAR for map or 'L,P,H,D,R,T' to restore", 15);
-    st.ui.DisplayMode = "DOZ";
+    st.core.DisplayMode = "DOZ";
   }
-  if (Left(st.ui.DisplayMode, 3) != " MP") {
+  if (Left(st.core.DisplayMode, 3) != " MP") {
     c.HookedSlot = -1;
     st.map.CursorPositionText.clear();
   }
-  if (st.ui.NewBulletinFlag && c.Now - st.ui.BulletinNoticeTime > 10) {
+  if (st.msg.NewBulletinFlag && c.Now - st.ui.BulletinNoticeTime > 10) {
     ShowNotice(st, "NEW BULLETIN! CK B-PAGE", 13);
     SendCw(st, "B");
     st.ui.BulletinNoticeTime = c.Now;
   }
-  st.ui.LastKey.clear();
+  st.core.LastKey.clear();
 }
 
 void DispatchKey(Station& st) {

@@ -44,7 +44,7 @@ bool CentreOnLocator(Station& st, const std::string& answer) {
 }
 
 FindResult OnPage(Station& st) {
-  const std::string& mode = st.ui.DisplayMode;
+  const std::string& mode = st.core.DisplayMode;
   const int slot = st.core.CurrentSlot;
   const int status = st.table.StatusSlot;
   const int rows = std::max(1, PageRows(st));
@@ -54,8 +54,8 @@ FindResult OnPage(Station& st) {
     r.row = slot - st.ui.StationPageStart + 5;
     r.action = mode == "POH" ? 2 : mode == "POD" ? 3 : 4;
   } else if (status >= 0) {
-    st.ui.StatusPageStart = status / rows * rows;
-    r.row = status - st.ui.StatusPageStart + 5;
+    st.core.StatusPageStart = status / rows * rows;
+    r.row = status - st.core.StatusPageStart + 5;
     r.action = 1;
   }
   return r;
@@ -75,7 +75,7 @@ FindResult OnMap(Station& st) {
   FindResult r;
   if (st.core.CurrentSlot >= 0) {
     r.action = 5;
-    st.ui.LastKey = " ";
+    st.core.LastKey = " ";
   } else if (st.table.StatusSlot >= 0) {
     r.action = 7;
     ShowStatusReadout(st);
@@ -122,7 +122,7 @@ FindResult FindCommand(Station& st) {
   // An empty text would match every row: it finds nothing.
   st.table.StatusSlot = text.empty() ? -1 : LastRowBeginningWith(st.table.StatusLines, st.table.StatusCount, text);
   st.core.CurrentSlot = text.empty() ? -1 : LastRowBeginningWith(st.table.StationLine, st.table.StationCount, text);
-  r = Left(st.ui.DisplayMode, 3) != " MP" ? OnPage(st) : OnMap(st);
+  r = Left(st.core.DisplayMode, 3) != " MP" ? OnPage(st) : OnMap(st);
   if (r.row < 4 || r.row > st.core.TextRows - 2) r.row = 4;
   if (r.action == 0) NotFound(st, text.empty() ? find : text);
   return r;

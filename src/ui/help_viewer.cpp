@@ -113,12 +113,12 @@ void ShowTitle(Station& st) {
   WriteAt(st, middle - 2, 36, "T A V R O", 15);
   WriteAt(st, middle, 22, "an APRS station, version " + st.core.VersionCode, 14);
   WriteAt(st, middle + 2, 27, "F1 for HELP, SPACE for the map", 11);
-  st.ui.DisplayMode = "HELP";
+  st.core.DisplayMode = "HELP";
   AskMenu(st, "H");
 }
 
 void HelpFile(Station& st, const std::string& mode, const std::string& name) {
-  if (!mode.empty()) st.ui.DisplayMode = mode;
+  if (!mode.empty()) st.core.DisplayMode = mode;
   st.core.FileName = name;
   ShowTextFile(st, kSystemDir);
 }
@@ -199,7 +199,7 @@ void HelpMenu(Station& st) {
     DecorateHelpPage(st);
     ShowMemory(st);
   } else if (a == "M") {
-    st.ui.DisplayMode = "CD";
+    st.core.DisplayMode = "CD";
     if (st.map.MapRange < 512) st.map.MapRange = 512;
   } else if (a == "N") {
     HelpFile(st, "", "SUMMARY.sys");

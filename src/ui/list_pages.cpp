@@ -41,7 +41,7 @@ void PositionHeading(Station& st, const std::string& code, int inner) {
 }
 
 int PositionInnerColour(const Station& st) {
-  if (st.ui.LastKey == "J") return 14;
+  if (st.core.LastKey == "J") return 14;
   return st.settings.PosFilter ? 4 : 3;
 }
 
@@ -85,8 +85,8 @@ bool PrintDigiRow(Station& st, int row, int slot, const std::string& filter) {
 }
 
 int& PageStartOf(Station& st) {
-  const std::string& m = st.ui.DisplayMode;
-  if (Left(m, 2) == "LS") return st.ui.StatusPageStart;
+  const std::string& m = st.core.DisplayMode;
+  if (Left(m, 2) == "LS") return st.core.StatusPageStart;
   if (Left(m, 2) == "AL") return st.ui.LogPageStart;
   return st.ui.StationPageStart;
 }
@@ -121,8 +121,8 @@ void OpenPage(Station& st, const std::string& code, int outer, int inner, const 
   Screen& s = *st.platform.screen;
   ShowTextPage(st);
   // A page opened anew starts with the cursor above its list.
-  if (st.ui.DisplayMode != code) st.ui.RowCursorY = 4.5 * st.core.RowHeight;
-  st.ui.DisplayMode = code;
+  if (st.core.DisplayMode != code) st.ui.RowCursorY = 4.5 * st.core.RowHeight;
+  st.core.DisplayMode = code;
   st.ui.CursorMarkRow = 0;
   int bottom = static_cast<int>(2.3 * s.CellHeight());
   s.Box(0, 0, Screen::kWidth - 1, bottom, outer);
@@ -175,7 +175,7 @@ void ShowStatusPage(Station& st) {
   OpenPage(st, "LSL", 2, 2, " STATUS PACKET (RECEIVED is LOCAL time.  z is UTC)");
   WriteAt(st, 4, 1, "CALL/NAME RECVED @" + st.core.UtcStamp + "STATUS TEXT ", 15);
   WriteAt(st, 5, 1, kStatusDashes, 15);
-  int& start = st.ui.StatusPageStart;
+  int& start = st.core.StatusPageStart;
   int end = ShowPageRange(st, start, st.table.StatusCount);
   int row = FirstListRow();
   for (int i = start; i <= end; ++i)
@@ -275,7 +275,7 @@ void ShowDigiPage(Station& st, const std::string& filter) {
 }
 
 void ShowSelectedPage(Station& st, const std::string& print_target) {
-  st.ui.LastKey = "J";
+  st.core.LastKey = "J";
   PositionHeading(st, "POS-J", 14);
   std::string copy;
   int listed = 0, row = FirstListRow(), i = st.ui.JustStart;
@@ -301,14 +301,14 @@ void ShowSelectedPage(Station& st, const std::string& print_target) {
 void ShowTrafficPage(Station& st, bool pause) {
   Screen& s = *st.platform.screen;
   ShowTextPage(st);
-  st.ui.DisplayMode = "TRAF";
+  st.core.DisplayMode = "TRAF";
   st.ui.CursorMarkRow = 0;
-  const std::vector<std::string>& lines = st.rx.TrafficLines;
+  const std::vector<std::string>& lines = st.table.TrafficLines;
   int capacity = static_cast<int>(lines.size()) - 1;
   s.Locate(1, 1);
   s.SetColour(15);
   for (int k = 1; k <= capacity; ++k) {
-    int r = st.rx.TrafficIndex + k;
+    int r = st.table.TrafficIndex + k;
     if (r > capacity) r -= capacity;
     if (r < 1 || r > capacity) r = k;
     const std::string& t = lines[static_cast<size_t>(r)];
@@ -329,12 +329,12 @@ void ShowResourcePage(Station& st) {
 }
 
 bool ListPageShown(const Station& st) {
-  const std::string& m = st.ui.DisplayMode;
+  const std::string& m = st.core.DisplayMode;
   return m == "LSL" || m == "ALL" || m == "POS" || m == "POH" || m == "POD" || m == "POS-J";
 }
 
 void RedisplayPage(Station& st) {
-  const std::string m = st.ui.DisplayMode;
+  const std::string m = st.core.DisplayMode;
   if (m == "LSL") ShowStatusPage(st);
   else if (m == "ALL") ShowLogPage(st);
   else if (m == "POS") ShowPositionPage(st);

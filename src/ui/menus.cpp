@@ -110,7 +110,7 @@ namespace {
 // save would lose.
 bool QuitLosesData(const Station& st) {
   if (st.hooks.SaveOnQuit) return false;
-  return st.table.StationCount > 0 || st.core.HistoryCount > 0 || !Trim(st.rx.TrafficLines[1]).empty();
+  return st.table.StationCount > 0 || st.core.HistoryCount > 0 || !Trim(st.table.TrafficLines[1]).empty();
 }
 
 bool Confirmed(Station& st, const std::string& question) {
@@ -204,7 +204,7 @@ void InputMenu(Station& st) {
 }
 
 void PathCommand(Station& st) {
-  st.ui.DisplayMode = "VIA";
+  st.core.DisplayMode = "VIA";
   RunAction(st, "DigiHelp");
   RunAction(st, "UnprotoDialog");
 }

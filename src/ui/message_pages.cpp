@@ -89,12 +89,12 @@ void ShowBulletinsPage(Station& st) {
     if (new_id && RoomForSpacing(st, row - 4 + m.BulletinCount - i)) ++row;
     WriteAt(st, row++, 1, Left(b, 80), 15);
   }
-  st.ui.NewBulletinFlag = 0;
+  st.msg.NewBulletinFlag = 0;
   ShowFramedRow(st, st.core.TextRows - 2, "To exclude all BLTN groups except selected ones, use INPUT-MY-BLNgrps ", 13);
 }
 
 void ShowTelemetry(Station& st, int variant) {
-  if (variant == 0 && st.ui.DisplayMode != "TLM") return;
+  if (variant == 0 && st.core.DisplayMode != "TLM") return;
   if (variant != 0) st.msg.TelemetryVariant = variant;
   const bool satellite = st.msg.TelemetryVariant == 2;
   const char side = NewestSatelliteSide(st);
@@ -103,7 +103,7 @@ void ShowTelemetry(Station& st, int variant) {
   TelemetryDefinition d = SplitTelemetry(texts);
   if (satellite && side != ' ') d.title += side;
   ShowTextPage(st);
-  st.ui.DisplayMode = "TLM";
+  st.core.DisplayMode = "TLM";
   TelemetryFrame(st);
   TelemetryHeader(st, d);
   TelemetryRows(st, d, satellite);

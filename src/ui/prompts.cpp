@@ -20,7 +20,7 @@ constexpr char kBackspace = 8;
 // dropped so the port does not overflow.
 void DropWeatherBytes(Station& st) {
   if (st.settings.WxStationKind == 0) return;
-  int port = IVal(Mid(st.tx.DevicePortName, 4, 1));
+  int port = IVal(Mid(st.settings.DevicePortName, 4, 1));
   if (port < 1 || port > 4 || !st.platform.com[port]) return;
   SerialChannel& ch = *st.platform.com[port];
   if (!ch.IsOpen()) return;
@@ -76,7 +76,7 @@ std::string AskMenu(Station& st, const std::string& menu) {
   ShowFramedRow(st, row, " " + text + " ? _", 14);
   std::string k = WaitForKey(st, st.ui.MenuTimeoutSeconds);
   std::string answer = (k.empty() || k == std::string(1, kEnter)) ? "" : UCase(k);
-  st.ui.LastKey = answer;
+  st.core.LastKey = answer;
   ClearRow(st, row);
   return answer;
 }

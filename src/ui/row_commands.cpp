@@ -83,7 +83,7 @@ void DeleteRow(Station& st, int entry) {
 
 // Returns false when the row is gone (its flag must not be written back).
 bool PageAnswer(Station& st, int entry, char& flag) {
-  const std::string a = st.ui.PageAnswer;
+  const std::string a = st.core.PageAnswer;
   const std::string first = Left(a, 1);
   if (first == "M") {
     RedrawMap(st);
@@ -111,7 +111,7 @@ bool PageAnswer(Station& st, int entry, char& flag) {
 }
 
 void RedrawCommandRow(Station& st, int entry) {
-  if (Left(st.ui.DisplayMode, 2) != "PO") return;
+  if (Left(st.core.DisplayMode, 2) != "PO") return;
   if (st.ui.CursorScreenRow == 0) {
     ShowPositionPage(st);
     DrawRowCursor(st);
@@ -155,11 +155,11 @@ void ShowHooked(Station& st, int slot) {
   int r = st.core.TextRows - 3;
   Screen& s = *st.platform.screen;
   if (MapShown(st)) {
-    if (st.ui.HookMarkDrawn) s.Circle(st.ui.HookMarkX, st.ui.HookMarkY, 20, 0);
-    st.ui.HookMarkX = st.map.CursorX;
-    st.ui.HookMarkY = st.map.CursorY;
-    s.Circle(st.ui.HookMarkX, st.ui.HookMarkY, 20, colour);
-    st.ui.HookMarkDrawn = 1;
+    if (st.map.HookMarkDrawn) s.Circle(st.map.HookMarkX, st.map.HookMarkY, 20, 0);
+    st.map.HookMarkX = st.map.CursorX;
+    st.map.HookMarkY = st.map.CursorY;
+    s.Circle(st.map.HookMarkX, st.map.HookMarkY, 20, colour);
+    st.map.HookMarkDrawn = 1;
   }
   WriteAt(st, r, 1, hooked ? " Hooked " : " Cursr@ ", colour);
   WriteAt(st, r, 9, Left(row, 9) + Space(36), colour);
@@ -179,7 +179,7 @@ void PageCommand(Station& st) {
   ShowHooked(st, entry);
   ParseLinePosition(Row(st, entry));
   char flag = CharAt(Row(st, entry), 10);
-  st.ui.PageAnswer =
+  st.core.PageAnswer =
       AskMenu(st, "Alarm, Delete, Edit, HOME, Move, Purge, Radar, Special, Track, UPlink, WayPT");
   bool kept = PageAnswer(st, entry, flag);
   st.core.KeyIn.clear();
@@ -189,7 +189,7 @@ void PageCommand(Station& st) {
 }
 
 void StatusPageCommand(Station& st) {
-  int entry = RowAtCursor(st, st.ui.StatusPageStart);
+  int entry = RowAtCursor(st, st.core.StatusPageStart);
   st.table.StatusSlot = entry;
   if (entry < 0 || entry > st.table.StatusCount) return;
   std::string call = Left(st.table.StatusLines[static_cast<size_t>(entry)], 9);
@@ -282,10 +282,10 @@ void RefreshListRow(Station& st, const std::string& text, const std::string& kin
   if (st.core.Dozing) return;
   int entry = -1, start = 0;
   bool bcn = kind == " Bcn";
-  if (bcn && st.ui.DisplayMode == "LSL") {
+  if (bcn && st.core.DisplayMode == "LSL") {
     entry = st.table.StatusSlot;
-    start = st.ui.StatusPageStart;
-  } else if (!bcn && st.ui.DisplayMode == "POS") {
+    start = st.core.StatusPageStart;
+  } else if (!bcn && st.core.DisplayMode == "POS") {
     entry = st.core.CurrentSlot;
     start = st.ui.StationPageStart;
   }
@@ -296,7 +296,7 @@ void RefreshListRow(Station& st, const std::string& text, const std::string& kin
     if (row >= 6 && row < st.core.TextRows - 2 && row < window) WriteAt(st, row, 1, Left(text, 80), colour);
     return;
   }
-  if (st.ui.DisplayMode != "VIEW") {
+  if (st.core.DisplayMode != "VIEW") {
     ShowLineNotice(st, kind + ":" + Left(text, 74), colour);
   } else if (st.hooks.DrawAlertLine) {
     st.hooks.DrawAlertLine(st, colour);

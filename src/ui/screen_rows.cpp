@@ -26,12 +26,12 @@ void ShowFramedRow(Station& st, int row, std::string_view text, int colour) {
 }
 
 bool MapShown(const Station& st) {
-  const std::string& m = st.ui.DisplayMode;
+  const std::string& m = st.core.DisplayMode;
   return Left(m, 3) == " MP" || m == "OTHR";
 }
 
 void RedrawMap(Station& st) {
-  st.ui.DisplayMode = " MP";
+  st.core.DisplayMode = " MP";
   SelectMapForView(st);
 }
 

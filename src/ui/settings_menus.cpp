@@ -35,7 +35,7 @@ void BandsMenu(Station& st) {
     st.settings.HfBand = 0;
     if (path.empty()) path = " VIA RELAY";
   }
-  bool changed = path != before || st.tx.DualBandMode != 0 || st.tx.TncType == -1;
+  bool changed = path != before || st.tx.DualBandMode != 0 || st.settings.TncType == -1;
   if ((a == "H" || a == "V") && changed) InitialiseTnc(st, 0);
 }
 
@@ -57,7 +57,7 @@ void FiltersMenu(Station& st) {
       AskMenu(st, "FILTERS:  Fade-gray, HFgate, Ignore, Junk, Limit, PosFltr, Other/APRS, WayPTS"), 1);
   if (a == "F") {
     AskNumber(st, st.map.FadeMinutes, "Enter Fade time (80 minutes is standard)");
-    st.ui.FadeChangeTime = st.core.Now;
+    st.map.FadeChangeTime = st.core.Now;
   } else if (a == "L") {
     double v = st.core.PathLengthLimit;
     AskNumber(st, v, "LIMIT Digi Path length (4 to 62, but 21-40 Auto-adjusts))");
@@ -75,7 +75,7 @@ void FiltersMenu(Station& st) {
   } else if (a == "O" || a == "A") {
     Toggle(st.rx.AprsOnlyFilter);
   } else if (a == "W") {
-    Toggle(st.ui.WaypointsFilter);
+    Toggle(st.settings.WaypointsFilter);
   }
 }
 
@@ -140,14 +140,14 @@ void ModesMenu(Station& st) {
   if (a == "A") {
     Toggle(st.settings.AutoSpaceMode);
   } else if (a == "N") {
-    st.tx.AltNetAddress = UCase(Trim(AskWithDefault(st, st.tx.AltNetAddress, "Enter AltNet TO address")));
+    st.settings.AltNetAddress = UCase(Trim(AskWithDefault(st, st.settings.AltNetAddress, "Enter AltNet TO address")));
   } else if (a == "M") {
     st.rx.MasterRelayTag = st.rx.MasterRelayTag.empty() ? ",ZDIGI" : "";
   } else if (a == "O") {
     Toggle(st.settings.GpsOutAll);
   } else if (a == "S") {
-    Toggle(st.tx.SpecialMode);
-    if (st.tx.SpecialMode) st.rx.AprsOnlyFilter = -1;
+    Toggle(st.settings.SpecialMode);
+    if (st.settings.SpecialMode) st.rx.AprsOnlyFilter = -1;
   } else if (a == "W") {
     Toggle(st.devices.gps.WaypointInput);
   } else if (a == "Z") {
@@ -197,7 +197,7 @@ namespace {
 std::string JustFilterOf(Station& st, const std::string& a) {
   if (a == "O") return "obj";
   if (a == "I") {
-    st.ui.LastKey = "*";
+    st.core.LastKey = "*";
     st.map.IconsMode = -1;
     return "";
   }
@@ -212,7 +212,7 @@ std::string JustFilterOf(Station& st, const std::string& a) {
 }  // namespace
 
 void JustMenu(Station& st) {
-  if (st.ui.DisplayMode == "POD") {
+  if (st.core.DisplayMode == "POD") {
     std::string f = AskWithDefault(st, "", "Enter Search String");
     ShowDigiPage(st, f);
     return;
@@ -229,12 +229,12 @@ void JustMenu(Station& st) {
   st.map.IconsMode = 0;
   st.ui.JustFilter = JustFilterOf(st, a);
   st.map.DisplayFilter = st.ui.JustFilter;
-  if (st.ui.DisplayMode == "POH") {
+  if (st.core.DisplayMode == "POH") {
     ShowHeardPage(st, st.ui.JustFilter);
-  } else if (Left(st.ui.DisplayMode, 3) == "POS" || !target.empty()) {
+  } else if (Left(st.core.DisplayMode, 3) == "POS" || !target.empty()) {
     ShowSelectedPage(st, target);
   } else if (st.hooks.DrawMap) {
-    st.ui.DisplayMode = " MP";
+    st.core.DisplayMode = " MP";
     st.hooks.DrawMap(st);
   }
 }
@@ -242,7 +242,7 @@ void JustMenu(Station& st) {
 void MapsMenuKey(Station& st) {
   std::string a = AskMenu(st, "MAPS:  Config, Features, Lock, Mrkrs, Overlays, Plots, Show, Up,Dn,Home, <^>");
   if (a.empty()) return;
-  st.ui.DisplayMode = " MP";
+  st.core.DisplayMode = " MP";
   CarryOutRedrawAction(st, MapsMenu(st, a));
 }
 

@@ -96,13 +96,13 @@ void StepKey(Station& st) { StepStation(st, st.core.KeyIn[0]); }
 void MapCursorKey(Station& st) { CursorKey(st, st.core.KeyIn); }
 
 void KillOldMessagesKey(Station& st) {
-  if (Right(st.ui.DisplayMode, 4) == "READ" && !st.settings.OperatorLock) RunAction(st, "KillOldMessages");
+  if (Right(st.core.DisplayMode, 4) == "READ" && !st.settings.OperatorLock) RunAction(st, "KillOldMessages");
 }
 
 // "?" is F1's menu; the CD map follows its M answer the same way.
 void HelpKey(Station& st) {
   RunAction(st, "HelpMenu");
-  if (st.ui.DisplayMode == "CD") RunAction(st, "CdMap");
+  if (st.core.DisplayMode == "CD") RunAction(st, "CdMap");
 }
 
 }  // namespace
@@ -145,7 +145,7 @@ const std::vector<SingleKeyCommand>& SingleKeyCommands() {
       // The rest.
       {'K', "K", KillOldMessagesKey},
       {'N', "N", [](S s) {
-         if (s.ui.DisplayMode != "BLTN") NextWeatherStation(s);
+         if (s.core.DisplayMode != "BLTN") NextWeatherStation(s);
        }},
       {'Q', "Q", [](S s) { ShowNotice(s, "Use new FILE-QUIT command", 14); }},
       {'U', "U", PathCommand},

@@ -30,7 +30,7 @@ bool LinkFieldFree(const Station& st) {
 }
 
 std::string TncTypeField(const Station& st) {
-  double t = st.tx.TncType;
+  double t = st.settings.TncType;
   if (t == -1) return "| AEA ";
   if (t == 3) return "| KAN ";
   if (t == 4) return "|THD7 ";
@@ -46,8 +46,8 @@ std::string DeviceField(const Station& st) {
   if (s.WxStationKind != 0) f = "| wx  ";
   if (s.WxStationKind < -3) f = "| dvs ";
   if (s.DfUnitKind != 0) f = "| DF  ";
-  if (st.tx.GpsViaTnc != 0 && st.tx.GpsViaTnc != 99) f = "| spm ";
-  if (st.tx.GpsViaTnc == 99) f = "| my$ ";
+  if (st.settings.GpsViaTnc != 0 && st.settings.GpsViaTnc != 99) f = "| spm ";
+  if (st.settings.GpsViaTnc == 99) f = "| my$ ";
   if (s.HspMode) f = "| hsp ";
   if (s.GpsOnDevicePort) f = "| gps ";
   if (st.settings.GpsStreets) f = "|strts";
@@ -59,7 +59,7 @@ std::string DeviceField(const Station& st) {
 }
 
 std::string SpeedField(const Station& st) {
-  std::string f = "|" + Str(st.tx.TncBaud) + Str(st.settings.TimeZone) + (st.settings.DstFlag ? "D" : " ");
+  std::string f = "|" + Str(st.settings.TncBaud) + Str(st.settings.TimeZone) + (st.settings.DstFlag ? "D" : " ");
   if (st.settings.ScreenSaverEnabled) f = "| SCRNSVR";
   if (st.settings.GroundElevation > 0) f = "| AGL=" + Str(st.settings.GroundElevation);
   if (st.settings.RedrawEnabled) f = "| REDRAW";
@@ -67,7 +67,7 @@ std::string SpeedField(const Station& st) {
   return Fit(f, 10);
 }
 
-bool HasGps(const Station& st) { return st.settings.GpsOnDevicePort || st.tx.GpsViaTnc != 0; }
+bool HasGps(const Station& st) { return st.settings.GpsOnDevicePort || st.settings.GpsViaTnc != 0; }
 
 std::string SentenceField(const Station& st) {
   if (st.rx.HfGateFilter) return "|GFL";
@@ -95,7 +95,7 @@ std::string AliasField(const Station& st) {
 }
 
 std::string ModeField(const Station& st) {
-  std::string f = st.tx.SpecialMode ? "|*SPCL*" : "| APRS ";
+  std::string f = st.settings.SpecialMode ? "|*SPCL*" : "| APRS ";
   if (st.settings.SpaceMode || st.settings.MeteorScatterMode || !st.rx.AprsOnlyFilter) f = "| OTHR ";
   if (st.map.WarMode) f = "| WAR! ";
   return f;
@@ -153,14 +153,13 @@ std::string ConfigLineText(Station& st) {
   return DfField(st) + DeviceField(st) + SpeedField(st) +
          (st.settings.LogWxAll ? "|LogW" : "|" + Str(st.settings.CwSpeed)) + SentenceField(st) +
          FilterField(st) + RatesField(st) + BeepField(st) + AliasField(st) + "|" +
-         Fit(st.ui.DestinationPrefix, 4);
+         Fit(st.tx.DestinationPrefix, 4);
 }
 
 std::string ControlLineText(Station& st) {
   if (!st.settings.TncPresent) st.settings.TransmitEnabled = 0;
-  const UiState& u = st.ui;
   std::string t = st.settings.TransmitEnabled ? " XMT " : " xmt ";
-  t += u.Qrt ? "| QRT " : (st.settings.LogEnabled ? "| LOG " : "| log ");
+  t += st.tx.Qrt ? "| QRT " : (st.settings.LogEnabled ? "| LOG " : "| log ");
   t += st.tx.UplinksEnabled ? "|UP" : "|up";
   t += FormatField(st);
   t += st.settings.DeadReckoning ? "|DR" : "|dr";

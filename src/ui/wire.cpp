@@ -37,7 +37,7 @@ void WireCoreHooks(Station& st) {
   };
   // A new traffic row while the traffic page shows: the page is listed again.
   h.ShowTrafficRow = [](Station& s, const std::string&) {
-    if (s.ui.DisplayMode == "TRAF" && !s.core.Dozing) ShowTrafficPage(s, false);
+    if (s.core.DisplayMode == "TRAF" && !s.core.Dozing) ShowTrafficPage(s, false);
   };
   h.ShowNotice = [](Station& s, const std::string& text, int colour) { ShowNotice(s, text, colour); };
   h.ShowStatusRow = [](Station& s) { ShowStatusLines(s); };

@@ -28,7 +28,7 @@ TEST(Demo, ConfigurationIsAListeningStationAtAnnapolis) {
   EXPECT_EQ(Left(t.st.table.StationLine[0], 9), "Q3DEMO   ");
   EXPECT_EQ(t.st.settings.TncPresent, -1);
   EXPECT_EQ(t.st.settings.TransmitEnabled, 0);
-  EXPECT_EQ(t.st.tx.TncPortName, "COM1:");
+  EXPECT_EQ(t.st.settings.TncPortName, "COM1:");
   EXPECT_DOUBLE_EQ(t.st.map.MapCenterLat, 38.98);
 }
 

@@ -183,10 +183,10 @@ std::string PrepareStation(const std::string& call) {
   st.table.Create();
   st.table.StationLine[0] = Fit(call + "     @000000z3858.80N/07629.00W-PHG2000", 80);
   st.table.StatusLines[0] = Fit(call + "     000000 >000000zNONE", 80);
-  st.tx.TncPortName = "COM1:";
+  st.settings.TncPortName = "COM1:";
   st.settings.TncPresent = -1;
   st.settings.TransmitEnabled = -1;
-  st.tx.TncBaud = 9600;
+  st.settings.TncBaud = 9600;
   st.map.MapCenterLat = 38.98;
   st.map.MapCenterLon = 76.48;
   st.map.MapRange = 16;

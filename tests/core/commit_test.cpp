@@ -68,7 +68,7 @@ TEST_F(CommitTest, ShortLineKeepsTheOldTailUnlessColumnTenIsPercent) {
 
 TEST_F(CommitTest, IgnoreUnplottedReportsAndKeepsTheOldRow) {
   ts.st.settings.IgnoreUnplotted = -1;
-  ts.st.ui.DisplayMode = " MP";
+  ts.st.core.DisplayMode = " MP";
   std::vector<std::pair<int, int>> plots;
   ts.st.hooks.PlotStationRow = [&](Station& s, int slot, int flags) {
     plots.emplace_back(slot, flags);
@@ -90,10 +90,10 @@ TEST_F(CommitTest, DrawsOnTheVisiblePageOnlyWhereAMapIsShownAndNotWhileDozing) {
     return true;
   };
   ts.st.core.TwoPages = 0;
-  ts.st.ui.DisplayMode = "POS";
+  ts.st.core.DisplayMode = "POS";
   Commit("K1ABC     @231300z3858.80N/07629.00W>list");
   EXPECT_TRUE(pages.empty());
-  ts.st.ui.DisplayMode = " MP";
+  ts.st.core.DisplayMode = " MP";
   ts.st.core.Dozing = -1;
   Commit("K1ABC     @231300z3858.80N/07629.00W>dozing");
   EXPECT_TRUE(pages.empty());

@@ -104,9 +104,9 @@ TEST_F(ErrorTrapTest, MarksAndTheBoxAreDrawnOnTheVisiblePage) {
 
 TEST_F(ErrorTrapTest, UnexpectedCodeShowsTheBoxWaitsTenSecondsAndRestarts) {
   ts.st.core.KeyIn = "K1ABC>APRS:hello";
-  ts.st.ui.PageAnswer = "X";
+  ts.st.core.PageAnswer = "X";
   ts.st.core.TraceText = "In DoRcvPkt";
-  ts.st.devices.gps.FixWaitingForVtg = -1;
+  ts.st.core.FixWaitingForVtg = -1;
   const double before = ts.fake.clock.Monotonic();
   EXPECT_THROW(Fail(11), RestartMainLoop);
   EXPECT_NEAR(ts.fake.clock.Monotonic() - before, 10, 0.2);
@@ -116,7 +116,7 @@ TEST_F(ErrorTrapTest, UnexpectedCodeShowsTheBoxWaitsTenSecondsAndRestarts) {
   EXPECT_EQ(RTrim(ts.fake.screen.TextRow(16)), "ERROR 11 See TROUBLE.TXT.  Hit ENTER to resume or Q to Quit");
   EXPECT_EQ(Text(14, 50, 29), "Error # 1 ignored and resumed");
   EXPECT_EQ(ts.st.core.LastError, 0);
-  EXPECT_EQ(ts.st.devices.gps.FixWaitingForVtg, 0);
+  EXPECT_EQ(ts.st.core.FixWaitingForVtg, 0);
 
   ts.fake.keyboard.Press("\r");
   EXPECT_THROW(Fail(11), RestartMainLoop);

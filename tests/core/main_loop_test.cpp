@@ -71,8 +71,8 @@ TEST_F(MainLoopTest, HourlyTickShiftsTheCountersOnceAnHour) {
   EXPECT_EQ(t.StationCounters[1].size(), 23u);
   EXPECT_EQ(ts.st.core.PathLengthLimit, 31);
   EXPECT_EQ(ts.st.core.IdCount, 0);
-  EXPECT_EQ(Left(ts.st.rx.TrafficLines[1], 12), "TIME * TICK:");
-  EXPECT_EQ(Mid(ts.st.rx.TrafficLines[1], 13, 10), "12-23-2026");
+  EXPECT_EQ(Left(ts.st.table.TrafficLines[1], 12), "TIME * TICK:");
+  EXPECT_EQ(Mid(ts.st.table.TrafficLines[1], 13, 10), "12-23-2026");
 }
 
 TEST_F(MainLoopTest, PresenceLetterIsLowerCaseWithinSixHundredSecondsOfAKey) {
@@ -116,7 +116,7 @@ TEST_F(MainLoopTest, NetControlTransmitsTheNextLiveObjectAndWraps) {
   for (int i = 1; i <= 4; ++i) AddStation(ts.st, "OBJ" + std::to_string(i));
   SetChar(ts.st.table.StationLine[3], 11, '*');
   std::vector<std::pair<int, std::string>> sent;
-  ts.st.hooks.TransmitObject = [&](Station& s, int slot) { sent.emplace_back(slot, s.ui.LastKey); };
+  ts.st.hooks.TransmitObject = [&](Station& s, int slot) { sent.emplace_back(slot, s.core.LastKey); };
   ts.st.settings.NetControlInterval = 60;
   struct Case {
     int start;
@@ -132,7 +132,7 @@ TEST_F(MainLoopTest, NetControlTransmitsTheNextLiveObjectAndWraps) {
     HousekeepingTick(ts.st);
     EXPECT_EQ(ts.st.settings.NetControl, c.want_next) << c.start;
     EXPECT_EQ(sent, c.sent) << c.start;
-    EXPECT_EQ(ts.st.ui.LastKey, "");
+    EXPECT_EQ(ts.st.core.LastKey, "");
     EXPECT_EQ(ts.st.core.NetControlTime, ts.st.core.Now);
   }
 }
@@ -211,18 +211,18 @@ TEST_F(MainLoopTest, LinesHeldByTheLineReaderCountAsWaitingAndAPartialLineSleeps
   int polls = 0;
   ts.st.hooks.PollTncPort = [&](Station& s) {
     ++polls;
-    s.tx.TncRxBuffer.erase(0, s.tx.TncRxBuffer.find('\r') + 1);
+    s.core.TncRxBuffer.erase(0, s.core.TncRxBuffer.find('\r') + 1);
   };
   ts.st.settings.TncPresent = -1;
   ts.fake.com[1].Open({});
-  ts.st.tx.TncRxBuffer = "K1ABC>APRS:one\rK1\r";
+  ts.st.core.TncRxBuffer = "K1ABC>APRS:one\rK1\r";
   MainLoopPass(ts.st);
   EXPECT_EQ(polls, 1);
   EXPECT_EQ(IdleLimit(ts.st), 0);  // "K1\r" is short, but whole
   MainLoopPass(ts.st);
   EXPECT_EQ(polls, 2);
-  ts.st.tx.TncRxBuffer = "K1ABC>APRS:half";
-  ts.st.tx.TncRxLastByte = ts.fake.clock.Monotonic() - 0.25;
+  ts.st.core.TncRxBuffer = "K1ABC>APRS:half";
+  ts.st.core.TncRxLastByte = ts.fake.clock.Monotonic() - 0.25;
   EXPECT_NEAR(IdleLimit(ts.st), 0.75, 0.01);
 }
 
@@ -246,7 +246,7 @@ TEST_F(MainLoopTest, DeferredFixIsCommittedAfterTwoPointThreeSeconds) {
   ts.st.core.DeferredSlot = 1;
   ts.st.core.DeferredLine = Fit("K1ABC     @231200z3900.00N/07700.00W>gps", 80);
   ts.st.core.DeferredSince = ts.st.core.Now;
-  ts.st.devices.gps.FixWaitingForVtg = -1;
+  ts.st.core.FixWaitingForVtg = -1;
   ts.fake.clock.Advance(2.2);
   MainLoopPass(ts.st);
   EXPECT_EQ(ts.st.core.DeferredSlot, 1);
@@ -254,7 +254,7 @@ TEST_F(MainLoopTest, DeferredFixIsCommittedAfterTwoPointThreeSeconds) {
   MainLoopPass(ts.st);
   EXPECT_EQ(ts.st.core.DeferredSlot, -1);
   EXPECT_EQ(ts.st.core.DeferredSince, 0);
-  EXPECT_EQ(ts.st.devices.gps.FixWaitingForVtg, 0);
+  EXPECT_EQ(ts.st.core.FixWaitingForVtg, 0);
   EXPECT_EQ(Mid(ts.st.table.StationLine[1], 19, 8), "3900.00N");
   EXPECT_EQ(refreshed, std::vector<int>{1});
 }
@@ -263,7 +263,7 @@ TEST_F(MainLoopTest, FloodedDevicePortIsEmptiedWithoutReading) {
   int reads = 0;
   ts.st.hooks.ReadWeatherStation = [&](Station&) { ++reads; };
   ts.st.settings.WxStationKind = 2;
-  ts.st.tx.DevicePortName = "COM2:";
+  ts.st.settings.DevicePortName = "COM2:";
   ts.fake.com[2].Open({});
   ts.fake.com[2].Feed(std::string(161, 'x'));
   ts.st.core.DevicePollTime = ts.fake.clock.Now() - 100;
@@ -284,7 +284,7 @@ TEST_F(MainLoopTest, GpsIsReadOnceARefreshPeriodAndEachReadIsFollowedByATick) {
   };
   ts.st.hooks.TransmitDue = [&](Station&) { ++ticks; };
   ts.st.settings.GpsOnDevicePort = -1;
-  ts.st.tx.DevicePortName = "COM2:";
+  ts.st.settings.DevicePortName = "COM2:";
   ts.fake.com[2].Open({});
   ts.fake.com[2].Feed("$GPGGA,stale");
   ts.st.core.GpsPollTime = ts.fake.clock.Now() - 100;

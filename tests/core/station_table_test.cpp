@@ -272,8 +272,8 @@ TEST_F(StationTableTest, ClearTablesKeepsTheOwnRows) {
   st().table.StatusLines[0] = Fit("N0CALL    231200 >231200zown status", 80);
   AddStatus(st(), "S1");
   AddMonitorLine(st(), "S1        231200 :hello");
-  st().rx.TrafficLines[3] = Fit("traffic", 80);
-  st().rx.TrafficIndex = 3;
+  st().table.TrafficLines[3] = Fit("traffic", 80);
+  st().table.TrafficIndex = 3;
   st().table.StationTxDecay[2] = 4;
   ClearTables(st());
   const StationTable& t = st().table;
@@ -282,9 +282,9 @@ TEST_F(StationTableTest, ClearTablesKeepsTheOwnRows) {
   EXPECT_EQ(t.MonitorCount, 0);
   EXPECT_EQ(t.StationLine[1], Space(80));
   EXPECT_EQ(t.StatusLines[1], Space(80));
-  EXPECT_EQ(st().rx.TrafficLines[3], Space(80));
-  EXPECT_EQ(st().rx.TrafficIndex, 0);
-  EXPECT_EQ(st().ui.LastKey, "L");
+  EXPECT_EQ(st().table.TrafficLines[3], Space(80));
+  EXPECT_EQ(st().table.TrafficIndex, 0);
+  EXPECT_EQ(st().core.LastKey, "L");
   EXPECT_EQ(Call(0), "N0CALL");
   EXPECT_EQ(Left(t.StatusLines[0], 6), "N0CALL");
   EXPECT_EQ(t.StationTxDecay[2], 4);
@@ -320,13 +320,13 @@ TEST_F(StationTableTest, StatusRowsFindAddAndDropTheOldestWhenFull) {
 
   for (int i = 2; i <= 176; ++i) AddStatus(st(), "C" + std::to_string(i));
   EXPECT_EQ(st().table.StatusCount, 176);
-  st().ui.StatusPageStart = 176;
+  st().core.StatusPageStart = 176;
   AddStatus(st(), "LAST");
   EXPECT_EQ(st().table.StatusCount, 176);
   EXPECT_EQ(st().table.StatusSlot, 176);
   EXPECT_EQ(Left(st().table.StatusLines[1], 2), "C2");
   EXPECT_EQ(Left(st().table.StatusLines[176], 4), "LAST");
-  EXPECT_EQ(st().ui.StatusPageStart, 176);
+  EXPECT_EQ(st().core.StatusPageStart, 176);
 }
 
 TEST_F(StationTableTest, MonitorLinesScrollAndAskForASaveBeforeLosingUnloggedLines) {

@@ -53,7 +53,7 @@ TEST_F(TextPageTest, DecodesDrawNothingOverAnyTextPage) {
     ws.StartUp();
     ws.ts.fake.keyboard.Type(key);
     ws.RunFor(1);
-    ASSERT_NE(Left(ws.st.ui.DisplayMode, 3), " MP");
+    ASSERT_NE(Left(ws.st.core.DisplayMode, 3), " MP");
     const Screen& screen = ws.ts.fake.screen;
     const PageShot before = Shoot(screen);
     // New stations in view, one moving, an object and a weather report.
@@ -97,7 +97,7 @@ TEST_F(TextPageTest, RowToggleRedrawsTheMapShown) {
     ts.fake.keyboard.Press(ExtendedKey(65));
     RunFor(1);
     EXPECT_EQ(screen.TextRows(), rows);
-    EXPECT_EQ(Left(st.ui.DisplayMode, 3), " MP");
+    EXPECT_EQ(Left(st.core.DisplayMode, 3), " MP");
     EXPECT_GT(LitPixels(screen), drawn / 2) << rows;
     EXPECT_NE(VisibleText(screen).find("Annapolis"), std::string::npos) << rows;
   }

@@ -12,7 +12,7 @@ namespace {
 // stay, in their order, for the receive step.
 TEST(TncReplies, RepliesAreTakenAndHeardPacketsStay) {
   test::TestStation ts;
-  std::string& held = ts.st.tx.TncRxBuffer;
+  std::string& held = ts.st.core.TncRxBuffer;
   held = "K1ABC>APRS:!first\rUNPROTO APRS VIA WIDE2-2\r\nK2ABC>APRS:>second\rcmd:";
   EXPECT_EQ(TakeTncReply(ts.st, false), "UNPROTO APRS VIA WIDE2-2");
   EXPECT_EQ(held, "K1ABC>APRS:!first\r\nK2ABC>APRS:>second\rcmd:");
@@ -31,7 +31,7 @@ TEST(TncReplies, RepliesAreTakenAndHeardPacketsStay) {
 TEST(TncReplies, AChannelThatAnswersAtOnceIsNotWaitedFor) {
   test::TestStation ts;
   ts.fake.com[1].commands_at_once = true;
-  ts.st.tx.TncPortName = "COM1:";
+  ts.st.settings.TncPortName = "COM1:";
   const double start = ts.fake.clock.Monotonic();
   EXPECT_EQ(AwaitTncReply(ts.st, 1), "");
   EXPECT_EQ(ts.fake.clock.Monotonic(), start);

@@ -69,7 +69,7 @@ TEST(DeviceRobustness, DamagedSentencesAndNoise) {
     const int pos = i % 3 == 0 ? 12 : 0;
     if (pos) line = "K1ABC-5>GPS:" + line.substr(0, std::min<size_t>(line.size(), 200));
     DecodeNmea(st, line, pos, i % 2 ? "N0CALL-9 " : "K1ABC-5  ");
-    if (i % 7 == 0) st.devices.gps.FixWaitingForVtg = 0;
+    if (i % 7 == 0) st.core.FixWaitingForVtg = 0;
   }
   ExpectRowsWhole(st);
 }
@@ -101,7 +101,7 @@ TEST(DeviceRobustness, SerialNoiseOnEveryReaderEnds) {
   test::TestStation ts;
   Station& st = ts.st;
   st.table.StationLine[0] = Fit("N0CALL-9  @231200z3858.80N/07629.00W>", 80);
-  st.tx.DevicePortName = "COM2:";
+  st.settings.DevicePortName = "COM2:";
   ts.fake.com[2].Open({});
   std::mt19937 rng(3);
   for (int round = 0; round < 40; ++round) {

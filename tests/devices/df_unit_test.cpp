@@ -19,7 +19,7 @@ class DfTest : public ::testing::Test {
   DfTest() {
     st.table.StationLine[0] = Fit("N0CALL-9  @231200z3858.80N/07629.00W>000/000", 80);
     st.core.WorkLine = st.table.StationLine[0];
-    st.tx.DevicePortName = "COM2:";
+    st.settings.DevicePortName = "COM2:";
     ts.fake.com[2].Open({});
     st.settings.DeviceRefreshRate = 2;
     st.map.MapRange = 64;
@@ -70,7 +70,7 @@ TEST_F(DfTest, VehicleHeadingIsAddedAndTheReportCanBeDueNow) {
 }
 
 TEST_F(DfTest, MovingStationWithGpsOnTheTncFilesTheFixAsItsOwnRow) {
-  st.tx.GpsViaTnc = -1;
+  st.settings.GpsViaTnc = -1;
   std::string record = st.table.StationLine[0];
   SetMid(record, 42, "035");
   EXPECT_TRUE(FormatDfReport(st, 90, 8, 8, "/DSInc DF", record));

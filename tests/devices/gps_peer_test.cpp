@@ -60,7 +60,7 @@ class GpsPeerTest : public ::testing::Test {
     ts.fake.platform.com[2] = &gps;
     st.table.StationLine[0] = Fit("N0CALL-9  @231200z3800.00N/07600.00W>", 80);
     st.settings.GpsOnDevicePort = -1;
-    st.tx.DevicePortName = "COM2:";
+    st.settings.DevicePortName = "COM2:";
     st.settings.DeviceRefreshRate = 1;
     st.core.Now = clock_.Now();
     st.core.NextTickTime = st.core.Now;

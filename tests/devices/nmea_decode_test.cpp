@@ -117,11 +117,11 @@ TEST_F(NmeaTest, GgaAndGllFixesAreHeldWithTheirFixText) {
     st.core.DeferredSlot = -1;
     st.core.DeferredSince = 0;
     st.core.DeferredLine.clear();
-    st.devices.gps.FixWaitingForVtg = 0;
+    st.core.FixWaitingForVtg = 0;
     EXPECT_FALSE(Own(c.line)) << c.line;
     EXPECT_EQ(RTrim(st.core.DeferredLine), c.held) << c.line;
     EXPECT_EQ(st.core.DeferredSlot, c.held.empty() ? -1 : 0) << c.line;
-    EXPECT_EQ(st.devices.gps.FixWaitingForVtg != 0, !c.held.empty()) << c.line;
+    EXPECT_EQ(st.core.FixWaitingForVtg != 0, !c.held.empty()) << c.line;
   }
 }
 
@@ -139,7 +139,7 @@ TEST_F(NmeaTest, VtgWithinTwoPointTwoSecondsCompletesTheHeldFix) {
   EXPECT_EQ(st.core.CurrentSlot, 0);
   EXPECT_EQ(st.core.DeferredSlot, -1);
   EXPECT_EQ(st.core.DeferredSince, 0);
-  EXPECT_EQ(st.devices.gps.FixWaitingForVtg, 0);
+  EXPECT_EQ(st.core.FixWaitingForVtg, 0);
   EXPECT_NE(st.devices.gps.FixComplete, 0);
   EXPECT_DOUBLE_EQ(st.map.OwnHeading, 54);  // moving faster than 2 knots
 }
@@ -158,7 +158,7 @@ TEST_F(NmeaTest, LateVtgIsIgnoredAndTheMainLoopCommitsTheFixAlone) {
   MainLoopPass(st);
   EXPECT_EQ(st.core.DeferredSlot, -1);
   EXPECT_EQ(Mid(st.table.StationLine[0], 19, 26), "4807.03N/01131.00E-GGA/NUL");
-  EXPECT_EQ(st.devices.gps.FixWaitingForVtg, 0);
+  EXPECT_EQ(st.core.FixWaitingForVtg, 0);
 }
 
 TEST_F(NmeaTest, SentenceModeRmcIgnoresOwnGgaButNotAnotherStationsGga) {
@@ -222,7 +222,7 @@ TEST_F(NmeaTest, WaypointsOnlyWhenAcceptedAndNeverForTheOwnRow) {
 }
 
 TEST_F(NmeaTest, QrtReplacesTheOwnSpeed) {
-  st.ui.Qrt = -1;
+  st.tx.Qrt = -1;
   EXPECT_TRUE(Own(Sentence(kRmc)));
   EXPECT_EQ(Mid(st.core.WorkLine, 38, 7), "084/QRT");
 }
@@ -245,7 +245,7 @@ TEST_F(NmeaTest, LogHoldsTheCallAndEachFixSentenceGgaTwice) {
   ts.fake.files.MakeDir("LOGS");
   Own(Sentence(kGga));
   st.core.DeferredSlot = -1;
-  st.devices.gps.FixWaitingForVtg = 0;
+  st.core.FixWaitingForVtg = 0;
   Own(Sentence(kRmc));
   const std::string log = ts.fake.files.Read("LOGS\\NMEA1223.LOG");
   const std::string gga = "N0CALL   " + Sentence(kGga) + "\r\n";
@@ -253,7 +253,7 @@ TEST_F(NmeaTest, LogHoldsTheCallAndEachFixSentenceGgaTwice) {
 }
 
 TEST_F(NmeaTest, ReadOfTheDevicePortStopsAtTheFirstCompleteFix) {
-  st.tx.DevicePortName = "COM2:";
+  st.settings.DevicePortName = "COM2:";
   ts.fake.com[2].Open({});
   ts.fake.com[2].Feed("\x02" + Sentence(kGga) + "\r\n" + Sentence(kVtg) + "\r\n" + Sentence(kRmc) + "\r\n");
   const double start = ts.fake.clock.Monotonic();
@@ -264,7 +264,7 @@ TEST_F(NmeaTest, ReadOfTheDevicePortStopsAtTheFirstCompleteFix) {
 }
 
 TEST_F(NmeaTest, ReadWithoutAFixEndsAfterThreeSeconds) {
-  st.tx.DevicePortName = "COM2:";
+  st.settings.DevicePortName = "COM2:";
   ts.fake.com[2].Open({});
   ts.fake.com[2].Feed(std::string(300, 'x') + "\r\n$GPRMC,cut\r\n");
   const double start = ts.fake.clock.Monotonic();

@@ -18,8 +18,8 @@ namespace {
 class NmeaOutTest : public ::testing::Test {
  protected:
   NmeaOutTest() {
-    st.tx.TncPortName = "COM1:";
-    st.tx.DevicePortName = "COM2:";
+    st.settings.TncPortName = "COM1:";
+    st.settings.DevicePortName = "COM2:";
     st.core.UtcStamp = "231234z";
     ts.fake.clock.SetLocal(2026, 12, 23, 7 * 3600 + 34 * 60 + 56);
   }
@@ -67,11 +67,11 @@ TEST_F(NmeaOutTest, SharedPortGoesToTheGpsAfterThePollPeriodAndBackAfterTwoSecon
   HspTimer(st);
   EXPECT_EQ(st.rx.TncDtrOn, -1);
   st.core.Now = 111;
-  st.ui.DisplayMode = "VIEW";
+  st.core.DisplayMode = "VIEW";
   HspTimer(st);
   EXPECT_EQ(st.rx.TncDtrOn, -1);  // not while the VIEW page shows: the wait starts again
   EXPECT_EQ(st.devices.gps.HspSwitchTime, 111);
-  st.ui.DisplayMode = " MP";
+  st.core.DisplayMode = " MP";
   st.core.Now = 142;
   HspTimer(st);
   EXPECT_EQ(st.rx.TncDtrOn, 0);

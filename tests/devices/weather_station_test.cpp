@@ -38,7 +38,7 @@ class WeatherStationTest : public ::testing::Test {
     st.core.UtcStamp = "231200z";
     st.table.StationLine[0] = Fit("N0CALL    @231000z3858.80N/07629.00W_No WX data", 80);
     st.core.WorkLine = st.table.StationLine[0];
-    st.tx.DevicePortName = "COM2:";
+    st.settings.DevicePortName = "COM2:";
     ts.fake.com[2].Open({});
     ts.fake.clock.SetLocal(2026, 12, 23, 12 * 3600);
     st.core.Now = ts.fake.clock.Now();

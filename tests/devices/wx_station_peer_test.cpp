@@ -70,7 +70,7 @@ class WxPeerTest : public ::testing::TestWithParam<StationCase> {
     st.table.StationLine[0] = Fit("N0CALL    @231200z3858.80N/07629.00W_No WX data", 80);
     st.settings.WxStationKind = GetParam().station_kind;
     st.tx.RainGaugeUnit = 100;
-    st.tx.DevicePortName = "COM2:";
+    st.settings.DevicePortName = "COM2:";
     st.settings.DeviceRefreshRate = 1;
     st.core.Now = clock_.Now();
     st.core.NextTickTime = st.core.Now;

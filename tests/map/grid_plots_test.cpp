@@ -11,7 +11,7 @@ namespace {
 
 struct GridPlotsTest : ::testing::Test, test::PlotFixture {
   GridPlotsTest() {
-    st.ui.DisplayMode = " MP";
+    st.core.DisplayMode = " MP";
     t.fake.files.MakeDir("SYSTEM");
   }
   bool Shown(const std::string& text) {

@@ -28,7 +28,7 @@ TEST_F(LinkTrafficTest, LineBetweenTwoStationsOrCircleWithoutSecondPosition) {
 TEST_F(LinkTrafficTest, TrafficPlotJoinsSenderAndAddressee) {
   int a = Add(Centre("N3ABC", '@', "231159z", '/', '>'));
   Add(Row("N3XYZ-7", '@', "231159z", "3900.00N", '/', "07620.00W", '-'));
-  st.rx.TrafficLines[1] = Fit("N3ABC>XYZ-7:hello", 80);
+  st.table.TrafficLines[1] = Fit("N3ABC>XYZ-7:hello", 80);
   PlotTraffic(st);
   EXPECT_EQ(s.TextAt(22, 43, 5), "N3ABC");
   const int bx = static_cast<int>(std::lround(Xval(st, 76 + 20.0 / 60)));

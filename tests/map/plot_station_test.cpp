@@ -380,7 +380,7 @@ namespace {
 TEST(PlotCommitTest, AnUpdateRedrawsOnlyItsStation) {
   test::PlotFixture f;
   WireMap(f.st);
-  f.st.ui.DisplayMode = " MP";
+  f.st.core.DisplayMode = " MP";
   f.st.map.CallsOn = 0;
   int other = f.Add(test::PlotFixture::Row("OTHER", '@', "231200z", "3902.00N", '/', "07630.00W", '-'));
   int slot = f.Add(test::PlotFixture::Centre("MOVER", '@', "231200z", '/', '/'));

@@ -39,7 +39,7 @@ class WeatherZonesTest : public ::testing::Test {
   int PixelAt(double lat, double lon) const {
     return ts.fake.screen.Point(static_cast<int>(std::lround(Xval(st, lon))), static_cast<int>(std::lround(Yval(st, lat))));
   }
-  void Alert(int row, const std::string& text) { st.rx.TrafficLines[static_cast<size_t>(row)] = Fit(text, 80); }
+  void Alert(int row, const std::string& text) { st.table.TrafficLines[static_cast<size_t>(row)] = Fit(text, 80); }
   test::TestStation ts;
   Station& st = ts.st;
 };
@@ -70,7 +70,7 @@ TEST_F(WeatherZonesTest, NewerCancelBlacksOutAnOlderAlertAndStateAlertsCoverTheS
   Alert(1, "NWS-W>APRS:!231800z,MD_Z011");
   Alert(2, "NWS-C>APRS:-231800z,MD_Z011");
   Alert(3, "NWS-D>APRS:*231800z,MD_STATE");
-  st.rx.TrafficIndex = 3;  // row 1 is the oldest
+  st.table.TrafficIndex = 3;  // row 1 is the oldest
   DrawAlertZones(st, st.map.Slots[0].LabelCount);
   EXPECT_EQ(PixelAt(39.5, 78), 5);  // every MD zone in the drill colour
   EXPECT_EQ(PixelAt(38.5, 76), 0);

@@ -49,11 +49,11 @@ TEST_F(BulletinBoard, SortedOnceAndReplacedWhenChanged) {
   EXPECT_EQ(RTrim(st.msg.BulletinLines[2]), "W1AW> BLN1  :first bulletin");
   EXPECT_EQ(RTrim(st.msg.BulletinLines[3]), "W1AW> BLN2  :second bulletin");
   EXPECT_EQ(std::count(cw.begin(), cw.end(), "QST"), 1);  // alerts at most every 10 s
-  st.ui.NewBulletinFlag = 0;
+  st.msg.NewBulletinFlag = 0;
   Receive("W1AW>APRS::BLN1     :first bulletin, changed");
   EXPECT_EQ(st.msg.BulletinCount, 3);
   EXPECT_EQ(RTrim(st.msg.BulletinLines[2]), "W1AW> BLN1  :first bulletin, changed");
-  EXPECT_TRUE(st.ui.NewBulletinFlag);
+  EXPECT_TRUE(st.msg.NewBulletinFlag);
 }
 
 TEST_F(BulletinBoard, GroupsFilterGroupBulletins) {

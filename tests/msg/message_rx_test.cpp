@@ -189,7 +189,7 @@ TEST_F(MessageReception, HelpRaisesTheAlarmAndShowsTheSender) {
 TEST_F(MessageReception, OtherStationsTrafficGoesToTheTrafficPage) {
   Receive("W1AW>APRS::K1ABC    :see you on 20m{3");
   EXPECT_EQ(st.msg.ReceivedCount, 0);
-  EXPECT_EQ(RTrim(st.rx.TrafficLines[1]), "W1AW>K1ABC :see you on 20m{3");
+  EXPECT_EQ(RTrim(st.table.TrafficLines[1]), "W1AW>K1ABC :see you on 20m{3");
 }
 
 TEST_F(MessageReception, AutoAnswerRepliesWithTheReplyLine) {

@@ -71,7 +71,7 @@ TEST_F(MessageSending, WeatherServiceLinesAllGoOut) {
   AddOutgoing(st, "To ", "NWS-WARN", "hail one inch");
   TransmitMessages(st, "", false);
   EXPECT_EQ(Sent().size(), 2u);
-  EXPECT_EQ(Left(st.rx.TrafficLines[1], 11), "MY-WX>-WARN");
+  EXPECT_EQ(Left(st.table.TrafficLines[1], 11), "MY-WX>-WARN");
 }
 
 TEST_F(MessageSending, SilentStationIsRetriedOnADecayingSchedule) {

@@ -21,7 +21,7 @@ TEST_F(ReceiveTest, AServerSayingConnectedStartsNoTerminal) {
   ASSERT_GE(peer, 0);
   ReceiveFrom(peer, 1000, 2000, "\r\n");  // the login
   ts.fake.platform.com[1] = &link;
-  st.tx.TncPortName = "COM1:";
+  st.settings.TncPortName = "COM1:";
   const int heard = st.core.PacketCount;
   SendTo(peer, "*** CONNECTED to N0CALL\r\n");
   EXPECT_TRUE(Eventually([&] {

@@ -64,18 +64,18 @@ const LineCase kCases[] = {
      "K1ABC     !211015z4903.50N/07201.75W-x", [](Station& st) { st.core.PathLengthLimit = 0; }},
     {"AeaDestinationAfterLastGt", "K1ABC>DIGI1>APRS:>status text", "New:", '*',
      "K1ABC     @211015z0000.00N/00000.00W/", [](Station& st) {
-       st.tx.TncType = -1;
+       st.settings.TncType = -1;
        st.rx.AprsOnlyFilter = -1;
      }},
     {"MicEAlwaysAccepted", "KE6STH-9>SWRTUS,WR6ABD*,WIDE2-1:`2Ypl V>/`\"3w}443.575MHz", "New:", ' ',
      "KE6STH-9  /211015z3724.53N/12201.84W>058/000/Mic-E/M0/Off duty..",
      [](Station& st) { st.rx.AprsOnlyFilter = -1; }},
     {"PrivateNetRejectsOthers", "K1ABC>APRS:>status text", "To?", '*', "",
-     [](Station& st) { st.tx.SpecialMode = -1; }},
+     [](Station& st) { st.settings.SpecialMode = -1; }},
     {"PrivateNetTakesSpecialDestination", "K1ABC>SPCL:>status text", "New:", '*',
-     "K1ABC    S@211015z0000.00N/00000.00W/", [](Station& st) { st.tx.SpecialMode = -1; }},
+     "K1ABC    S@211015z0000.00N/00000.00W/", [](Station& st) { st.settings.SpecialMode = -1; }},
     {"PrivateNetTakesPacketNamingUs", "K1ABC>APRS:>hello OWN-1", "New:", '*',
-     "K1ABC     @211015z0000.00N/00000.00W/", [](Station& st) { st.tx.SpecialMode = -1; }},
+     "K1ABC     @211015z0000.00N/00000.00W/", [](Station& st) { st.settings.SpecialMode = -1; }},
     // The first "*" of the whole line decides "heard direct", payload included.
     {"DoubleStarIsStatus", "K1ABC>APRS:**EOC open", "New:", ' ', "K1ABC     @211015z0000.00N/00000.00W/"},
     // "GATE" is looked for in the payload too.
@@ -218,7 +218,7 @@ TEST_F(ReceiveTest, MasterRelayResendsWithOwnCallAsDigipeater) {
 
 TEST_F(ReceiveTest, DeviceLinesAreNotParsedAsPackets) {
   std::string nmea;
-  st.tx.GpsViaTnc = -1;
+  st.settings.GpsViaTnc = -1;
   st.hooks.DecodeNmea = [&](Station&, const std::string& line, const std::string& call) {
     nmea = line + "|" + call;
     return false;
@@ -232,8 +232,8 @@ TEST_F(ReceiveTest, DeviceLinesAreNotParsedAsPackets) {
 
 TEST_F(ReceiveTest, HeldFixCompletedByVtg) {
   int decoded_slot = -2;
-  st.tx.GpsViaTnc = -1;
-  st.devices.gps.FixWaitingForVtg = -1;
+  st.settings.GpsViaTnc = -1;
+  st.core.FixWaitingForVtg = -1;
   st.core.DeferredSlot = 0;
   st.hooks.DecodeNmea = [&](Station& s, const std::string&, const std::string&) {
     decoded_slot = s.core.CurrentSlot;
@@ -246,7 +246,7 @@ TEST_F(ReceiveTest, HeldFixCompletedByVtg) {
   // The completed fix is committed with the line at once.
   EXPECT_EQ(Mid(st.table.StationLine[0], 19, 26), "3900.10N/07700.20W>054/005");
   EXPECT_EQ(st.core.DeferredSlot, -1);
-  EXPECT_EQ(st.devices.gps.FixWaitingForVtg, 0);
+  EXPECT_EQ(st.core.FixWaitingForVtg, 0);
 }
 
 TEST_F(ReceiveTest, DestinationCutAtSsidAndSixCharacters) {
@@ -329,8 +329,8 @@ TEST_F(ReceiveTest, DxClusterLineStoredAsMailFromLastSource) {
   ASSERT_EQ(Mid(spot, 46, 2), "Z ");
   EXPECT_EQ(Receive(spot), "OK-");
   EXPECT_EQ(st.rx.Line, "K1ABC>DXmail:" + spot);
-  EXPECT_EQ(Left(st.rx.TrafficLines[1], 6), "K1ABC>");
-  EXPECT_NE(Instr(st.rx.TrafficLines[1], "JA1XYZ"), 0);
+  EXPECT_EQ(Left(st.table.TrafficLines[1], 6), "K1ABC>");
+  EXPECT_NE(Instr(st.table.TrafficLines[1], "JA1XYZ"), 0);
 }
 
 TEST_F(ReceiveTest, ConnectNoticeGoesToTheTerminal) {
@@ -350,7 +350,7 @@ TEST_F(ReceiveTest, ConnectNoticeFromALinkThatIsNotTheTncIsIgnored) {
   EXPECT_EQ(connect_notices, "");
   Receive("K1ABC>APRS:!4903.50N/07201.75W-x");
   EXPECT_EQ(Left(Row(SlotOf("K1ABC")), 5), "K1ABC");
-  st.tx.TncPortName = "NONE";  // no TNC at all: nobody to connect to
+  st.settings.TncPortName = "NONE";  // no TNC at all: nobody to connect to
   ts.fake.com[1].connect_notices = true;
   Receive("*** CONNECTED to K1ABC");
   EXPECT_EQ(connect_notices, "");
@@ -362,10 +362,10 @@ TEST_F(ReceiveTest, OwnNmeaThroughTheTncIsDecoded) {
     EXPECT_EQ(s.core.CurrentSlot, 0);
     return ++nmea_packets, true;
   };
-  st.tx.GpsViaTnc = 99;
+  st.settings.GpsViaTnc = 99;
   Receive("OWN-1>GPS:$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47");
   EXPECT_EQ(nmea_packets, 1);
-  st.tx.GpsViaTnc = -1;
+  st.settings.GpsViaTnc = -1;
   EXPECT_EQ(Receive("OWN-1>GPS:$GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47"), "My:");
   EXPECT_EQ(nmea_packets, 1);
 }

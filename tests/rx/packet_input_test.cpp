@@ -39,7 +39,7 @@ class ChunkedTnc : public SerialChannel {
 class PacketInputTest : public ReceiveTest {
  protected:
   PacketInputTest() {
-    st.tx.TncPortName = "COM1:";
+    st.settings.TncPortName = "COM1:";
     ts.fake.platform.com[1] = &tnc;
   }
   ChunkedTnc tnc;
@@ -53,12 +53,12 @@ TEST_F(PacketInputTest, LineSplitAcrossReadsIsJoinedAndRestKept) {
   PollTncPort(st);
   EXPECT_EQ(st.rx.DecodeMark, "Pos:");
   EXPECT_GT(SlotOf("K1ABC"), 0);
-  EXPECT_EQ(st.tx.TncRxBuffer, "K2ABC>APRS:>second line\r");  // all the port held is taken in
+  EXPECT_EQ(st.core.TncRxBuffer, "K2ABC>APRS:>second line\r");  // all the port held is taken in
   EXPECT_EQ(st.core.PacketCount, 1);
   PollTncPort(st);
   EXPECT_EQ(st.rx.DecodeMark, "New:");
   EXPECT_GT(SlotOf("K2ABC"), 0);
-  EXPECT_EQ(st.tx.TncRxBuffer, "");
+  EXPECT_EQ(st.core.TncRxBuffer, "");
   EXPECT_EQ(st.rx.RecentPackets[1], "K2ABC>APRS:>second line");
 }
 
@@ -69,7 +69,7 @@ TEST_F(PacketInputTest, LinesHeldTogetherAreEachTakenWithoutNewBytes) {
     EXPECT_EQ(st.core.PacketCount, n);
   }
   EXPECT_EQ(st.rx.RecentPackets[2], "K3ABC>APRS:>three");
-  EXPECT_EQ(st.tx.TncRxBuffer, "");
+  EXPECT_EQ(st.core.TncRxBuffer, "");
   PollTncPort(st);  // the trailing line feed is no line of its own
   EXPECT_EQ(st.core.PacketCount, 3);
 }
@@ -89,7 +89,7 @@ TEST_F(PacketInputTest, LineWithoutCarriageReturnTakenAfterOneQuietSecond) {
   PollTncPort(st);
   EXPECT_EQ(st.core.PacketCount, 1);
   EXPECT_EQ(st.rx.RecentPackets[0], "K1ABC>APRS:>no end yet");
-  EXPECT_EQ(st.tx.TncRxBuffer, "");
+  EXPECT_EQ(st.core.TncRxBuffer, "");
 }
 
 TEST_F(PacketInputTest, TextWithoutAnyCarriageReturnIsCutAtTheCap) {
@@ -97,7 +97,7 @@ TEST_F(PacketInputTest, TextWithoutAnyCarriageReturnIsCutAtTheCap) {
   PollTncPort(st);
   EXPECT_EQ(st.core.PacketCount, 1);
   EXPECT_EQ(st.rx.DecodeMark, "Long");
-  EXPECT_EQ(st.tx.TncRxBuffer, "");
+  EXPECT_EQ(st.core.TncRxBuffer, "");
 }
 
 TEST_F(PacketInputTest, NothingWaitingNothingRead) {
@@ -110,7 +110,7 @@ TEST_F(ReceiveTest, LoopReadsTncOnlyWhenMoreThanFiveBytesWait) {
   FakeSerial& port = ts.fake.com[1];
   port.Open({});
   st.settings.TncPresent = -1;
-  st.tx.TncPortName = "COM1:";
+  st.settings.TncPortName = "COM1:";
   port.Feed("K1AB\r");
   MainLoopPass(st);
   EXPECT_EQ(port.BytesWaiting(), 5);
@@ -136,7 +136,7 @@ TEST_F(ReceiveTest, RecentPacketsKeepLastThirteenAndViewListsOldestFirst) {
   ShowRecentPackets(st, st.rx.RecentIndex);
   const Screen& screen = *st.platform.screen;
   const int last = st.core.TextRows - 1;
-  EXPECT_EQ(st.ui.DisplayMode, "VIEW");
+  EXPECT_EQ(st.core.DisplayMode, "VIEW");
   EXPECT_EQ(RTrim(screen.TextRow(last - 13)), " *** LAST 12 packets in VIEW BUFFER:");
   EXPECT_EQ(RTrim(screen.TextRow(last - 12)), " K1ABC>APRS:>line 2");
   EXPECT_EQ(RTrim(screen.TextRow(last)), " K1ABC>APRS:>line 14");

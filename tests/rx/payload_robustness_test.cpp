@@ -41,7 +41,7 @@ class PayloadRobustness : public PayloadTest {
     }
     for (int i = 0; i <= st.table.StationCount; ++i) ASSERT_EQ(Row(i).size(), 80u);
     for (int i = 0; i <= st.table.StatusCount; ++i) ASSERT_EQ(st.table.StatusLines[static_cast<size_t>(i)].size(), 80u);
-    ASSERT_EQ(st.rx.TrafficLines[static_cast<size_t>(st.rx.TrafficIndex)].size(), 80u);
+    ASSERT_EQ(st.table.TrafficLines[static_cast<size_t>(st.table.TrafficIndex)].size(), 80u);
   }
 };
 

@@ -59,8 +59,8 @@ void FillEverySection(Station& st) {
   t.MonitorCount = 2;
   t.MonitorLines[1] = Fit("MON1      231200 :first", 80);
   t.MonitorLines[2] = Fit("MON2      231201 >second", 80);
-  for (int i = 1; i <= 40; ++i) st.rx.TrafficLines[At(i)] = Fit("traffic " + std::to_string(i), 80);
-  st.rx.TrafficIndex = 7;
+  for (int i = 1; i <= 40; ++i) st.table.TrafficLines[At(i)] = Fit("traffic " + std::to_string(i), 80);
+  st.table.TrafficIndex = 7;
   for (int i = 0; i <= 9; ++i) st.rx.ResourceLines[At(i)] = Fit("resource " + std::to_string(i), 70);
 }
 
@@ -93,9 +93,9 @@ TEST(Backup, RoundTripRestoresEverySectionOfTheOwnStation) {
   ASSERT_EQ(t.MonitorCount, 2);
   EXPECT_EQ(t.MonitorLines[2], a.st.table.MonitorLines[2]);
   // The traffic ring comes back in order, its newest row last.
-  EXPECT_EQ(b.st.rx.TrafficIndex, 40);
-  EXPECT_EQ(RTrim(b.st.rx.TrafficLines[1]), "traffic 8");
-  EXPECT_EQ(RTrim(b.st.rx.TrafficLines[40]), "traffic 7");
+  EXPECT_EQ(b.st.table.TrafficIndex, 40);
+  EXPECT_EQ(RTrim(b.st.table.TrafficLines[1]), "traffic 8");
+  EXPECT_EQ(RTrim(b.st.table.TrafficLines[40]), "traffic 7");
   for (int i = 0; i <= 9; ++i) EXPECT_EQ(b.st.rx.ResourceLines[At(i)], a.st.rx.ResourceLines[At(i)]);
   EXPECT_TRUE(b.notices.empty());
   EXPECT_EQ(b.st.map.FadeMinutes, 80);
@@ -113,11 +113,11 @@ TEST(Backup, AnotherStationKeepsItsOwnStatusAndAppendSkipsTrafficAndCounters) {
   EXPECT_EQ(other.st.table.StatusCount, 4);  // the first line is a foreign station's own status
   EXPECT_EQ(Left(other.st.table.StatusLines[1], 8), "N0CALL-9");
   EXPECT_EQ(other.st.table.StationCount, 4);
-  EXPECT_EQ(RTrim(other.st.rx.TrafficLines[40]), "traffic 7");
+  EXPECT_EQ(RTrim(other.st.table.TrafficLines[40]), "traffic 7");
 
   // Appending the same file again: rows after the existing ones, no
   // traffic or counters.
-  other.st.rx.TrafficLines[1] = Fit("kept", 80);
+  other.st.table.TrafficLines[1] = Fit("kept", 80);
   other.st.table.StationCounters[1] = Fit("kept", 23);
   other.st.core.FileName = "BACKUP.BK";
   ReadBackup(other.st);
@@ -126,7 +126,7 @@ TEST(Backup, AnotherStationKeepsItsOwnStatusAndAppendSkipsTrafficAndCounters) {
   EXPECT_EQ(other.st.table.MonitorCount, 4);
   EXPECT_EQ(other.st.table.StationLine[5], other.st.table.StationLine[1]);
   EXPECT_EQ(other.st.table.StationPath[5], other.st.table.StationPath[1]);
-  EXPECT_EQ(RTrim(other.st.rx.TrafficLines[1]), "kept");
+  EXPECT_EQ(RTrim(other.st.table.TrafficLines[1]), "kept");
   EXPECT_EQ(RTrim(other.st.table.StationCounters[1]), "kept");
 }
 
@@ -238,7 +238,7 @@ TEST(Backup, QuitSavesTheMainBackupWithoutAsking) {
   EXPECT_TRUE(s.answers.asked.empty());
   EXPECT_EQ(s.File("BAKS\\BACKUP.BK"), BackupText(s.st));
   // FILE Quit offers the name first.
-  s.st.ui.LastKey = "Q";
+  s.st.core.LastKey = "Q";
   s.answers.answers.push_back("LAST");
   s.st.hooks.SaveOnQuit(s.st);
   EXPECT_EQ(s.answers.asked.size(), 1u);
@@ -393,7 +393,7 @@ TEST(BackupMessages, OwnMessagesComeBackOnlyToTheSameStationsEmptyTables) {
   ReadBackup(same.st);
   EXPECT_EQ(sm.outgoing, am.outgoing);
   EXPECT_EQ(sm.received, am.received);
-  EXPECT_EQ(same.st.ui.QueuedKey, "R");
+  EXPECT_EQ(same.st.core.QueuedKey, "R");
 
   BackupStation other("W1XYZ");
   MessageRows om;
@@ -403,7 +403,7 @@ TEST(BackupMessages, OwnMessagesComeBackOnlyToTheSameStationsEmptyTables) {
   ReadBackup(other.st);
   EXPECT_TRUE(om.outgoing.empty());
   EXPECT_TRUE(om.received.empty());
-  EXPECT_EQ(other.st.ui.QueuedKey, "");
+  EXPECT_EQ(other.st.core.QueuedKey, "");
 }
 
 }  // namespace

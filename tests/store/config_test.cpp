@@ -24,12 +24,12 @@ void FillDistinctSettings(Station& st) {
   st.table.StationLine[0] = Fit("N0CALL-9  @231200z3859.00N/07629.00W-PHG5230/Home", 80);
   st.table.StatusLines[0] = Fit("N0CALL-9  231200 >231200zOn the air", 80);
   st.map.MapListExtension = "EUR";
-  st.tx.TncPortName = "COM2:";
+  st.settings.TncPortName = "COM2:";
   st.settings.Port1Device = "TNC";
-  st.tx.TncType = 3;
+  st.settings.TncType = 3;
   st.tx.DualBandMode = 2;
   st.settings.TncPresent = -1;
-  st.tx.TncBaud = 1200;
+  st.settings.TncBaud = 1200;
   st.tx.HfAlias = "HFAL";
   st.map.MapCenterLat = 38.5;
   st.map.MapCenterLon = 77.25;
@@ -38,8 +38,8 @@ void FillDistinctSettings(Station& st) {
   st.tx.PathSetting = " VIA WIDE1-1,WIDE2-1";
   st.settings.HfBand = -1;
   st.settings.GpsOnDevicePort = -1;
-  st.tx.DevicePortName = "COM3:";
-  st.tx.GpsViaTnc = 99;
+  st.settings.DevicePortName = "COM3:";
+  st.settings.GpsViaTnc = 99;
   st.settings.HspMode = -1;
   st.tx.DeviceBaud = 4800;
   st.settings.WxStationKind = -4;
@@ -118,8 +118,8 @@ TEST(ConfigFile, AShortFileKeepsTheDefaultsItDoesNotReach) {
   for (int i = 0; i < 11; ++i) line12 = text.find("\r\n", line12) + 2;
   TestStation b;
   ReadConfigText(b.st, text.substr(0, line12 + 3));
-  EXPECT_EQ(b.st.tx.DevicePortName, "COM3:");  // line 11 was read
-  EXPECT_DOUBLE_EQ(b.st.tx.GpsViaTnc, 99);
+  EXPECT_EQ(b.st.settings.DevicePortName, "COM3:");  // line 11 was read
+  EXPECT_DOUBLE_EQ(b.st.settings.GpsViaTnc, 99);
   EXPECT_EQ(b.st.settings.HspMode, 0);         // cut off: default kept
   EXPECT_DOUBLE_EQ(b.st.tx.DeviceBaud, 4800);
   EXPECT_DOUBLE_EQ(b.st.settings.TimeZone, -5);  // default kept
@@ -154,9 +154,9 @@ TEST(ConfigFile, NumbersOutOfRangeKeepTheirDefaultsAndNameTheirLine) {
   } cases[] = {
       {19, "1e300,0,-1", [](Station& s) { return s.settings.TimeZone; }, -5},
       {7, "38.98,-1e308,16", [](Station& s) { return s.map.MapCenterLon; }, 0},
-      {5, "1e12,-1e11", [](Station& s) { return s.tx.TncType; }, 0},
+      {5, "1e12,-1e11", [](Station& s) { return s.settings.TncType; }, 0},
       {5, "1e12,-1e11", [](Station& s) { return s.tx.DualBandMode; }, 0},
-      {6, "-1,1e40,\"ECHO\"", [](Station& s) { return s.tx.TncBaud; }, 9600},
+      {6, "-1,1e40,\"ECHO\"", [](Station& s) { return s.settings.TncBaud; }, 9600},
       {7, "91,76,16", [](Station& s) { return s.map.MapCenterLat; }, 0},
       {21, "0,0,0", [](Station& s) { return s.settings.CwSpeed; }, 20},
       {21, "0,12abc,0", [](Station& s) { return s.settings.CwSpeed; }, 20},
@@ -321,7 +321,7 @@ TEST(ConfigFile, SetupConfigOnAConfiguredStationProposesTheCurrentValues) {
     t.st.settings.TimeZone = c.zone;
     t.st.settings.DstFlag = c.dst;
     t.st.settings.ClockIsUtc = c.utc;
-    t.st.tx.TncBaud = 1200;
+    t.st.settings.TncBaud = 1200;
     t.st.map.MapCenterLat = 40.2;
     t.st.map.MapCenterLon = 75.2;
     const std::string owner = t.st.settings.OwnerText = "xx\\Name:  Pat\\";
@@ -334,7 +334,7 @@ TEST(ConfigFile, SetupConfigOnAConfiguredStationProposesTheCurrentValues) {
     EXPECT_DOUBLE_EQ(t.st.settings.TimeZone, c.zone);
     EXPECT_EQ(t.st.settings.DstFlag, c.dst);
     EXPECT_EQ(t.st.settings.ClockIsUtc, c.utc);
-    EXPECT_DOUBLE_EQ(t.st.tx.TncBaud, 1200);
+    EXPECT_DOUBLE_EQ(t.st.settings.TncBaud, 1200);
     EXPECT_DOUBLE_EQ(t.st.map.MapCenterLat, 40.2);
     EXPECT_EQ(t.st.settings.OwnerText, owner);
     // The questions keep their texts.

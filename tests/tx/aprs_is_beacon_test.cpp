@@ -31,7 +31,7 @@ std::string ServerHears(const std::optional<std::string>& passcode, std::string*
   st.table.StationLine[0] = Fit("N0CALL-7  @000000z3858.80N/07629.00W-PHG5230/on APRS-IS", 80);
   st.table.StatusLines[0] = Fit("N0CALL-7  000000 >000000zstatus via APRS-IS", 80);
   st.settings.TncPresent = st.settings.TransmitEnabled = -1;
-  st.tx.TncPortName = "COM1:";
+  st.settings.TncPortName = "COM1:";
   t.fake.files.MakeDir("SYSTEM");
   t.fake.files.Write("SYSTEM\\INITTAPR.TNC", "* none\r\n");
   OpenPorts(st);

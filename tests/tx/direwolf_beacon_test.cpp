@@ -82,8 +82,8 @@ class DirewolfBeacon : public ::testing::Test {
     st.table.StatusLines[0] = Fit("N0CALL-7  000000 >000000zOn the air from TAVRO", 80);
     st.settings.TncPresent = st.settings.TransmitEnabled = -1;
     st.settings.BeepsOff = -1;
-    st.tx.TncPortName = "COM1:";
-    st.tx.TncBaud = 9600;
+    st.settings.TncPortName = "COM1:";
+    st.settings.TncBaud = 9600;
     st.tx.PathSetting = st.tx.TncPathSet = " VIA WIDE1-1";
     t_.fake.files.MakeDir("SYSTEM");
     t_.fake.files.Write("SYSTEM\\INITTAPR.TNC", "* nothing beyond the fixed commands\r\n");

@@ -49,7 +49,7 @@ struct MenuStation : TxStation {
     st.platform.screen->SetTextRows(43);
     st.core.TextRows = 43;
     st.core.RowHeight = 8;
-    st.ui.DisplayMode = " MP";
+    st.core.DisplayMode = " MP";
     st.map.MapRange = 2;  // every digit of a position shows
     st.tx.PathSetting = st.tx.TncPathSet = " VIA WIDE,WIDE";
     SetNow(40000);

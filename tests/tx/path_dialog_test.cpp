@@ -77,13 +77,13 @@ TEST(EnterPath, BothPathCommandsShowTheDigipeaterHelpFirst) {
     std::string order;
     m.st.ui.Actions["DigiHelp"] = [&](Station& s) {
       order += "help ";
-      EXPECT_EQ(s.ui.DisplayMode, "VIA");
+      EXPECT_EQ(s.core.DisplayMode, "VIA");
     };
     m.st.hooks.ShowStatusRow = [&](Station&) { order += "dialog "; };
     m.Type(keys, {"wide2-2"});
     EXPECT_EQ(order, "help dialog dialog ");
     EXPECT_EQ(m.st.tx.PathSetting, " VIA WIDE2-2");
-    EXPECT_EQ(m.st.ui.DisplayMode, "VIA");
+    EXPECT_EQ(m.st.core.DisplayMode, "VIA");
   }
 }
 

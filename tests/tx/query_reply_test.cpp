@@ -209,7 +209,7 @@ TEST(ResourceLine, AskedFieldsLandInTheirColumnsAndGoOutAsDxDe) {
   EXPECT_NE(sent.find("UN RESORC"), std::string::npos);
   EXPECT_NE(sent.find("DX de " + RTrim(line) + "\r"), std::string::npos);
   EXPECT_LT(sent.find("UN RESORC"), sent.find("DX de "));
-  EXPECT_EQ(q.st.tx.AltNetAddress, "");
+  EXPECT_EQ(q.st.settings.AltNetAddress, "");
   EXPECT_EQ(RTrim(q.st.rx.ResourceLines[0]), RTrim(line));
 }
 

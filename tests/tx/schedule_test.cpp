@@ -131,7 +131,7 @@ TEST(Schedule, NothingAtAllIsWrittenWhileTransmittingIsOffInQrtOrOnADemoStation)
   for (int gate = 0; gate < 3; ++gate) {
     ScheduledStation s;
     if (gate == 0) s.st.settings.TransmitEnabled = 0;
-    if (gate == 1) s.st.ui.Qrt = -1;
+    if (gate == 1) s.st.tx.Qrt = -1;
     if (gate == 2) s.st.tx.NeverTransmit = -1;
     s.st.table.StationCount = 1;
     s.st.table.StationLine[1] = Fit("OBJ1      +231100z3859.00N/07630.00W;x", 80);

@@ -24,8 +24,8 @@ TEST(TncPause, CharacterTimesScaleWithTheTncSpeed) {
                {1200, 8, 0.05, 0.8}, {9600, 9, 0.05, 0.2}, {1200, 0, 1.1, 1.1},  {1200, 8, 0.4, 0.4}};
   for (const auto& c : cases) {
     TestStation t;
-    t.st.tx.TncBaud = c.baud;
-    t.st.tx.TncType = c.type;
+    t.st.settings.TncBaud = c.baud;
+    t.st.settings.TncType = c.type;
     double before = t.fake.clock.Monotonic();
     TncPause(t.st, c.request);
     EXPECT_NEAR(t.fake.clock.Monotonic() - before, c.seconds, 1e-9) << c.baud << " " << c.request;
@@ -54,8 +54,8 @@ TEST(PortSetup, ConflictRestartsTheDialog) {
                      "D", "1", "9600", "", "", "", "4", "G", "4800", "", ""};
   PortSetupDialog(t.st);
   EXPECT_EQ(notice, "*** PORT CONFLICT ***");
-  EXPECT_EQ(t.st.tx.TncPortName, "COM1:");
-  EXPECT_EQ(t.st.tx.DevicePortName, "COM4:");
+  EXPECT_EQ(t.st.settings.TncPortName, "COM1:");
+  EXPECT_EQ(t.st.settings.DevicePortName, "COM4:");
   EXPECT_EQ(t.st.settings.GpsOnDevicePort, -1);
   EXPECT_DOUBLE_EQ(t.st.tx.DeviceTxRate, 180);
   EXPECT_EQ(t.fake.speaker.tones.size(), 1u);
@@ -74,9 +74,9 @@ TEST(PortSetup, TncTypeAnswers) {
     answers.Install(t.st);
     answers.answers = {"S", "1", "", "", c.answer, ""};
     PortSetupDialog(t.st);
-    EXPECT_DOUBLE_EQ(t.st.tx.TncType, c.type) << c.answer;
-    EXPECT_DOUBLE_EQ(t.st.tx.GpsViaTnc, c.gps_via_tnc) << c.answer;
-    EXPECT_EQ(TncTypeWord(t.st.tx.TncType), c.type == 4 ? "THD7" : TncTypeWord(c.type));
+    EXPECT_DOUBLE_EQ(t.st.settings.TncType, c.type) << c.answer;
+    EXPECT_DOUBLE_EQ(t.st.settings.GpsViaTnc, c.gps_via_tnc) << c.answer;
+    EXPECT_EQ(TncTypeWord(t.st.settings.TncType), c.type == 4 ? "THD7" : TncTypeWord(c.type));
   }
 }
 
@@ -99,11 +99,11 @@ TEST(PortSetup, HfBandEmptiesThePathAndWeatherStationAsksNoBaud) {
 TEST(TncInit, SendsTheInitFileAndTheModeCommands) {
   TestStation t;
   t.st.table.StationLine[0] = Fit("N0CALL-9", 80);
-  t.st.tx.TncPortName = "COM1:";
+  t.st.settings.TncPortName = "COM1:";
   t.fake.com[1].Open({});
   t.fake.files.MakeDir("SYSTEM");
   t.fake.files.Write("SYSTEM\\INITKAN.TNC", "* comment\r\nECHO OFF\r\nMON ON\r\n");
-  t.st.tx.TncType = 3;
+  t.st.settings.TncType = 3;
   t.st.tx.VhfAlias = "RELAY";
   InitialiseTnc(t.st, 1);
   EXPECT_EQ(t.fake.com[1].written,
@@ -127,7 +127,7 @@ TEST(TncInit, CommentOnlyFileAndModeVariants) {
     t.fake.com[1].Open({});
     t.fake.files.MakeDir("SYSTEM");
     t.fake.files.Write("SYSTEM\\INIT" + TncTypeWord(c.type) + ".TNC", "*only\r\n*comments\r\n");
-    t.st.tx.TncType = c.type;
+    t.st.settings.TncType = c.type;
     t.st.tx.DualBandMode = c.dual;
     t.st.settings.HfBand = c.hf;
     t.st.settings.MeteorScatterMode = c.meteor;
@@ -142,11 +142,11 @@ TEST(TncInit, CommentOnlyFileAndModeVariants) {
 TEST(TncInit, UnprotoPrecedenceAndSilentModes) {
   TestStation t;
   EXPECT_EQ(BuildUnprotoCommand(t.st), "UN APZtst");
-  t.st.tx.SpecialMode = -1;
+  t.st.settings.SpecialMode = -1;
   EXPECT_EQ(BuildUnprotoCommand(t.st), "UN SPCL");
-  t.st.tx.AltNetAddress = "ALTNET";
+  t.st.settings.AltNetAddress = "ALTNET";
   EXPECT_EQ(BuildUnprotoCommand(t.st), "UN ALTNET");
-  t.st.tx.GameMode = -1;
+  t.st.settings.GameMode = -1;
   EXPECT_EQ(BuildUnprotoCommand(t.st), "UN GAME");
 
   TestStation lan;
@@ -222,7 +222,7 @@ TEST(LinkState, FieldFollowsTheLinkAndChangesAreToldOnce) {
   test::TestStation t;
   t.fake.screen.SetTextRows(43);
   t.st.core.TextRows = 43;
-  t.st.ui.DisplayMode = " MP";
+  t.st.core.DisplayMode = " MP";
   t.st.settings.TncPresent = -1;
   t.st.hooks.ShowStatusRow = [](Station& s) {  // the ui's redraw of the status lines
     s.platform.screen->Locate(41, 1);

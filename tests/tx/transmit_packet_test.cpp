@@ -25,7 +25,7 @@ TEST(TransmitPacket, NothingLeavesWhenTransmittingIsOffInQrtOrOnADemoStation) {
   for (Gate gate : {kOff, kQrt, kDemo}) {
     TxStation t;
     if (gate == kOff) t.st.settings.TransmitEnabled = 0;
-    if (gate == kQrt) t.st.ui.Qrt = -1;
+    if (gate == kQrt) t.st.tx.Qrt = -1;
     if (gate == kDemo) t.st.tx.NeverTransmit = -1;
     t.st.settings.DualPortSend = -1;
     t.st.tx.PositionFormat = 3;

@@ -15,9 +15,9 @@ struct TxStation : TestStation {
   TxStation() {
     st.settings.TncPresent = -1;
     st.settings.TransmitEnabled = -1;
-    st.tx.TncPortName = "COM1:";
+    st.settings.TncPortName = "COM1:";
     st.tx.UnprotoCommand = "UN APZtst";
-    st.tx.TncBaud = 9600;
+    st.settings.TncBaud = 9600;
     st.settings.BeepsOff = -1;
     st.table.StationLine[0] = Fit("N0CALL-7  @000000z3858.80N/07629.00W-PHG5230/home", 80);
     st.table.StatusLines[0] = Fit("N0CALL-7  000000 >000000zOn the air", 80);

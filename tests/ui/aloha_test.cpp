@@ -33,13 +33,13 @@ TEST_F(AlohaTest, TenStationsHeardAndSixtyAskedForAskNine) {
   keys.Type("\r");
   ComputeAloha(st);
   EXPECT_EQ(st.map.MapCenterLat, 39);
-  EXPECT_EQ(st.ui.aux.AlohaRadius, 10);  // the total first exceeds 9 at 10 miles
+  EXPECT_EQ(st.map.AlohaRadius, 10);  // the total first exceeds 9 at 10 miles
   EXPECT_EQ(Notice(), "Your 9 user ALOHA circle is 10 miles.");
   // The asked number is kept as the next default.
   keys.Type("4\r");
   ComputeAloha(st);
   EXPECT_EQ(st.ui.aux.AlohaUsers, 4);
-  EXPECT_EQ(st.ui.aux.AlohaRadius, 5);
+  EXPECT_EQ(st.map.AlohaRadius, 5);
 }
 
 TEST_F(AlohaTest, NearStationsAndStationsWithoutAPositionCountAtZeroFarOnesNever) {
@@ -68,7 +68,7 @@ TEST_F(AlohaTest, TheCircleIsDrawnOnTheMapOnlyWhenThereIsARadius) {
   st.core.VerticalCentre = 175;
   DrawAloha(st);
   EXPECT_EQ(st.platform.screen->Point(330, 175), 0);
-  st.ui.aux.AlohaRadius = 10;
+  st.map.AlohaRadius = 10;
   DrawAloha(st);
   EXPECT_EQ(st.platform.screen->Point(330, 175), 14);
   EXPECT_EQ(st.platform.screen->Point(331, 175), 14);

@@ -35,12 +35,12 @@ TEST_P(RouteTest, KeyReachesItsCommand) {
   for (const char* name : {"HelpMenu", "CdMap", "FindCommand", "ShowAloha", "FileDosShell"})
     st.ui.Actions[name] = [this, name](Station&) { ran.push_back(name); };
   AddStations(3);
-  st.ui.DisplayMode = c.mode;
+  st.core.DisplayMode = c.mode;
   st.core.HookedSlot = c.hooked;
   if (c.keys.size() == 2 && c.keys[0] == '\0') keys.Press(c.keys);
   else keys.Type(c.keys);
   while (keys.Pending()) DispatchKey(st);
-  EXPECT_EQ(st.ui.DisplayMode, c.expect_mode.empty() ? c.mode : c.expect_mode);
+  EXPECT_EQ(st.core.DisplayMode, c.expect_mode.empty() ? c.mode : c.expect_mode);
   if (c.expect_action.empty()) EXPECT_TRUE(ran.empty()) << ran.front();
   else EXPECT_TRUE(Ran(c.expect_action));
 }
@@ -84,20 +84,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UiTest, QueuedKeyReplacesTypedKeyWhichIsLost) {
   keys.Type("P");
-  st.ui.QueuedKey = "H";
+  st.core.QueuedKey = "H";
   DispatchKey(st);
-  EXPECT_EQ(st.ui.DisplayMode, "POH");
-  EXPECT_TRUE(st.ui.QueuedKey.empty());
+  EXPECT_EQ(st.core.DisplayMode, "POH");
+  EXPECT_TRUE(st.core.QueuedKey.empty());
   EXPECT_FALSE(keys.Pending());
   DispatchKey(st);
-  EXPECT_EQ(st.ui.DisplayMode, "POH");
+  EXPECT_EQ(st.core.DisplayMode, "POH");
 }
 
 TEST_F(UiTest, MouseKeyIsTakenBeforeTheKeyboardButAfterTheQueue) {
   keys.Type("P");
   st.core.KeyIn = "h";
   DispatchKey(st);
-  EXPECT_EQ(st.ui.DisplayMode, "POH");
+  EXPECT_EQ(st.core.DisplayMode, "POH");
   EXPECT_TRUE(keys.Pending());
 }
 
@@ -115,20 +115,20 @@ TEST_F(UiTest, AfterKeyStepsRunOnlyWhenThereWasAKey) {
   EXPECT_EQ(st.core.LastKeyTime, 5000);
   EXPECT_EQ(st.tx.PositionPeriod, 60);
   EXPECT_EQ(st.tx.PositionDueTime, 5000);
-  EXPECT_TRUE(st.ui.LastKey.empty());
+  EXPECT_TRUE(st.core.LastKey.empty());
   EXPECT_TRUE(st.core.KeyIn.empty());
 }
 
 TEST_F(UiTest, LeavingTheMapUnhooksAndNetControlWarns) {
   AddStations(2);
-  st.ui.DisplayMode = " MP";
+  st.core.DisplayMode = " MP";
   st.core.HookedSlot = 1;
   st.settings.NetControl = 3;
   keys.Press(ExtendedKey(64));  // F6 keeps the map
   DispatchKey(st);
   EXPECT_EQ(st.core.HookedSlot, 1);
   EXPECT_EQ(Left(Notice(), 20), " ***  CAUTION!  NETC");
-  EXPECT_EQ(st.ui.Qrt, -1);
+  EXPECT_EQ(st.tx.Qrt, -1);
   EXPECT_NE(Row(42).find("| QRT "), std::string::npos);
   keys.Type("P");
   st.core.HookedSlot = -1;
@@ -140,7 +140,7 @@ TEST_F(UiTest, LeavingTheMapUnhooksAndNetControlWarns) {
 }
 
 TEST_F(UiTest, NewBulletinNoticeAtMostEveryTenSeconds) {
-  st.ui.NewBulletinFlag = -1;
+  st.msg.NewBulletinFlag = -1;
   st.core.Now = 1000;
   keys.Type("ZZ");
   DispatchKey(st);
@@ -215,7 +215,7 @@ TEST_F(UiTest, ModesMenuSwitchesEachMode) {
   keys.Press(ExtendedKey(31));  // Alt-S
   keys.Type("MS");
   DispatchKey(st);
-  EXPECT_NE(st.tx.SpecialMode, 0);
+  EXPECT_NE(st.settings.SpecialMode, 0);
   EXPECT_NE(st.rx.AprsOnlyFilter, 0);
   keys.Press(ExtendedKey(31));
   keys.Type("MM");
@@ -224,7 +224,7 @@ TEST_F(UiTest, ModesMenuSwitchesEachMode) {
   keys.Press(ExtendedKey(31));
   keys.Type("MNq3net\r");
   DispatchKey(st);
-  EXPECT_EQ(st.tx.AltNetAddress, "Q3NET");
+  EXPECT_EQ(st.settings.AltNetAddress, "Q3NET");
   for (const char* answer : {"MA", "MO", "MW", "MZ"}) {
     keys.Press(ExtendedKey(31));
     keys.Type(answer);
@@ -252,7 +252,7 @@ TEST_F(UiTest, NetControlKeyAsksThePeriodAndCancels) {
 }
 
 TEST_F(UiTest, F7SwapsTextRows) {
-  st.ui.DisplayMode = "POS";  // over a text page the map is only marked stale
+  st.core.DisplayMode = "POS";  // over a text page the map is only marked stale
   keys.Press(ExtendedKey(65));
   DispatchKey(st);
   EXPECT_EQ(st.core.TextRows, 25);
@@ -287,7 +287,7 @@ TEST_F(UiTest, DigitWithoutSavedViewSetsItsRangeAndCentresOnTheOwnStation) {
   DispatchKey(st);
   EXPECT_EQ(st.map.MapRange, 16);
   EXPECT_EQ(st.map.MapCenterLat, 40);
-  EXPECT_EQ(st.ui.DisplayMode, " MP");
+  EXPECT_EQ(st.core.DisplayMode, " MP");
 }
 
 }  // namespace
@@ -321,7 +321,7 @@ namespace {
 TEST_F(UiTest, HookedCancelAndDelete) {
   st.map.MapLock = 0;
   AddStations(3);
-  st.ui.DisplayMode = " MP";
+  st.core.DisplayMode = " MP";
   SetChar(st.table.StationLine[2], 10, 'A');
   st.core.AlarmSlot = 2;
   st.core.HookedSlot = 2;
@@ -347,12 +347,12 @@ TEST_F(UiTest, ScreenSaverDozesUntilSpace) {
   keys.Press(ExtendedKey(68));
   DispatchKey(st);
   EXPECT_EQ(st.core.Dozing, -1);
-  EXPECT_EQ(st.ui.DisplayMode, "DOZ");
+  EXPECT_EQ(st.core.DisplayMode, "DOZ");
   EXPECT_EQ(RTrim(Row(2)), " SCREEN is DOZing... Hit SPACE-BAR for map or 'L,P,H,D,R,T' to restore");
   keys.Type(" ");
   DispatchKey(st);
   EXPECT_EQ(st.core.Dozing, 0);
-  EXPECT_EQ(st.ui.DisplayMode, " MP");
+  EXPECT_EQ(st.core.DisplayMode, " MP");
 }
 
 TEST_F(UiTest, SpaceShowsTheKeptMapPage) {
@@ -364,7 +364,7 @@ TEST_F(UiTest, SpaceShowsTheKeptMapPage) {
   keys.Type(" ");
   DispatchKey(st);
   EXPECT_EQ(st.platform.screen->VisualPage(), 1);
-  EXPECT_EQ(st.ui.DisplayMode, " MP");
+  EXPECT_EQ(st.core.DisplayMode, " MP");
 }
 
 }  // namespace
@@ -382,7 +382,7 @@ TEST_F(UiTest, ArrowsMoveTheMapCursorOrTheRowCursorByMode) {
   };
   for (Case c : {Case{" MP", true, false}, Case{"POS", false, true}, Case{"LSL", false, true},
                  Case{"ALL", false, false}}) {
-    st.ui.DisplayMode = c.mode;
+    st.core.DisplayMode = c.mode;
     st.map.CursorLat = 39;
     st.ui.RowCursorY = 4.5 * st.core.RowHeight;
     keys.Press(ExtendedKey(80));

@@ -34,7 +34,7 @@ class FindTest : public UiTest {
     st.table.StatusLines[1] = Fit("W9XYZ     231200 >Net control tonight", 80);
     st.table.StatusLines[2] = Fit("CALL3     231201 >status of call 3", 80);
     st.table.StatusCount = 2;
-    st.ui.DisplayMode = " MP";
+    st.core.DisplayMode = " MP";
   }
   FindResult Find(const std::string& typed) {
     keys.Type(typed + "\r");
@@ -43,7 +43,7 @@ class FindTest : public UiTest {
 };
 
 TEST_F(FindTest, TheLastStationWhoseCallBeginsWithTheTextOnThePositionsPage) {
-  st.ui.DisplayMode = "POS";
+  st.core.DisplayMode = "POS";
   FindResult r = Find("call1");
   EXPECT_EQ(st.ui.aux.FindText, "CALL1");
   EXPECT_EQ(st.core.CurrentSlot, 12);  // CALL1, CALL10, CALL11, CALL12: the last
@@ -51,7 +51,7 @@ TEST_F(FindTest, TheLastStationWhoseCallBeginsWithTheTextOnThePositionsPage) {
   EXPECT_EQ(st.ui.StationPageStart, 0);
   EXPECT_EQ(r.row, 17);
   ActOnFind(st, r);
-  EXPECT_EQ(st.ui.DisplayMode, "POS");
+  EXPECT_EQ(st.core.DisplayMode, "POS");
   EXPECT_EQ(RowAtCursor(st, st.ui.StationPageStart), 12);  // the cursor is on the station
   EXPECT_EQ(Left(Row(17 + 1), 6), "CALL12");
 }
@@ -74,7 +74,7 @@ TEST_F(FindTest, ThePageDecidesTheAction) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " " + c.text);
-    st.ui.DisplayMode = c.mode;
+    st.core.DisplayMode = c.mode;
     FindResult r = Find(c.text);
     EXPECT_EQ(r.action, c.action);
     EXPECT_EQ(r.row, c.row);
@@ -83,7 +83,7 @@ TEST_F(FindTest, ThePageDecidesTheAction) {
 
 TEST_F(FindTest, PagesBeyondTheFirstAndRowsOutsideTheListStartAt4) {
   AddStations(80);
-  st.ui.DisplayMode = "POS";
+  st.core.DisplayMode = "POS";
   FindResult r = Find("CALL70");
   EXPECT_EQ(st.ui.StationPageStart, 68);  // INT(70 / 34) * 34
   EXPECT_EQ(r.row, 7);
@@ -99,7 +99,7 @@ TEST_F(FindTest, PagesBeyondTheFirstAndRowsOutsideTheListStartAt4) {
 TEST_F(FindTest, OnTheMapAStationCentresAndAStatusOnlyCallIsShownInTheReadout) {
   FindResult r = Find("CALL5");
   EXPECT_EQ(r.action, 5);
-  EXPECT_EQ(st.ui.LastKey, " ");
+  EXPECT_EQ(st.core.LastKey, " ");
   const double lat = st.map.MapCenterLat;
   r = Find("W9XYZ");
   EXPECT_EQ(r.action, 7);
@@ -111,7 +111,7 @@ TEST_F(FindTest, OnTheMapAStationCentresAndAStatusOnlyCallIsShownInTheReadout) {
 TEST_F(FindTest, AReceivedMessageNumberSearchesItsSender) {
   st.msg.ReceivedMessages[3] = "CALL9    :see you at the net{12";
   st.msg.ReceivedCount = 3;
-  st.ui.DisplayMode = "POS";
+  st.core.DisplayMode = "POS";
   Find("3");
   EXPECT_EQ(st.core.CurrentSlot, 9);
   EXPECT_EQ(st.ui.aux.FindText, "3");

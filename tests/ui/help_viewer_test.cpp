@@ -136,12 +136,12 @@ TEST_F(PagerTest, HelpMenuOpensTheFilesItNames) {
   t.fake.files.Write("SYSTEM\\SUMMARY.sys", "first minutes\n");
   keys.Type("H");
   HelpMenu(st);
-  EXPECT_EQ(st.ui.DisplayMode, "HELP");
+  EXPECT_EQ(st.core.DisplayMode, "HELP");
   EXPECT_EQ(RTrim(Row(1)).substr(0, 12), "general help");
   EXPECT_NE(Row(1).find(" Memory: "), std::string::npos);
   keys.Type("D");
   HelpMenu(st);
-  EXPECT_EQ(st.ui.DisplayMode, "VIA");
+  EXPECT_EQ(st.core.DisplayMode, "VIA");
   EXPECT_EQ(RTrim(Row(1)), "paths");
   keys.Type("N");
   HelpMenu(st);
@@ -149,7 +149,7 @@ TEST_F(PagerTest, HelpMenuOpensTheFilesItNames) {
   st.map.MapRange = 64;
   keys.Type("M");
   HelpMenu(st);
-  EXPECT_EQ(st.ui.DisplayMode, "CD");
+  EXPECT_EQ(st.core.DisplayMode, "CD");
   EXPECT_EQ(st.map.MapRange, 512);
 }
 

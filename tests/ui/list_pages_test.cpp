@@ -155,10 +155,10 @@ TEST_F(UiTest, SelectedStationsPageWalksTheFilter) {
   AddStations(3);
   SetChar(st.table.StationLine[1], 37, '_');  // weather stations
   SetChar(st.table.StationLine[3], 37, '_');
-  st.ui.DisplayMode = "POS";
+  st.core.DisplayMode = "POS";
   keys.Type("JW");
   DispatchKey(st);
-  EXPECT_EQ(st.ui.DisplayMode, "POS-J");
+  EXPECT_EQ(st.core.DisplayMode, "POS-J");
   EXPECT_EQ(st.ui.JustFilter, "DoW");
   EXPECT_EQ(Left(Row(6), 5), "CALL1");
   EXPECT_EQ(Left(Row(7), 5), "CALL3");
@@ -168,10 +168,10 @@ TEST_F(UiTest, SelectedStationsPageWalksTheFilter) {
 }
 
 TEST_F(UiTest, TrafficPageInRingOrder) {
-  st.rx.TrafficIndex = 2;
-  st.rx.TrafficLines[3] = Fit("OLDEST", 80);
-  st.rx.TrafficLines[2] = Fit("NEWEST", 80);
-  st.rx.TrafficLines[5] = std::string(1, '\0') + std::string(79, ' ');
+  st.table.TrafficIndex = 2;
+  st.table.TrafficLines[3] = Fit("OLDEST", 80);
+  st.table.TrafficLines[2] = Fit("NEWEST", 80);
+  st.table.TrafficLines[5] = std::string(1, '\0') + std::string(79, ' ');
   keys.Type("T");
   DispatchKey(st);
   EXPECT_EQ(RTrim(Row(1)), "OLDEST");

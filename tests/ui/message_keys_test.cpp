@@ -31,7 +31,7 @@ class MessageKeys : public ::testing::Test {
     st.core.TwoPages = 0;
     st.core.Now = 36000;
     st.core.LocalStamp = "211016";
-    st.ui.DisplayMode = " MP";
+    st.core.DisplayMode = " MP";
     st.table.StationLine[0] = Fit("OWN-1     @211015z3900.00N/07700.00W/", 80);
     st.settings.TransmitEnabled = -1;
     t.fake.com[1].Open({});
@@ -74,7 +74,7 @@ TEST_F(MessageKeys, SendCommandComposesAndSendsALine) {
   EXPECT_EQ(Line(1), "To K1ABC    :Hello there{10}");
   EXPECT_EQ(Written(), ":K1ABC    :Hello there{10}\r");
   EXPECT_TRUE(OnScreen("To K1ABC    :Hello there"));
-  EXPECT_EQ(Right(st.ui.DisplayMode, 4), "READ");
+  EXPECT_EQ(Right(st.core.DisplayMode, 4), "READ");
 }
 
 TEST_F(MessageKeys, PrefixFromASlashEntryAndNoLineForEmptyText) {
@@ -167,10 +167,10 @@ TEST_F(MessageKeys, XmtMessageLineSendsAtOnceWithoutAdvancingTheSchedule) {
 TEST_F(MessageKeys, BulletinsPageListsTheBoardAndClearsTheNotice) {
   ReceiveTncLine(st, "W1AW>APRS::BLN1     :Field day this weekend");
   ReceiveTncLine(st, "K1ABC>APRS::BLN1     :Hamfest sunday");
-  EXPECT_TRUE(st.ui.NewBulletinFlag);
+  EXPECT_TRUE(st.msg.NewBulletinFlag);
   Keys("B");
-  EXPECT_EQ(st.ui.DisplayMode, "BLTN");
-  EXPECT_FALSE(st.ui.NewBulletinFlag);
+  EXPECT_EQ(st.core.DisplayMode, "BLTN");
+  EXPECT_FALSE(st.msg.NewBulletinFlag);
   EXPECT_TRUE(OnScreen(" BULLETINS OF GENERAL INTEREST  "));
   EXPECT_EQ(RTrim(st.platform.screen->TextRow(4)), "K1ABC> BLN1 :Hamfest sunday");
   EXPECT_EQ(RTrim(st.platform.screen->TextRow(6)), "W1AW> BLN1  :Field day this weekend");
@@ -182,7 +182,7 @@ TEST_F(MessageKeys, TelemetryPageShowsScaledRowsAndRefreshes) {
   ReceiveTncLine(st, "N0CALL>APRS::N0CALL   :EQNS.0,.1,0,0,1,0,0,1,0,0,1,0,0,1,0");
   ReceiveTncLine(st, "N0CALL>APRS:T#005,123,045,067,089,100,10101010");
   Keys("LT");
-  EXPECT_EQ(st.ui.DisplayMode, "TLM");
+  EXPECT_EQ(st.core.DisplayMode, "TLM");
   EXPECT_TRUE(OnScreen(" APRS TELEMETRY FOR the APRS Mic-Encoder"));
   EXPECT_EQ(Left(st.platform.screen->TextRow(7), 24), "N0CALL 005 1016  12.3   ");
   st.core.Now += 10;

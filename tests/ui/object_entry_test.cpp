@@ -11,7 +11,7 @@ namespace {
 class ObjectEntry : public UiTest {
  protected:
   ObjectEntry() {
-    st.ui.DisplayMode = " MP";
+    st.core.DisplayMode = " MP";
     st.map.SymbolNamesLoaded = true;
     st.map.MapRange = 1;
     st.map.CursorPositionText = "3859.12N/07629.34W";

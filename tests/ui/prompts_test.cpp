@@ -13,7 +13,7 @@ namespace {
 TEST_F(UiTest, MenuShowsItsLineAndTakesOneKeyUpperCased) {
   keys.Type("x");
   EXPECT_EQ(AskMenu(st, "LIST:  DX"), "X");
-  EXPECT_EQ(st.ui.LastKey, "X");
+  EXPECT_EQ(st.core.LastKey, "X");
   EXPECT_EQ(RTrim(Row(43)), "");
 }
 
@@ -40,7 +40,7 @@ TEST_F(UiTest, MenuEnterIsAnEmptyAnswer) {
 
 TEST_F(UiTest, MenuDropsWeatherStationBytesWhileWaiting) {
   st.settings.WxStationKind = 1;
-  st.tx.DevicePortName = "COM2:";
+  st.settings.DevicePortName = "COM2:";
   t.fake.com[2].Open(SerialSettings{});
   t.fake.com[2].Feed("!!0123456789ABCDEF");
   AskMenu(st, "WX");

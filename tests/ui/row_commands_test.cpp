@@ -100,7 +100,7 @@ TEST_F(RowCommandTest, EnterAboveTheListDoesNothing) {
   DispatchKey(st);
   EXPECT_EQ(Flag(1), ' ');
   EXPECT_EQ(Flag(0), ' ');
-  EXPECT_EQ(st.ui.DisplayMode, "TRAF");  // the T was a plain key
+  EXPECT_EQ(st.core.DisplayMode, "TRAF");  // the T was a plain key
 }
 
 TEST_F(RowCommandTest, StatusPageDeleteRemovesTheStatusRow) {
@@ -142,12 +142,12 @@ TEST_F(UiTest, EnterPositionGivesUpWhenNothingIsTyped) {
 
 TEST_F(UiTest, RefreshListRowOnThePageOrAsANotice) {
   AddStations(3);
-  st.ui.DisplayMode = "POS";
+  st.core.DisplayMode = "POS";
   st.ui.StationPageStart = 0;
   st.core.CurrentSlot = 2;
   RefreshListRow(st, "CALL2 NEW TEXT", " Pos");
   EXPECT_EQ(RTrim(Row(8)), "CALL2 NEW TEXT");
-  st.ui.DisplayMode = " MP";
+  st.core.DisplayMode = " MP";
   RefreshListRow(st, "CALL2 NEW TEXT", " Pos");
   EXPECT_EQ(RTrim(Row(42)), " Pos:CALL2 NEW TEXT");
   st.core.Dozing = -1;

@@ -37,12 +37,12 @@ struct SlotCase {
 
 TEST_F(UiTest, DeviceSlotShowsTheLastApplicableCondition) {
   const SlotCase cases[] = {
-      {"kantronics", [](Station& s) { s.tx.TncType = 3; }, "| KAN "},
-      {"pico", [](Station& s) { s.tx.TncType = 9; }, "| PAC "},
+      {"kantronics", [](Station& s) { s.settings.TncType = 3; }, "| KAN "},
+      {"pico", [](Station& s) { s.settings.TncType = 9; }, "| PAC "},
       {"davis", [](Station& s) { s.settings.WxStationKind = -4; }, "| dvs "},
-      {"wx over aea", [](Station& s) { s.tx.TncType = -1, s.settings.WxStationKind = 2; }, "| wx  "},
+      {"wx over aea", [](Station& s) { s.settings.TncType = -1, s.settings.WxStationKind = 2; }, "| wx  "},
       {"gps over davis", [](Station& s) { s.settings.WxStationKind = -4, s.settings.GpsOnDevicePort = -1; }, "| gps "},
-      {"my$", [](Station& s) { s.tx.GpsViaTnc = 99; }, "| my$ "},
+      {"my$", [](Station& s) { s.settings.GpsViaTnc = 99; }, "| my$ "},
       {"off beats all", [](Station& s) { s.settings.ModemMode = -1, s.settings.GpsOff = -1; }, "| OFF "},
   };
   for (const SlotCase& c : cases) {
@@ -73,7 +73,7 @@ TEST_F(UiTest, ZipLanReplacesThePath) {
 
 TEST_F(UiTest, ControlLineModeSlot) {
   st.rx.AprsOnlyFilter = -1;
-  st.tx.SpecialMode = -1;
+  st.settings.SpecialMode = -1;
   EXPECT_NE(ControlLineText(st).find("|*SPCL*"), std::string::npos);
   st.settings.SpaceMode = -1;
   EXPECT_NE(ControlLineText(st).find("| OTHR "), std::string::npos);
@@ -107,17 +107,17 @@ TEST_F(UiTest, MapFrameRangeAndZoneTime) {
     EXPECT_LT(Val(Mid(text, 6)), 2400) << far;
   }
   st.map.CursorLon = -120;
-  st.ui.DisplayMode = " MP";
+  st.core.DisplayMode = " MP";
   ShowMapFrame(st);
   EXPECT_EQ(Mid(Row(1), 2, 9), "KiloM   4");
   EXPECT_EQ(Mid(Row(4), 2, 9), "TZ = 0100");
 }
 
 TEST_F(UiTest, FieldsAreSuppressedOnFullScreenPages) {
-  st.ui.DisplayMode = "POS";
+  st.core.DisplayMode = "POS";
   ShowStatusBox(st, "Sending to TNC ", 14);
   EXPECT_EQ(Mid(Row(1), 61, 20), std::string(20, ' '));
-  st.ui.DisplayMode = " MP";
+  st.core.DisplayMode = " MP";
   ShowStatusBox(st, "Sending to TNC ", 14);
   EXPECT_EQ(Mid(Row(1), 61, 20), "Sending to TNC      ");
 }

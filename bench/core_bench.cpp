@@ -9,7 +9,6 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "support/fake_platform.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

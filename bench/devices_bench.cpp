@@ -4,7 +4,6 @@
 
 #include "core/station.h"
 #include "core/text.h"
-#include "devices/device_state.h"
 #include "devices/nmea_decode.h"
 #include "devices/weather_station.h"
 #include "support/fake_platform.h"

@@ -5,7 +5,6 @@
 #include "core/station.h"
 #include "platform/serial.h"
 #include "rx/packet_input.h"
-#include "tx/tx_state.h"
 
 namespace tavro::fuzz {
 

@@ -7,7 +7,6 @@
 #include "fuzz_station.h"
 #include "map/map_file.h"
 #include "map/map_state.h"
-#include "ui/ui_state.h"
 
 using tavro::fuzz::FuzzStation;
 

@@ -4,7 +4,6 @@
 #include "map/map_list.h"
 #include "map/map_select.h"
 #include "map/map_state.h"
-#include "ui/ui_state.h"
 
 using tavro::fuzz::FuzzStation;
 

@@ -11,7 +11,6 @@
 #include "map/map_state.h"
 #include "store/config.h"
 #include "store/ports_file.h"
-#include "tx/tx_state.h"
 #include "station/whole_station.h"
 
 namespace tavro {

@@ -8,7 +8,6 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "map/map_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

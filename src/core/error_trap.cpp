@@ -7,9 +7,7 @@
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "devices/device_state.h"
 #include "platform/error.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -9,10 +9,7 @@
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
-#include "devices/device_state.h"
 #include "map/map_state.h"
-#include "rx/rx_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -11,7 +11,6 @@
 #include "core/text.h"
 #include "core/tnc_input.h"
 #include "devices/device_state.h"
-#include "tx/tx_state.h"
 
 namespace tavro {
 

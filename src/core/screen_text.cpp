@@ -4,7 +4,6 @@
 
 #include "core/station.h"
 #include "core/text.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

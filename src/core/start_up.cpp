@@ -7,8 +7,6 @@
 #include "core/text.h"
 #include "core/tnc_input.h"
 #include "map/map_state.h"
-#include "tx/tx_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

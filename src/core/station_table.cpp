@@ -8,8 +8,6 @@
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "rx/rx_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -5,7 +5,6 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "rx/rx_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

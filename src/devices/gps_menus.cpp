@@ -4,7 +4,6 @@
 #include "core/station.h"
 #include "devices/device_state.h"
 #include "devices/nmea_log.h"
-#include "tx/tx_state.h"
 #include "ui/ui_state.h"
 
 namespace tavro {

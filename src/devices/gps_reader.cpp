@@ -9,7 +9,6 @@
 #include "devices/line_framer.h"
 #include "devices/nmea_decode.h"
 #include "platform/serial.h"
-#include "tx/tx_state.h"
 
 namespace tavro {
 

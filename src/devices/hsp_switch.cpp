@@ -6,8 +6,6 @@
 #include "devices/device_state.h"
 #include "platform/serial.h"
 #include "rx/rx_state.h"
-#include "tx/tx_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

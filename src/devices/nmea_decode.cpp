@@ -12,9 +12,8 @@
 #include "devices/nmea_log.h"
 #include "rx/decode_packet.h"
 #include "rx/rx_state.h"
-#include "ui/ui_state.h"
-#include "map/map_state.h"
 #include "tx/tx_state.h"
+#include "map/map_state.h"
 
 namespace tavro {
 

@@ -10,7 +10,6 @@
 #include "map/map_labels.h"
 #include "map/map_state.h"
 #include "map/projection.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -6,7 +6,6 @@
 #include "core/text.h"
 #include "map/link_line.h"
 #include "map/plot_station.h"
-#include "rx/rx_state.h"
 
 namespace tavro {
 

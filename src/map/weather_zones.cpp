@@ -9,7 +9,6 @@
 #include "map/map_state.h"
 #include "map/projection.h"
 #include "platform/error.h"
-#include "rx/rx_state.h"
 
 namespace tavro {
 

@@ -16,7 +16,6 @@
 #include "rx/rx_state.h"
 #include "tx/query_reply.h"
 #include "tx/transmit_packet.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

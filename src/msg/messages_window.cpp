@@ -7,7 +7,6 @@
 #include "core/text.h"
 #include "msg/message_table.h"
 #include "msg/msg_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -5,7 +5,6 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "msg/msg_state.h"
-#include "rx/rx_state.h"
 
 namespace tavro {
 

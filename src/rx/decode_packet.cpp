@@ -11,7 +11,6 @@
 #include "rx/payload.h"
 #include "rx/rx_state.h"
 #include "rx/view_buffer.h"
-#include "tx/tx_state.h"
 
 namespace tavro {
 

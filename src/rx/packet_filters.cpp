@@ -6,13 +6,11 @@
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "devices/device_state.h"
 #include "platform/serial.h"
 #include "rx/header_split.h"
 #include "rx/path_analysis.h"
 #include "rx/rx_state.h"
 #include "tx/tnc_port.h"
-#include "tx/tx_state.h"
 
 namespace tavro {
 

@@ -7,13 +7,11 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/tnc_input.h"
-#include "devices/device_state.h"
 #include "platform/serial.h"
 #include "rx/decode_packet.h"
 #include "rx/rx_state.h"
 #include "rx/view_buffer.h"
 #include "tx/tnc_port.h"
-#include "tx/tx_state.h"
 
 namespace tavro {
 

@@ -5,7 +5,6 @@
 #include "core/text.h"
 #include "map/map_state.h"
 #include "rx/rx_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

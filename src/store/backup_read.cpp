@@ -13,7 +13,6 @@
 #include "store/backup_write.h"
 #include "store/file_path.h"
 #include "store/store_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -14,7 +14,6 @@
 #include "store/store_state.h"
 #include "tx/port_setup.h"
 #include "tx/tx_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -11,7 +11,6 @@
 #include "tx/tnc_port.h"
 #include "tx/transmit_packet.h"
 #include "tx/tx_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -6,7 +6,6 @@
 #include "platform/input.h"
 #include "tx/port_setup.h"
 #include "tx/tnc_port.h"
-#include "tx/tx_state.h"
 
 namespace tavro {
 

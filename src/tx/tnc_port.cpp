@@ -3,7 +3,6 @@
 #include "core/ports.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "tx/tx_state.h"
 
 namespace tavro {
 

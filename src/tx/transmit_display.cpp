@@ -9,7 +9,6 @@
 #include "rx/rx_state.h"
 #include "tx/transmit_packet.h"
 #include "tx/tx_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

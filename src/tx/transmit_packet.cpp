@@ -6,7 +6,6 @@
 #include "tx/tnc_path.h"
 #include "tx/tnc_port.h"
 #include "tx/tx_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

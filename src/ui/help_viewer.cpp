@@ -14,7 +14,6 @@
 #include "ui/prompts.h"
 #include "ui/screen_rows.h"
 #include "ui/status_line.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -6,7 +6,6 @@
 #include "core/main_loop.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "rx/rx_state.h"
 #include "tx/terminal_mode.h"
 #include "tx/tx_state.h"
 #include "tx/xmt_commands.h"
@@ -15,7 +14,6 @@
 #include "ui/prompts.h"
 #include "ui/screen_rows.h"
 #include "ui/status_line.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -8,7 +8,6 @@
 #include "msg/telemetry.h"
 #include "ui/list_pages.h"
 #include "ui/screen_rows.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -4,7 +4,6 @@
 
 #include "core/station.h"
 #include "core/text.h"
-#include "tx/tx_state.h"
 #include "ui/screen_rows.h"
 #include "ui/ui_state.h"
 

@@ -4,7 +4,6 @@
 #include "core/text.h"
 #include "map/map_select.h"
 #include "map/map_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

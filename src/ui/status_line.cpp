@@ -10,7 +10,6 @@
 #include "tx/link_state.h"
 #include "tx/tx_state.h"
 #include "ui/screen_rows.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -10,7 +10,6 @@
 #include "store/config.h"
 #include "store/ports_file.h"
 #include "support/fake_platform.h"
-#include "tx/tx_state.h"
 
 namespace tavro {
 namespace {

@@ -15,7 +15,6 @@
 #include "platform/links/ax25.h"
 #include "platform/links/kiss.h"
 #include "store/config.h"
-#include "tx/tx_state.h"
 #include "station/whole_station.h"
 
 extern char** environ;

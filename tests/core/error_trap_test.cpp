@@ -6,10 +6,8 @@
 
 #include "core/main_loop.h"
 #include "core/text.h"
-#include "devices/device_state.h"
 #include "platform/error.h"
 #include "support/fake_platform.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

@@ -4,11 +4,7 @@
 
 #include "core/station_table.h"
 #include "core/text.h"
-#include "devices/device_state.h"
-#include "rx/rx_state.h"
 #include "support/fake_platform.h"
-#include "tx/tx_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

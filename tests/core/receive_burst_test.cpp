@@ -17,7 +17,6 @@
 #include "rx/rx_state.h"
 #include "support/loopback.h"
 #include "support/wired_station.h"
-#include "tx/tx_state.h"
 
 namespace tavro::test {
 namespace {

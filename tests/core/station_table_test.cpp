@@ -6,7 +6,6 @@
 #include "rx/rx_state.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

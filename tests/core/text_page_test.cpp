@@ -7,7 +7,6 @@
 #include "core/text.h"
 #include "platform/input.h"
 #include "support/wired_station.h"
-#include "ui/ui_state.h"
 
 namespace tavro::test {
 namespace {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_platform.h"
-#include "tx/tx_state.h"
 
 namespace tavro {
 namespace {

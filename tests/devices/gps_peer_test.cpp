@@ -17,7 +17,6 @@
 #include "platform/serial.h"
 #include "support/fake_platform.h"
 #include "support/loopback.h"
-#include "tx/tx_state.h"
 
 namespace tavro {
 namespace {

@@ -14,7 +14,6 @@
 #include "rx/wire.h"
 #include "support/fake_platform.h"
 #include "tx/tx_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

@@ -10,7 +10,6 @@
 #include "rx/rx_state.h"
 #include "support/fake_platform.h"
 #include "tx/tx_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

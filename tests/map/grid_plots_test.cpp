@@ -4,7 +4,6 @@
 
 #include "map/map_state.h"
 #include "plot_test_support.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

@@ -3,7 +3,6 @@
 #include "map/link_line.h"
 #include "map/plot_traffic.h"
 #include "plot_test_support.h"
-#include "rx/rx_state.h"
 
 namespace tavro {
 namespace {

@@ -10,7 +10,6 @@
 #include "map/plot_rules.h"
 #include "map/wire.h"
 #include "plot_test_support.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

@@ -8,7 +8,6 @@
 #include "map/map_fixture.h"
 #include "map/map_state.h"
 #include "map/projection.h"
-#include "rx/rx_state.h"
 #include "support/fake_platform.h"
 
 namespace tavro {

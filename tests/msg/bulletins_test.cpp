@@ -2,7 +2,6 @@
 
 #include "msg/msg_fixture.h"
 #include "msg/msg_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro::test {
 namespace {

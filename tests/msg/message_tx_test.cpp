@@ -6,7 +6,6 @@
 #include "msg/message_table.h"
 #include "msg/msg_fixture.h"
 #include "msg/msg_state.h"
-#include "rx/rx_state.h"
 
 namespace tavro::test {
 namespace {

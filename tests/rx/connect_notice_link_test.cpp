@@ -6,7 +6,6 @@
 #include "platform/links/aprs_is_link.h"
 #include "receive_fixture.h"
 #include "support/loopback.h"
-#include "tx/tx_state.h"
 
 namespace tavro::test {
 namespace {

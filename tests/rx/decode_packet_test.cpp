@@ -5,10 +5,8 @@
 #include <ostream>
 #include <set>
 
-#include "devices/device_state.h"
 #include "receive_fixture.h"
 #include "rx/rx_state.h"
-#include "tx/tx_state.h"
 
 namespace tavro::test {
 namespace {

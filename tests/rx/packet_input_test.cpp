@@ -6,8 +6,6 @@
 #include "receive_fixture.h"
 #include "rx/rx_state.h"
 #include "rx/view_buffer.h"
-#include "tx/tx_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro::test {
 namespace {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "payload_fixture.h"
-#include "rx/rx_state.h"
 
 namespace tavro::test {
 namespace {

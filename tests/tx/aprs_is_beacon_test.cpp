@@ -12,7 +12,6 @@
 #include "support/fake_platform.h"
 #include "support/loopback.h"
 #include "tx/port_setup.h"
-#include "tx/tx_state.h"
 #include "tx/wire.h"
 
 namespace tavro {

@@ -12,7 +12,6 @@
 #include "tx/wire.h"
 #include "tx_fixture.h"
 #include "ui/dispatch.h"
-#include "ui/ui_state.h"
 #include "ui/wire.h"
 
 namespace tavro::test {

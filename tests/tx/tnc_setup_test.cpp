@@ -10,7 +10,6 @@
 #include "tx/tnc_init.h"
 #include "tx/tnc_port.h"
 #include "tx/tx_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

@@ -5,7 +5,6 @@
 #include "tx/tnc_path.h"
 #include "tx/tx_state.h"
 #include "tx_fixture.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

@@ -8,7 +8,6 @@
 #include "platform/scripted_keyboard.h"
 #include "support/test_paths.h"
 #include "ui/dispatch.h"
-#include "ui/ui_state.h"
 #include "ui_fixture.h"
 
 namespace tavro::test {

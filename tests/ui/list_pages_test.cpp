@@ -1,6 +1,5 @@
 #include "ui/list_pages.h"
 
-#include "rx/rx_state.h"
 #include "ui/dispatch.h"
 #include "ui/ui_state.h"
 #include "ui_fixture.h"

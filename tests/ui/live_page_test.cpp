@@ -2,7 +2,6 @@
 #include "app/wiring.h"
 #include "core/main_loop.h"
 #include "ui/dispatch.h"
-#include "ui/ui_state.h"
 #include "ui_fixture.h"
 
 namespace tavro::test {

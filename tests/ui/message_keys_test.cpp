@@ -13,7 +13,6 @@
 #include "ui/menu_actions.h"
 #include "ui/message_entry.h"
 #include "ui/message_pages.h"
-#include "ui/ui_state.h"
 #include "ui/wire.h"
 
 namespace tavro::test {

@@ -2,7 +2,6 @@
 
 #include "core/text.h"
 #include "map/map_state.h"
-#include "ui/ui_state.h"
 #include "ui_fixture.h"
 
 namespace tavro::test {

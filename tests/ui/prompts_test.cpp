@@ -3,7 +3,6 @@
 #include <climits>
 #include <utility>
 
-#include "tx/tx_state.h"
 #include "ui/ui_state.h"
 #include "ui_fixture.h"
 

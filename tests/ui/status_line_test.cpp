@@ -3,7 +3,6 @@
 #include "map/map_state.h"
 #include "rx/rx_state.h"
 #include "tx/tx_state.h"
-#include "ui/ui_state.h"
 #include "ui_fixture.h"
 
 namespace tavro::test {

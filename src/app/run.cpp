@@ -28,6 +28,7 @@
 #include "ui/text_dump.h"
 #include "ui/ui_options.h"
 #include "station/whole_station.h"
+#include "tx/status_lines.h"
 
 namespace tavro {
 
@@ -123,16 +124,6 @@ void BuildPlatform(RealPlatform& rp, const AppOptions& options, const std::strin
   MakeKeyScript(rp, options);
 }
 
-// Until the status rows of the display are wired, the bottom row at least
-// says what is running.
-void ShowRunningRow(Station& st) {
-  if (st.hooks.ShowStatusRow) {
-    st.hooks.ShowStatusRow(st);
-    return;
-  }
-  OnVisiblePage visible(st);
-  WriteAt(st, st.core.TextRows, 1, "TAVRO " + st.core.VersionCode, 15);
-}
 
 // What start-up could not read, said once on the terminal as well.
 void ReportStartUpNotices(const Station& st) {
@@ -146,7 +137,7 @@ bool RunLoop(Station& st, const AppOptions& options) {
   try {
     StartUp(st);
     ReportStartUpNotices(st);
-    ShowRunningRow(st);
+    ShowStatusLines(st);
     MainLoop(st, stop);
     return true;
   } catch (const QuitProgram&) {

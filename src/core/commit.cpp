@@ -62,7 +62,7 @@ bool PlotRow(Station& st, int slot, int flags) {
 void FollowTracked(Station& st, const LinePosition& pos) {
   if (!st.hooks.FollowStation || !st.hooks.FollowStation(st, pos.lat, pos.lon)) return;
   DrawWholeMap(st);
-  TopNotice(st, "   AUTO-TRACK MODE IS ON", 14);
+  ShowNotice(st, "   AUTO-TRACK MODE IS ON", 14);
 }
 
 // Erases the old symbol and draws the new one where the map is kept (the

@@ -8,6 +8,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/error.h"
+#include "core/cw.h"
 
 namespace tavro {
 
@@ -139,7 +140,7 @@ bool TrapError(Station& st, int code) {
       return false;
     default: break;
   }
-  if (st.hooks.SendCw) st.hooks.SendCw(st, "EH");
+  SendCw(st, "EH");
   switch (code) {
     case 24: case 25: case 26: case 27: Mark(st, "*DEVICE FAULT* "); return false;
     case errc::kFileNotFound: Mark(st, c.FileName + "NotFnd"); return false;

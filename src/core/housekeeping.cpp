@@ -10,6 +10,8 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "map/map_state.h"
+#include "core/cw.h"
+#include "tx/status_lines.h"
 
 namespace tavro {
 
@@ -67,12 +69,12 @@ void CheckHour(Station& st) {
 void SoundProximityAlarm(Station& st) {
   CoreState& c = st.core;
   if (c.AlarmSlot < 0) return;
-  if (st.hooks.Beep) st.hooks.Beep(st, 14);
+  Beep(st, 14);
   if (c.AlarmSlot == c.LastAlarmSlot) return;
   c.LastAlarmSlot = c.AlarmSlot;
   c.CurrentSlot = c.AlarmSlot;
   if (st.hooks.CentreOnStation) st.hooks.CentreOnStation(st);
-  TopNotice(st, "HOOK or hit OPS-ALARMclear to silence ALARM", 14);
+  ShowNotice(st, "HOOK or hit OPS-ALARMclear to silence ALARM", 14);
 }
 
 void ScreenSaver(Station& st) {
@@ -97,6 +99,7 @@ void AutomaticResort(Station& st) {
   c.LastKeyTime = c.Now;
   if (st.table.StationCount <= 16) return;
   SortStations(st, false);
+  ShowStatusLines(st);
   c.AlarmSlot = -1;
 }
 

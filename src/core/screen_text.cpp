@@ -26,10 +26,19 @@ void WriteAt(Station& st, int row, int col, std::string_view text, int colour) {
   s->SetColour(keep);
 }
 
-void TopNotice(Station& st, const std::string& text, int colour) {
-  if (st.core.Dozing || !st.hooks.ShowNotice) return;
-  st.hooks.ShowNotice(st, text, colour);
+bool MapShown(const Station& st) {
+  const std::string& m = st.core.DisplayMode;
+  return Left(m, 3) == " MP" || m == "OTHR";
 }
+
+void ShowNotice(Station& st, const std::string& text, int colour) {
+  if (st.core.Dozing || !MapShown(st) || !st.platform.screen) return;
+  WriteAt(st, 1, 12, text.size() < 43 ? Fit(text, 43) : text, colour);
+  const int y = TextRowBottom(st, 1);
+  st.platform.screen->Line(11 * 8, y, 54 * 8 - 1, y, colour);
+}
+
+void ClearNotice(Station& st) { ShowNotice(st, "", 14); }
 
 OnVisiblePage::OnVisiblePage(Station& st) : screen_(st.platform.screen) {
   if (!screen_) return;

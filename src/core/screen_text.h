@@ -16,8 +16,13 @@ void WriteAt(Station& st, int row, int col, std::string_view text, int colour);
 // Top and bottom pixel of a text row.
 int TextRowTop(const Station& st, int row);
 int TextRowBottom(const Station& st, int row);
-// A top-line notice (through the display's hook), suppressed while dozing.
-void TopNotice(Station& st, const std::string& text, int colour);
+// A map or a page that does not take the whole screen is showing.
+bool MapShown(const Station& st);
+// A notice in the notice field of the top line, suppressed while dozing and
+// while a full-screen page is shown; a notice longer than the field runs on
+// to the edge of the row.
+void ShowNotice(Station& st, const std::string& text, int colour);
+void ClearNotice(Station& st);
 
 // Draws on the visible page while it lives, then gives the drawing page
 // back (marks and boxes must be seen even while the map is drawn hidden).

@@ -23,6 +23,7 @@ struct MapState;
 struct DeviceState;
 struct StoreState;
 struct UiState;
+struct ConsoleState;
 
 // The states a Station refers to, owned by whoever makes the station.
 struct StationStates {
@@ -33,6 +34,7 @@ struct StationStates {
   DeviceState& devices;
   StoreState& store;
   UiState& ui;
+  ConsoleState& console;
 };
 
 // Loop, timer, clock-stamp, screen and error-trap state of the core.
@@ -129,11 +131,6 @@ struct Hooks {
   std::function<void(Station&)> MouseToKey;
   std::function<void(Station&, int flags)> PlotStation;
   std::function<void(Station&)> RefreshListRow;
-  std::function<void(Station&, const std::string& text, int colour)> ShowNotice;
-  std::function<void(Station&)> ShowStatusRow;
-  std::function<void(Station&, const std::string& text)> SendCw;
-  std::function<void(Station&, int pattern)> Beep;
-  std::function<std::string(Station&, const std::string& prompt, const std::string& fallback)> AskWithDefault;
   std::function<void(Station&)> DrawMap;
   // Weather on the map from the WX menu: "D" the WX DISPLAYS menu, "Z" the zones of NWSzones.txt.
   std::function<void(Station&, const std::string& choice)> WxMapDisplay;
@@ -236,19 +233,15 @@ struct Hooks {
   std::function<void(Station&)> RebaseMessageTimes;  // a new day: next times from midnight
   // A query asked for pending messages: each line due by its index + time.
   std::function<void(Station&, double time)> HurryMessages;
-  // The 20-character status box at the top right (suppressed on full pages).
-  std::function<void(Station&, const std::string& text, int colour)> ShowStatusBox;
   // --- Operator dialogs the transmit side's entries ask for.
   // The latitude and longitude dialog on an 18-character position text
   // (columns 19-36 of a station row), changed in place; false when given up.
   std::function<bool(Station&, std::string& position)> EnterPosition;
-  // A line prompt with a default that also takes "N" for none (" or N? ").
-  std::function<std::string(Station&, const std::string& prompt, const std::string& fallback)> AskWithDefaultOrN;
 };
 
 struct Station {
   Station(Platform& p, const StationStates& s)
-      : platform(p), rx(s.rx), msg(s.msg), tx(s.tx), map(s.map), devices(s.devices), store(s.store), ui(s.ui) {}
+      : platform(p), rx(s.rx), msg(s.msg), tx(s.tx), map(s.map), devices(s.devices), store(s.store), ui(s.ui), console(s.console) {}
   Station(const Station&) = delete;
   Station& operator=(const Station&) = delete;
 
@@ -263,6 +256,7 @@ struct Station {
   DeviceState& devices;
   StoreState& store;
   UiState& ui;
+  ConsoleState& console;
   Hooks hooks;
 };
 

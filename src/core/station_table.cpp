@@ -8,6 +8,7 @@
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "core/cw.h"
 
 namespace tavro {
 
@@ -72,12 +73,6 @@ void FixIndicesAfterDelete(CoreState& c, int slot) {
   if (c.LinkSlotA > slot) --c.LinkSlotA;
   if (c.LinkSlotB > slot) --c.LinkSlotB;
   c.HookedSlot = -1;
-}
-
-std::string AskKillEverywhere(Station& st) {
-  const std::string prompt = "KILL from everyone elses screen too (Y/N) [N]";
-  if (!st.hooks.AskWithDefault) return "N";
-  return UCase(Left(Trim(st.hooks.AskWithDefault(st, prompt, "N")), 1));
 }
 
 void SortStatusByTime(StationTable& t) {
@@ -200,8 +195,8 @@ void AddStation(Station& st, std::string_view call9) {
   ++t.StationCount;
   if (t.StationCount >= t.StationCapacity) {
     MakeRoom(st);
-  } else if (st.hooks.SendCw) {
-    st.hooks.SendCw(st, "N");
+  } else {
+    SendCw(st, "N");
   }
   const int slot = t.StationCount;
   st.core.CurrentSlot = slot;
@@ -219,13 +214,13 @@ void AddStation(Station& st, std::string_view call9) {
   t.StationTxDecay[At(slot)] = 8;
 }
 
-void KillStation(Station& st, int slot) {
+void KillStation(Station& st, int slot, bool everywhere) {
   StationTable& t = st.table;
   const bool oldest = slot == kOldestSlot;
   if (oldest) slot = 1;
   // Slot 0 is the own station and is never deleted.
   if (slot < 1 || slot > t.StationCount) return;
-  if (!oldest && CharAt(t.StationLine[At(slot)], 11) == '+' && AskKillEverywhere(st) == "Y") {
+  if (!oldest && everywhere && IsUplinkedObject(st, slot)) {
     SetChar(t.StationLine[At(slot)], 11, '_');
     t.StationTxDecay[At(slot)] = 8;
     t.StationTxTime[At(slot)] = static_cast<float>(st.core.Now);
@@ -235,12 +230,17 @@ void KillStation(Station& st, int slot) {
   FixIndicesAfterDelete(st.core, slot);
 }
 
+bool IsUplinkedObject(const Station& st, int slot) {
+  const StationTable& t = st.table;
+  return slot >= 1 && slot <= t.StationCount && CharAt(t.StationLine[At(slot)], 11) == '+';
+}
+
 void SortStations(Station& st, bool by_height) {
   StationTable& t = st.table;
-  TopNotice(st, "Ordering LATEST STATUS with latest last....", 14);
+  ShowNotice(st, "Ordering LATEST STATUS with latest last....", 14);
   SortStatusByTime(t);
-  TopNotice(st, "Ordering POSITS list with latest last...", 14);
-  if (by_height) TopNotice(st, "SORTING all DIGIS by HEIGHT...(takes time)", 14);
+  ShowNotice(st, "Ordering POSITS list with latest last...", 14);
+  if (by_height) ShowNotice(st, "SORTING all DIGIS by HEIGHT...(takes time)", 14);
   SyncStationKeys(t);
   const SlotRows<std::string>& rows = t.StationLine;
   std::vector<uint64_t> keys(At(std::max(t.StationCount, 0)) + 1, 0);
@@ -249,7 +249,6 @@ void SortStations(Station& st, bool by_height) {
     t.StationSlots.Swap(At(i), At(j));
     FollowSwap(st.core.WxBrowseSlot, i, j);
   });
-  if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
 }
 
 void ClearTables(Station& st) {

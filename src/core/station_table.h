@@ -99,7 +99,11 @@ struct StationTable {
 // Operations of the table; they set CurrentSlot / StatusSlot in the context.
 void FindStation(Station& st, std::string_view call9);
 void AddStation(Station& st, std::string_view call9);
-void KillStation(Station& st, int slot);
+// Deletes the row; with everywhere, an own uplinked object ("+") is marked
+// killed ("_") and sent as such instead.
+void KillStation(Station& st, int slot, bool everywhere = false);
+// An own object being uplinked ("+" in column 11).
+bool IsUplinkedObject(const Station& st, int slot);
 void FindStatus(Station& st, std::string_view call9);
 void AddStatus(Station& st, std::string_view call9);
 void DeleteStatusRow(Station& st, int row);

@@ -5,6 +5,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "rx/rx_state.h"
+#include "core/cw.h"
 
 namespace tavro {
 
@@ -36,13 +37,12 @@ void PrintMonitorLine(Station& st, std::string_view line) {
 
 // " %" in the text carries a word to be sounded in Morse.
 void SoundMonitorCue(Station& st, std::string_view line) {
-  if (!st.hooks.SendCw) return;
   const int k = Instr(line, " %", 19);
   if (k == 0) return;
   const int blank = Instr(line, " ", k + 3);
   const int last = blank > 0 ? blank - 1 : static_cast<int>(line.size()) - 1;
   const std::string word = Mid(line, k + 2, last - (k + 2) + 1);
-  if (!word.empty()) st.hooks.SendCw(st, word);
+  if (!word.empty()) SendCw(st, word);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "platform/serial.h"
 #include "tx/own_reports.h"
 #include "tx/tx_state.h"
+#include "core/cw.h"
+#include "console/prompts.h"
 
 namespace tavro {
 
@@ -27,10 +29,6 @@ constexpr double kExpiry = 7200;
 constexpr int kDoppler = 99;
 constexpr int kDfJr = 98;
 constexpr int kNovadf = 1;
-
-std::string Ask(Station& st, const std::string& prompt, const std::string& fallback) {
-  return st.hooks.AskWithDefault ? st.hooks.AskWithDefault(st, prompt, fallback) : fallback;
-}
 
 SerialChannel* Channel(Station& st, int channel) {
   return PortChannel(st, channel == 1 ? st.settings.TncPortName : st.settings.DevicePortName);
@@ -117,7 +115,7 @@ bool FormatDfReport(Station& st, int bearing, int hits, int quality, const std::
   const std::string report = Digits(bearing, 3) + "/" + NumText(hits) + NumText(RangeDigit(st)) + NumText(quality);
   SetChar(record, 37, '\\');
   record = Fit(Left(record, 44) + "/" + report + tag, StationTable::kLineWidth);
-  TopNotice(st, "DF Bearing and Hits-Quality = " + report, 13);
+  ShowNotice(st, "DF Bearing and Hits-Quality = " + report, 13);
   if (st.settings.GpsViaTnc == 0 || Val(MidView(record, 42, 3)) == 0) return false;
   FileAsStation(st, record);
   return true;
@@ -171,8 +169,8 @@ std::string ConvertBearing(Station& st, const std::string& answer) {
   const char last = a.empty() ? ' ' : a.back();
   if (last == 'R') {
     if (st.map.OwnHeading == 0) {
-      TopNotice(st, " Vehicle HEADING is ZERO!  Use INPUT-MY-HEADING to set!", 12);
-      if (st.hooks.Beep) st.hooks.Beep(st, 1);
+      ShowNotice(st, " Vehicle HEADING is ZERO!  Use INPUT-MY-HEADING to set!", 12);
+      Beep(st, 1);
       st.platform.host->Wait(2);
       b = 0;
     } else {
@@ -187,7 +185,7 @@ std::string ConvertBearing(Station& st, const std::string& answer) {
 }
 
 void EnterDfReport(Station& st, std::string& record) {
-  const std::string answer = Ask(st, "DF Bearing (0=OMNI, 360=N. End with R if Relative, M if Mag)", "0");
+  const std::string answer = AskWithDefault(st, "DF Bearing (0=OMNI, 360=N. End with R if Relative, M if Mag)", "0");
   if (Trim(answer).empty()) return;
   if (Trim(answer) == "0") {
     SetMid(record, 38, "DFS" + PhgDigits(st, 0) + "/");
@@ -196,7 +194,7 @@ void EnterDfReport(Station& st, std::string& record) {
   }
   const std::string bearing = ConvertBearing(st, answer);
   if (bearing == "000") return;
-  std::string q = Left(Trim(Ask(st, "Enter Quality (1 to 8) [8]", "8")), 1);
+  std::string q = Left(Trim(AskWithDefault(st, "Enter Quality (1 to 8) [8]", "8")), 1);
   if (q.empty()) q = "8";
   if (q[0] < '0' || q[0] > '9') q = "?";
   SetChar(record, 37, '\\');

@@ -45,7 +45,7 @@ void TakeSentence(Station& st, std::string line) {
 void ReadGpsFix(Station& st) {
   GpsState& g = st.devices.gps;
   SerialChannel* port = PortChannel(st, st.settings.DevicePortName);
-  TopNotice(st, "Getting NMEA fix... ", 10);
+  ShowNotice(st, "Getting NMEA fix... ", 10);
   g.FixComplete = 0;
   st.core.FixWaitingForVtg = 0;
   ResetFramer(g.framer);

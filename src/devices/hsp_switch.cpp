@@ -27,12 +27,12 @@ void SwitchHsp(Station& st, bool to_gps) {
     else tnc->SetModemControl(false, true);
     st.rx.TncDtrOn = 0;
     g.HspSwitchTime = st.core.Now;
-    TopNotice(st, "Toggling for NMEA...", 10);
+    ShowNotice(st, "Toggling for NMEA...", 10);
     return;
   }
   tnc->SetModemControl(true, true);
   st.rx.TncDtrOn = -1;
-  TopNotice(st, "HSP returned to TNC...", 12);
+  ShowNotice(st, "HSP returned to TNC...", 12);
   g.HspSwitchTime = st.core.Now;
   st.platform.host->Wait(kSettle);
   const int waiting = WaitingBytes(tnc);
@@ -54,7 +54,7 @@ void HspTimer(Station& st) {
   }
   if (since > kGpsWindow) {
     SwitchHsp(st, false);
-    TopNotice(st, "HSP PORT TIME OUT...", 14);
+    ShowNotice(st, "HSP PORT TIME OUT...", 14);
   }
 }
 

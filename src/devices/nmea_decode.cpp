@@ -14,6 +14,7 @@
 #include "rx/rx_state.h"
 #include "tx/tx_state.h"
 #include "map/map_state.h"
+#include "core/cw.h"
 
 namespace tavro {
 
@@ -87,7 +88,7 @@ void ReadLatLon(Station& st, Sentence& s) {
   s.position = lat + ns + "/" + lon + ew;
   // Serial noise must not reach the table as a position.
   if (!NumberText(lat, 5) || !NumberText(lon, 6) || (ns != "N" && ns != "S") || (ew != "E" && ew != "W")) s.error = true;
-  if (s.error && Own(s)) TopNotice(st, "BAD NMEA L/L: " + Fit(s.position, 19), 11);
+  if (s.error && Own(s)) ShowNotice(st, "BAD NMEA L/L: " + Fit(s.position, 19), 11);
 }
 
 void SyncClock(Station& st, const std::string& t) {
@@ -96,8 +97,8 @@ void SyncClock(Station& st, const std::string& t) {
   g.TimeSyncRequest = 0;
   const std::string hour = Digits(static_cast<long>(st.platform.clock->Now() / 3600) % 24, 2);
   st.platform.clock->Set("", hour + ":" + Mid(t, 3, 2) + ":" + Mid(t, 5, 2));
-  TopNotice(st, "* PC now locked to GPS mins & secs *", 14);
-  if (st.hooks.SendCw) st.hooks.SendCw(st, "OK");
+  ShowNotice(st, "* PC now locked to GPS mins & secs *", 14);
+  SendCw(st, "OK");
 }
 
 void ReadGpsTime(Station& st, Sentence& s) {
@@ -256,7 +257,7 @@ void ShowOwnSpeed(Station& st, const std::string& image) {
   if (knots <= 0) return;
   const bool metric = st.map.Metric != 0;
   const double speed = knots * 1.151 * (metric ? 1.609 : 1);
-  TopNotice(st, NumText(std::round(speed)) + (metric ? " KPH " : " MPH ") + Mid(image, 38, 3) + Chr(248), 14);
+  ShowNotice(st, NumText(std::round(speed)) + (metric ? " KPH " : " MPH ") + Mid(image, 38, 3) + Chr(248), 14);
 }
 
 // A fix read without error becomes the image: committed now, or held for
@@ -279,11 +280,11 @@ bool FileFix(Station& st, const Sentence& s, bool complete) {
     c.DeferredSince = c.Now;
     c.DeferredSlot = s.slot;
   }
-  TopNotice(st, "Got good " + s.type + " fix...", 10);
+  ShowNotice(st, "Got good " + s.type + " fix...", 10);
   g.LastGoodFixTime = c.Now;
   if (complete && st.settings.HspMode) {
     SwitchHsp(st, false);
-    TopNotice(st, "Got complete " + s.type + " fix...", 10);
+    ShowNotice(st, "Got complete " + s.type + " fix...", 10);
   }
   if (complete && Own(s)) ShowOwnSpeed(st, image);
   return complete;

@@ -11,13 +11,13 @@ namespace tavro {
 void ToggleNmeaLog(Station& st) {
   GpsState& g = st.devices.gps;
   if (g.NmeaLog) {
-    TopNotice(st, "CLOSING FILE " + g.NmeaLogName, 14);
+    ShowNotice(st, "CLOSING FILE " + g.NmeaLogName, 14);
     g.NmeaLog = 0;
     return;
   }
   const std::string date = st.platform.clock->Date();  // mm-dd-yyyy
   g.NmeaLogName = "LOGS\\NMEA" + Left(date, 2) + Mid(date, 4, 2) + ".LOG";
-  TopNotice(st, "OPENING NMEA FILE: " + g.NmeaLogName, 14);
+  ShowNotice(st, "OPENING NMEA FILE: " + g.NmeaLogName, 14);
   try {
     if (st.platform.files && !st.platform.files->Exists("LOGS")) st.platform.files->MakeDir("LOGS");
   } catch (const PlatformError&) {
@@ -32,7 +32,7 @@ void LogNmea(Station& st, const std::string& text) {
     st.platform.files->Append(g.NmeaLogName, text + "\r\n");
   } catch (const PlatformError&) {
     g.NmeaLog = 0;
-    TopNotice(st, "CLOSING FILE " + g.NmeaLogName, 12);
+    ShowNotice(st, "CLOSING FILE " + g.NmeaLogName, 12);
   }
 }
 

@@ -10,23 +10,19 @@
 #include "rx/weather_record.h"
 #include "tx/transmit_packet.h"
 #include "tx/tx_state.h"
+#include "console/prompts.h"
 
 namespace tavro {
 
 namespace {
 
 std::string Menu(Station& st, const std::string& text) {
-  auto& ask = st.map.callouts.AskMenu;
-  return ask ? Left(ask(st, text), 1) : std::string();
-}
-
-std::string Ask(Station& st, const std::string& prompt, const std::string& fallback = "") {
-  return st.hooks.AskWithDefault ? st.hooks.AskWithDefault(st, prompt, fallback) : fallback;
+  return Left(AskMenu(st, text), 1);
 }
 
 void AskLimit(Station& st, int index, const std::string& prompt) {
   double& limit = st.settings.WxAlarmLimits[index];
-  const std::string answer = Ask(st, prompt, NumText(limit));
+  const std::string answer = AskWithDefault(st, prompt, NumText(limit));
   if (!Trim(answer).empty()) limit = Val(answer);
 }
 
@@ -70,7 +66,7 @@ void ReportsDueNow(Station& st) {
 
 void WeatherAlarmsMenu(Station& st) {
   const double* l = st.settings.WxAlarmLimits;
-  TopNotice(st, " WEATHER ALARMS: " + Str(l[0]) + Str(l[1]) + Str(l[2]) + Str(l[3]) + Str(l[5]), 14);
+  ShowNotice(st, " WEATHER ALARMS: " + Str(l[0]) + Str(l[1]) + Str(l[2]) + Str(l[3]) + Str(l[5]), 14);
   const std::string a = Menu(st, "Change settings: HighT, LowT, Rain, Wind, rAnge, CLEAR-alarm, ZeroRn");
   if (a == "H") AskLimit(st, 0, "High TEMP limit");
   else if (a == "L") AskLimit(st, 1, "Low TEMP limit");
@@ -83,14 +79,14 @@ void WeatherAlarmsMenu(Station& st) {
 
 void ManualWeatherEntry(Station& st) {
   if (st.settings.OperatorLock) return;
-  double direction = Val(Ask(st, "Wind direction"));
+  double direction = Val(AskWithDefault(st, "Wind direction", ""));
   if (direction > 360) direction = 0;
-  const double speed = Speed(st, Ask(st, "Sustained Wind speed"));
-  const double gust = Speed(st, Ask(st, "GUST Wind speed in last 5 mins"));
-  const double temperature = Temperature(st, Ask(st, "Temperature"));
-  const double dew = Temperature(st, Ask(st, "DewPoint"));
-  const std::string rain = Ask(st, "Rain (100ths) in last hour (If SNOW then INCHES(CM) & end with S)");
-  const double baro = Val(Ask(st, "Barometer in tenths of Millibars "));
+  const double speed = Speed(st, AskWithDefault(st, "Sustained Wind speed", ""));
+  const double gust = Speed(st, AskWithDefault(st, "GUST Wind speed in last 5 mins", ""));
+  const double temperature = Temperature(st, AskWithDefault(st, "Temperature", ""));
+  const double dew = Temperature(st, AskWithDefault(st, "DewPoint", ""));
+  const std::string rain = AskWithDefault(st, "Rain (100ths) in last hour (If SNOW then INCHES(CM) & end with S)", "");
+  const double baro = Val(AskWithDefault(st, "Barometer in tenths of Millibars ", ""));
   std::string& own = st.table.StationLine[0];
   SetMid(own, 37,
          "_" + WxNumber(direction, 3) + "/" + WxNumber(speed, 3) + "g" + WxNumber(gust, 3) + "t" +
@@ -102,7 +98,7 @@ void ManualWeatherEntry(Station& st) {
   own = Fit(Left(own, 52) + more + "/dos Manual   ", StationTable::kLineWidth);
   SetMid(own, 11, "@" + st.core.UtcStamp, 8);
   SetChar(own, 27, 'M');
-  OwnStatus(st, Ask(st, "Enter any other WX conditions: "));
+  OwnStatus(st, AskWithDefault(st, "Enter any other WX conditions: ", ""));
   ReportsDueNow(st);
 }
 

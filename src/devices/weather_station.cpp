@@ -156,13 +156,13 @@ bool ParseWeatherRecord(Station& st, const std::string& record, std::string& row
 }
 
 void ReadWeatherStation(Station& st) {
-  TopNotice(st, "    Getting WX station data", 13);
+  ShowNotice(st, "    Getting WX station data", 13);
   SerialChannel* port = Device(st);
   if (!port || !port->IsOpen()) return;
   const std::string record = Davis(st) ? ReadDavis(st, port) : ReadUltimeter(st, port);
   st.core.Now = st.platform.clock->Now();
   if (ParseWeatherRecord(st, record, st.core.WorkLine)) return;
-  if (!record.empty() && st.core.WxBrowseSlot < 1) TopNotice(st, RTrim(Mid(record, 2)), 13);
+  if (!record.empty() && st.core.WxBrowseSlot < 1) ShowNotice(st, RTrim(Mid(record, 2)), 13);
 }
 
 }  // namespace tavro

@@ -11,6 +11,7 @@
 #include "map/map_state.h"
 #include "map/projection.h"
 #include "map/zoom.h"
+#include "core/screen_text.h"
 
 namespace tavro {
 
@@ -188,7 +189,7 @@ void ZoomBarClick(Station& st, int x) {
 }
 
 bool InMapMode(Station& st) {
-  return !st.map.callouts.InMapMode || st.map.callouts.InMapMode(st);
+  return MapShown(st);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "map/map_state.h"
+#include "console/prompts.h"
 
 namespace tavro {
 
@@ -20,8 +21,7 @@ void ToggleAll(MapState& m) {
 
 int AskLabelColour(Station& st, const std::string& reply) {
   std::string answer = reply;
-  if (answer.empty() && st.hooks.AskWithDefault)
-    answer = st.hooks.AskWithDefault(st, "Enter Color (0-7)", Str(st.map.LabelColour));
+  if (answer.empty()) answer = AskWithDefault(st, "Enter Color (0-7)", Str(st.map.LabelColour));
   if (!Trim(answer).empty()) st.map.LabelColour = IVal(answer) & 15;
   return 3;
 }

@@ -10,6 +10,7 @@
 #include "map/map_labels.h"
 #include "map/map_state.h"
 #include "map/projection.h"
+#include "console/prompts.h"
 
 namespace tavro {
 
@@ -178,8 +179,8 @@ int OtherPlots(Station& st, const std::string& answer) {
     return 2;
   } else if (c == 'R') {
     CentreToCursor(st, true);
-  } else if (c == 'C' && m.callouts.AskMenu) {
-    const int k = Instr("AED", Left(m.callouts.AskMenu(st, "Automatic, Enable, Disable"), 1));
+  } else if (c == 'C') {
+    const int k = Instr("AED", Left(AskMenu(st, "Automatic, Enable, Disable"), 1));
     if (k == 0) return 0;
     m.CapGridMode = k - 1;
     if (m.CapGridMode != 2) DrawCapGrid(st, 64);

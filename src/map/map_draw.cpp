@@ -10,6 +10,7 @@
 #include "map/map_select.h"
 #include "map/map_state.h"
 #include "map/projection.h"
+#include "map/map_frame.h"
 
 namespace tavro {
 
@@ -126,7 +127,7 @@ void ShowDefaultListNotice(Station& st) {
 // Step 16: frame, cursor, advisory, link line and ALOHA circle.
 void FinishScreen(Station& st) {
   MapState& m = st.map;
-  Call(st, m.callouts.ShowMapFrame);
+  ShowMapFrame(st);
   m.CursorLat = m.MapCenterLat;
   m.CursorLon = m.MapCenterLon;
   ShowCursor(st);

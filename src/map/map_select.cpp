@@ -13,20 +13,12 @@
 #include "map/map_state.h"
 #include "map/projection.h"
 #include "map/zoom.h"
+#include "tx/status_lines.h"
+#include "console/prompts.h"
 
 namespace tavro {
 
 namespace {
-
-std::string Ask(Station& st, const std::string& menu) {
-  auto& ask = st.map.callouts.AskMenu;
-  return ask ? UCase(ask(st, menu)) : std::string();
-}
-
-std::string AskLine(Station& st, const std::string& prompt, const std::string& fallback) {
-  auto& ask = st.hooks.AskWithDefault;
-  return ask ? ask(st, prompt, fallback) : fallback;
-}
 
 int BorderColour(double b) {
   int k = b > 0 ? 9 + static_cast<int>(std::floor(std::log2(b) + 0.00001)) : 9;
@@ -206,19 +198,19 @@ RedrawAction MapConfigMenu(Station& st, const std::string& answer, const std::st
 namespace {
 
 RedrawAction AskMapConfig(Station& st) {
-  const std::string answer = Ask(st, "MAP-CONFIG: Background, ChangeMplist, Distros, ListMplists, Save");
+  const std::string answer = AskMenu(st, "MAP-CONFIG: Background, ChangeMplist, Distros, ListMplists, Save");
   std::string reply;
   switch (CharAt(answer, 1)) {
     case 'B':
       if (st.core.ScreenMode == 2) break;
-      reply = AskLine(st, "BACKground Color", Str(st.map.TextBackground));
-      reply += "," + AskLine(st, "Forground", Str(st.map.TextForeground));
+      reply = AskWithDefault(st, "BACKground Color", Str(st.map.TextBackground));
+      reply += "," + AskWithDefault(st, "Forground", Str(st.map.TextForeground));
       break;
     case 'C':
-      reply = AskLine(st, " Enter MAPLIST extension (USA,EAS,WES,MID,CEN,SE,NW,etc)", "");
+      reply = AskWithDefault(st, " Enter MAPLIST extension (USA,EAS,WES,MID,CEN,SE,NW,etc)", "");
       break;
     case 'S':
-      reply = AskLine(st, "(USA is in 1).  SAVE CURRENT MAP IN  3, 5, 7, or 9", "");
+      reply = AskWithDefault(st, "(USA is in 1).  SAVE CURRENT MAP IN  3, 5, 7, or 9", "");
       break;
     default: break;
   }
@@ -247,15 +239,15 @@ RedrawAction MapsMenu(Station& st, const std::string& key) {
     case 'D': return {4, "Q"};
     case 'H': return {4, "G"};
     case 'F':
-      return {FeaturesMenu(st, Ask(st, "FEATURES: All, Brdrs, Calls, Dim, Headings, Labels, Roads, *RR, Water")), ""};
+      return {FeaturesMenu(st, AskMenu(st, "FEATURES: All, Brdrs, Calls, Dim, Headings, Labels, Roads, *RR, Water")), ""};
     case 'L': ToggleMapLock(st); return {};
     case 'C': return AskMapConfig(st);
     case 'M': return {m.callouts.MileMarkers ? m.callouts.MileMarkers(st) : 0, ""};
     case 'O': return {m.callouts.OverlayFiles ? m.callouts.OverlayFiles(st) : 0, ""};
     case 'S':
-      return ShowMenu(st, Ask(st, "SHOW:  Alternate(Map under this one),  Calls,  Format(compressed), MapOverlaps"));
+      return ShowMenu(st, AskMenu(st, "SHOW:  Alternate(Map under this one),  Calls,  Format(compressed), MapOverlaps"));
     case 'P':
-      return PlotsMenu(st, Ask(st, "PLOTS:  Borders, CAPgrid, DF>, GdSQ, FixedPHG, Hops, PHG, RngRngs, Traffic"));
+      return PlotsMenu(st, AskMenu(st, "PLOTS:  Borders, CAPgrid, DF>, GdSQ, FixedPHG, Hops, PHG, RngRngs, Traffic"));
     default: return {};
   }
 }
@@ -281,7 +273,7 @@ void CarryOutRedrawAction(Station& st, const RedrawAction& action) {
       break;
     case 9:
       LoadMapList(st);
-      if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
+      ShowStatusLines(st);
       break;
     case 10:
       m.DisplayFilter = "none";
@@ -342,6 +334,19 @@ void ToggleMapLock(Station& st) {
     m.MapLock = -1;
     DrawLockFrame(st, 0);
   }
+}
+
+void RedrawMap(Station& st) {
+  st.core.DisplayMode = " MP";
+  SelectMapForView(st);
+}
+
+void CentreMapOn(Station& st, int slot) {
+  if (slot < 0 || slot >= static_cast<int>(st.table.StationLine.size())) return;
+  const LinePosition p = ParseLinePosition(st.table.StationLine[static_cast<size_t>(slot)]);
+  st.map.MapCenterLat = p.lat;
+  st.map.MapCenterLon = p.lon;
+  RedrawMap(st);
 }
 
 }  // namespace tavro

@@ -13,6 +13,11 @@ int FitMapForView(Station& st);
 // Chooses, makes resident and draws the map of the current view; a locked
 // map is simply redrawn.
 void SelectMapForView(Station& st);
+// Back to the map: the screen goes to map mode and the map of the current
+// view is chosen and drawn.
+void RedrawMap(Station& st);
+// Centres the view on a station's position and redraws.
+void CentreMapOn(Station& st, int slot);
 // Centre marks of maps of similar size and, in the borders display, their
 // outlines and names.
 void ShowMapMarks(Station& st);

@@ -68,7 +68,6 @@ struct MapCallouts {
   std::function<void(Station&)> ShowHookedDetail;
   std::function<void(Station&, int slot)> ShowHooked;  // moves the cursor onto it
   std::function<void(Station&)> DrawHelpHint;
-  std::function<void(Station&)> ShowMapFrame;
   std::function<void(Station&)> DrawLinkLine;
   std::function<void(Station&)> DrawAloha;
   std::function<void(Station&)> PlotTraffic;
@@ -79,10 +78,6 @@ struct MapCallouts {
   std::function<int(Station&)> OverlayFiles;
   std::function<void(Station&)> ShowPrefixMap;
   std::function<int(Station&, const std::string& answer)> OtherPlots;
-  // Whether the map page is on screen (the zoom bar opens only there).
-  std::function<bool(Station&)> InMapMode;
-  // A one-key menu: shows the text, returns the upper-cased answer.
-  std::function<std::string(Station&, const std::string& menu)> AskMenu;
 };
 
 struct MapState {

@@ -13,6 +13,7 @@
 #include "map/map_state.h"
 #include "map/plot_station.h"
 #include "map/projection.h"
+#include "console/prompts.h"
 
 namespace tavro {
 
@@ -31,10 +32,6 @@ constexpr OverlaySet kSets[] = {
     {'S', "STORES", 1, 128},     {'V', "VOICE.", 1, 128},   {'W', "NWR.", 1, 128},     {'Z', "ZIPCODES.", 1, 128},
 };
 
-std::string Ask(Station& st, const std::string& prompt, const std::string& fallback) {
-  return st.hooks.AskWithDefault ? st.hooks.AskWithDefault(st, prompt, fallback) : fallback;
-}
-
 // A name in POS: a bare name gains the folder and the default extension.
 std::string OverlayPath(const std::string& name) {
   std::string path = name;
@@ -51,7 +48,7 @@ std::string AskOtherName(Station& st) {
     MapPrompt(st, "Do FILES-DOS then DIR POS for list", 14);
   }
   MapState& m = st.map;
-  m.OtherOverlayName = Trim(Ask(st, "Enter Other filename", m.OtherOverlayName));
+  m.OtherOverlayName = Trim(AskWithDefault(st, "Enter Other filename", m.OtherOverlayName));
   return m.OtherOverlayName;
 }
 
@@ -86,7 +83,7 @@ void LoadOverlaySet(Station& st, char key, const std::string& other_name) {
   std::string text;
   st.core.FileName = OverlayPath(name);
   if (!RunTrapped(st, [&] { text = st.platform.files->Read(st.core.FileName); })) return;
-  const bool add = Left(m.callouts.AskMenu ? m.callouts.AskMenu(st, "[A] Add to p-list or Onetime-Overlay [O]") : "", 1) == "A";
+  const bool add = Left(AskMenu(st, "[A] Add to p-list or Onetime-Overlay [O]"), 1) == "A";
   if (set->plot_mode != 1) m.PlotMode = set->plot_mode;
   if (m.MapRange > set->label_limit) m.CallsOn = 0;
   for (const std::string& line : SplitLines(text)) {
@@ -102,9 +99,8 @@ void LoadOverlaySet(Station& st, char key, const std::string& other_name) {
 
 int LoadOverlay(Station& st) {
   MapState& m = st.map;
-  if (!m.callouts.AskMenu) return 0;
   const std::string k =
-      Left(m.callouts.AskMenu(st, "ATV, Crashes, Digis, Freqs, Gates, NWS, Other, RShcks, Stores, Voice, WX, Zips"), 1);
+      Left(AskMenu(st, "ATV, Crashes, Digis, Freqs, Gates, NWS, Other, RShcks, Stores, Voice, WX, Zips"), 1);
   if (k.empty()) return 0;
   LoadOverlaySet(st, k[0], k == "O" ? AskOtherName(st) : "");
   return 0;
@@ -175,7 +171,7 @@ void DrawMileMarkersOf(Station& st, const std::string& route) {
 }
 
 int DrawMileMarkers(Station& st) {
-  const std::string route = UCase(Trim(Ask(st, "State-Interstate (SSNN) or (SS?)", "")));
+  const std::string route = UCase(Trim(AskWithDefault(st, "State-Interstate (SSNN) or (SS?)", "")));
   if (!route.empty()) DrawMileMarkersOf(st, route);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "map/map_draw.h"
 #include "map/map_state.h"
 #include "map/symbols.h"
+#include "console/prompts.h"
 
 namespace tavro {
 
@@ -33,8 +34,7 @@ std::string FirstField(std::string_view line) {
 }
 
 std::string Ask(Station& st, const std::string& prompt) {
-  if (!st.hooks.AskWithDefault) return {};
-  return Trim(st.hooks.AskWithDefault(st, prompt, ""));
+  return Trim(AskWithDefault(st, prompt, ""));
 }
 
 std::string Name(const std::string& entry) { return Mid(entry, 3); }

@@ -9,6 +9,7 @@
 #include "map/map_state.h"
 #include "map/plot_station.h"
 #include "map/zoom.h"
+#include "console/prompts.h"
 
 namespace tavro {
 
@@ -19,10 +20,6 @@ struct Replay {
   bool paused = false;
   bool running = true;
 };
-
-std::string Ask(Station& st, const std::string& prompt, const std::string& fallback) {
-  return st.hooks.AskWithDefault ? st.hooks.AskWithDefault(st, prompt, fallback) : fallback;
-}
 
 void Redraw(Station& st) {
   if (st.hooks.DrawMap) st.hooks.DrawMap(st);
@@ -117,7 +114,7 @@ void ReplayHistory(Station& st) {
   const CoreState& c = st.core;
   for (int i = 1; i <= c.HistoryCount && static_cast<size_t>(i) < c.HistoryBuffer.size(); ++i)
     source.lines.push_back(c.HistoryBuffer[static_cast<size_t>(i)]);
-  ReplayTracks(st, source, UCase(Trim(Ask(st, "Enter one Call to TRACK, or hit ENTER to see ALL", ""))));
+  ReplayTracks(st, source, UCase(Trim(AskWithDefault(st, "Enter one Call to TRACK, or hit ENTER to see ALL", ""))));
 }
 
 bool TrackFilePath(std::string& name) {
@@ -144,7 +141,7 @@ void ShowTrackFiles(Station& st) {
 
 void ReplayTrackFile(Station& st) {
   ShowTrackFiles(st);
-  st.map.LastReplayName = Trim(Ask(st, "Enter Track File above, or filename.BK from BAKS directory", st.map.LastReplayName));
+  st.map.LastReplayName = Trim(AskWithDefault(st, "Enter Track File above, or filename.BK from BAKS directory", st.map.LastReplayName));
   if (st.map.LastReplayName.empty()) return;
   ReplaySource source;
   source.name = st.map.LastReplayName;
@@ -158,7 +155,7 @@ void ReplayTrackFile(Station& st) {
     return;
   }
   source.lines = SplitLines(text);
-  ReplayTracks(st, source, UCase(Trim(Ask(st, "Enter one Call to TRACK, or hit ENTER to see ALL", ""))));
+  ReplayTracks(st, source, UCase(Trim(AskWithDefault(st, "Enter one Call to TRACK, or hit ENTER to see ALL", ""))));
   Redraw(st);
 }
 

@@ -18,7 +18,7 @@ void ShowWeatherWindow(Station& st, int slot) {
   } else {
     text += " No WX reported";
   }
-  TopNotice(st, text, 9);
+  ShowNotice(st, text, 9);
 }
 
 }  // namespace tavro

@@ -9,6 +9,7 @@
 #include "map/map_state.h"
 #include "map/projection.h"
 #include "platform/error.h"
+#include "console/prompts.h"
 
 namespace tavro {
 
@@ -143,8 +144,7 @@ void DrawNwsZones(Station& st) {
 }
 
 void WxDisplaysMenu(Station& st) {
-  auto& ask = st.map.callouts.AskMenu;
-  const std::string a = ask ? Left(ask(st, "WX DISPLAYS:  JustWXalways, No-countys, Show-countys, Winds"), 1) : "";
+  const std::string a = Left(AskMenu(st, "WX DISPLAYS:  JustWXalways, No-countys, Show-countys, Winds"), 1);
   if (a == "S") {
     DrawZoneDiscs(st, 3, 1, "_", 5, Slot(st).LabelCount);
     return;

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "msg/message_table.h"
 #include "msg/msg_state.h"
+#include "core/cw.h"
 
 namespace tavro {
 
@@ -60,7 +61,7 @@ void AnnounceBulletin(Station& st, const std::string& row) {
   AddMonitorLine(st, Left(row, 12) + Space(5) + Mid(row, 13));
   if (st.core.Now - st.msg.LastQstAlertTime > 10 || st.core.Now < st.msg.LastQstAlertTime) {
     st.msg.LastQstAlertTime = st.core.Now;
-    if (st.hooks.SendCw) st.hooks.SendCw(st, "QST");
+    SendCw(st, "QST");
   }
   if ((st.settings.PrintMode & 1) && st.platform.printer) st.platform.printer->PrintLine(RTrim(row));
 }

@@ -16,6 +16,7 @@
 #include "rx/rx_state.h"
 #include "tx/query_reply.h"
 #include "tx/transmit_packet.h"
+#include "core/cw.h"
 
 namespace tavro {
 
@@ -24,7 +25,7 @@ namespace {
 size_t At(int i) { return static_cast<size_t>(i); }
 
 void Cw(Station& st, const std::string& text) {
-  if (st.hooks.SendCw) st.hooks.SendCw(st, text);
+  SendCw(st, text);
 }
 
 void StatusBox(Station& st, const std::string& text, int colour) {
@@ -52,7 +53,7 @@ void CountDuplicate(Station& st, std::string_view line, int entry, std::string_v
   st.rx.DecodeMark = "DUPE[" + NumText(count) + "] " + Left(line, 70);
   st.msg.LastAckCounter = 1;
   if (count <= 3 || st.settings.MeteorScatterMode) return;
-  TopNotice(st, " Your ACKS to " + std::string(sender) + " may not be routed correctly.  Check your digipeater path", 12);
+  ShowNotice(st, " Your ACKS to " + std::string(sender) + " may not be routed correctly.  Check your digipeater path", 12);
   Cw(st, "?");
 }
 

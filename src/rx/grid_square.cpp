@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "rx/payload.h"
 #include "rx/rx_state.h"
+#include "core/cw.h"
 
 namespace tavro {
 
@@ -82,7 +83,7 @@ GridSquare ParseGridSquare(Station& st, std::string_view line, int q, std::strin
     }
   }
   if (!(std::fabs(lat) < 90 && std::fabs(lon) < 180)) return {"", "c"};
-  if (st.settings.CwAnnounce && st.hooks.SendCw) st.hooks.SendCw(st, Mid(t, 2, 4));
+  if (st.settings.CwAnnounce) SendCw(st, Mid(t, 2, 4));
   return {AmbiguousPosition(lat, lon, four), comment + std::string(36, '.')};
 }
 

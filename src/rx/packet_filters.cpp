@@ -59,7 +59,7 @@ bool CompletesHeldFix(Station& st, const std::string& line) {
 
 void ShowGameMove(Station& st) {
   st.rx.GameHisMove = IVal(Mid(Payload(st.rx), 34, 4));
-  TopNotice(st, "My Move #" + Str(st.rx.GameMyMove) + "    His #" + Str(st.rx.GameHisMove), 15);
+  ShowNotice(st, "My Move #" + Str(st.rx.GameMyMove) + "    His #" + Str(st.rx.GameHisMove), 15);
 }
 
 // Special, altNet and Game modes: only the own net's traffic passes.
@@ -80,7 +80,7 @@ void FilterPrivateNet(Station& st, const std::string& dest) {
 
 void HandleDgps(Station& st) {
   RxState& rx = st.rx;
-  TopNotice(st, "DGPS ACTIVE ON FREQ", 11);
+  ShowNotice(st, "DGPS ACTIVE ON FREQ", 11);
   if (st.settings.GpsOnDevicePort && st.settings.DgpsForward) {
     SerialChannel* device = DeviceChannel(st);
     if (device && device->IsOpen()) device->Write(Payload(rx));

@@ -9,6 +9,8 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "rx/rx_state.h"
+#include "core/screen_text.h"
+#include "core/cw.h"
 
 namespace tavro {
 
@@ -102,9 +104,8 @@ void OwnPacketHeard(Station& st) {
   if (star == 0 || star >= rx.PayloadStart) return;
   rx.DigipeatSuccess = -1;
   rx.DigipeatTime = st.core.Now;
-  if (st.hooks.ShowNotice)
-    st.hooks.ShowNotice(st, " YOUR PACKET WAS DIGIPEATED!!  EVERYONE ELSE SHOULD SEE YOU TOO! ", 13);
-  if (st.hooks.SendCw) st.hooks.SendCw(st, "HI HI HI");
+  ShowNotice(st, " YOUR PACKET WAS DIGIPEATED!!  EVERYONE ELSE SHOULD SEE YOU TOO! ", 13);
+  SendCw(st, "HI HI HI");
   if (st.hooks.ScheduleAfterDigipeat) st.hooks.ScheduleAfterDigipeat(st);
 }
 

@@ -5,6 +5,7 @@
 #include "rx/payload.h"
 #include "rx/rx_state.h"
 #include "rx/view_buffer.h"
+#include "core/cw.h"
 
 namespace tavro {
 
@@ -35,7 +36,7 @@ void ListChangedText(Station& st, std::string_view text) {
   if (status || !rx.AprsOnlyFilter) AddMonitorLine(st, listed);
   if (st.settings.CwAnnounce) {
     ShowOnStatusRow(st, 6, row);
-    if (st.hooks.SendCw) st.hooks.SendCw(st, "de " + Left(row, 9) + RTrim(Mid(row, 25)));
+    SendCw(st, "de " + Left(row, 9) + RTrim(Mid(row, 25)));
   }
   const auto& monitor = st.table.MonitorLines;
   int newest = st.table.MonitorCount;

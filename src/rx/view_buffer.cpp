@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "map/map_state.h"
 #include "rx/rx_state.h"
+#include "console/prompts.h"
 
 namespace tavro {
 
@@ -46,8 +47,7 @@ void FileRecentPacket(Station& st, const std::string& line) {
 
 void ShowRecentPackets(Station& st, int start) {
   RxState& rx = st.rx;
-  std::string answer;
-  if (st.hooks.AskWithDefault) answer = st.hooks.AskWithDefault(st, "View PATHS or DATA", "");
+  const std::string answer = AskWithDefault(st, "View PATHS or DATA", "");
   rx.ViewShowsData = UCase(Left(Trim(answer), 1)) == "D" ? -1 : 0;
   st.core.DisplayMode = "VIEW";
   if (st.platform.screen) st.platform.screen->Cls();

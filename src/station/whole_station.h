@@ -1,6 +1,7 @@
 // A whole station: the context and every folder's state it refers to.
 #pragma once
 
+#include "console/console_state.h"
 #include "core/station.h"
 #include "devices/device_state.h"
 #include "map/map_state.h"
@@ -20,12 +21,13 @@ struct StationParts {
   DeviceState devices_;
   StoreState store_;
   UiState ui_;
+  ConsoleState console_;
 };
 
 // The parts are made first, then the context that refers to them.
 class WholeStation : private StationParts, public Station {
  public:
-  explicit WholeStation(Platform& p) : Station(p, {rx_, msg_, tx_, map_, devices_, store_, ui_}) {}
+  explicit WholeStation(Platform& p) : Station(p, {rx_, msg_, tx_, map_, devices_, store_, ui_, console_}) {}
 };
 
 }  // namespace tavro

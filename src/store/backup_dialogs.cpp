@@ -8,14 +8,11 @@
 #include "store/backup_write.h"
 #include "store/file_path.h"
 #include "store/store_state.h"
+#include "console/prompts.h"
 
 namespace tavro {
 
 namespace {
-
-std::string Ask(Station& st, const std::string& prompt, const std::string& fallback) {
-  return st.hooks.AskWithDefault ? st.hooks.AskWithDefault(st, prompt, fallback) : fallback;
-}
 
 // The backups there are, five names to a row under the title row.
 void ListBackups(Station& st) {
@@ -36,7 +33,7 @@ void ListBackups(Station& st) {
 
 void ChooseBackupFile(Station& st, bool append) {
   ListBackups(st);
-  std::string name = Trim(Ask(st, "File to reload (B for BACKUP):", ""));
+  std::string name = Trim(AskWithDefault(st, "File to reload (B for BACKUP):", ""));
   if (name.empty()) return;
   st.core.FileName = name == "B" ? "BACKUP.BK" : name;
   if (!append) ClearTables(st);
@@ -53,7 +50,7 @@ void SaveAsStamped(Station& st) {
 void AskBackupName(Station& st) {
   CoreState& c = st.core;
   WriteAt(st, c.TextRows - 1, 1, Space(79), 7);
-  std::string name = Trim(Ask(st, "Enter filename (B=BACKUP) ", c.FileName));
+  std::string name = Trim(AskWithDefault(st, "Enter filename (B=BACKUP) ", c.FileName));
   if (UCase(name) == "N") name.clear();
   if (UCase(name) == "B") name = "BACKUP";
   c.FileName = name;

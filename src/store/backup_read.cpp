@@ -211,7 +211,7 @@ void ReportDamage(Station& st, FileTarget& t, bool keep_aside) {
   std::string notice = "Backup " + st.core.FileName + ": " + std::to_string(s.DamagedLines) + " damaged line(s) skipped";
   const std::string aside = AsideName(t.path);
   if (keep_aside && RunTrapped(st, [&] { t.files->Rename(t.path, aside); })) notice += ", kept as " + aside;
-  if (st.hooks.ShowNotice) st.hooks.ShowNotice(st, notice, 12);
+  ShowNotice(st, notice, 12);
 }
 
 void AfterReading(Station& st) {
@@ -225,7 +225,7 @@ void ReadBackup(Station& st) {
   CoreState& c = st.core;
   const bool network = IsNetworkName(st);
   if (!network) MakeFilePath(st, "BAKS", "BK");
-  if (!st.settings.LanPath.empty()) TopNotice(st, "Getting " + c.FileName, 10);
+  if (!st.settings.LanPath.empty()) ShowNotice(st, "Getting " + c.FileName, 10);
   FileTarget t;
   std::string text;
   if (!RunTrapped(st, [&] {

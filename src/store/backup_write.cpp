@@ -8,6 +8,7 @@
 #include "rx/rx_state.h"
 #include "store/history_log.h"
 #include "store/store_state.h"
+#include "core/cw.h"
 
 namespace tavro {
 
@@ -69,7 +70,7 @@ void AddCountersAndResources(const Station& st, std::string& out) {
 }
 
 void MarkSaved(Station& st) {
-  if (st.hooks.Beep) st.hooks.Beep(st, 2);
+  Beep(st, 2);
   if (!st.platform.screen) return;
   OnVisiblePage visible(st);
   const int row = st.core.TextRows - 1;

@@ -14,6 +14,9 @@
 #include "store/store_state.h"
 #include "tx/port_setup.h"
 #include "tx/tx_state.h"
+#include "tx/status_lines.h"
+#include "console/prompts.h"
+#include "core/screen_text.h"
 
 namespace tavro {
 
@@ -60,10 +63,10 @@ void ApplyBuiltInValues(Station& st) {
 }
 
 std::string Ask(Station& st, const std::string& prompt, const std::string& fallback) {
-  return AskSetting(st, prompt, fallback);
+  return AskWithDefault(st, prompt, fallback);
 }
 
-void Notice(Station& st, const std::string& text, int colour) { ShowSetupNotice(st, text, colour); }
+void Notice(Station& st, const std::string& text, int colour) { ShowNotice(st, text, colour); }
 
 // An answer to a number prompt: a blank answer or one that is not a number
 // in [lo, hi] leaves the setting as it was.
@@ -223,7 +226,7 @@ void SaveConfig(Station& st) {
   Notice(st, " Saving Config", 14);
   st.core.FileName = st.store.CfigName;
   RunTrapped(st, [&] { st.platform.files->Write(st.store.CfigName, ConfigText(st)); });
-  if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
+  ShowStatusLines(st);
 }
 
 void SetupOther(Station& st, const std::string& answer) {
@@ -258,7 +261,7 @@ void SetupOther(Station& st, const std::string& answer) {
       RunTrapped(st, [&] { st.platform.screen->SetTextRows(25); });
     }
   }
-  if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
+  ShowStatusLines(st);
 }
 
 }  // namespace tavro

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "store/file_path.h"
 #include "store/store_state.h"
+#include "core/cw.h"
 
 namespace tavro {
 
@@ -48,7 +49,7 @@ void DropOldestHistory(CoreState& c) {
 }
 
 void Alert(Station& st) {
-  if (st.hooks.Beep) st.hooks.Beep(st, 2);
+  Beep(st, 2);
 }
 
 }  // namespace

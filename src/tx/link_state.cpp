@@ -6,6 +6,7 @@
 #include "tx/port_setup.h"
 #include "tx/tnc_port.h"
 #include "tx/tx_state.h"
+#include "tx/status_lines.h"
 
 namespace tavro {
 
@@ -75,7 +76,7 @@ void ShowLinkState(Station& st) {
   const std::string field = LinkFieldText(st);
   if (field == st.tx.LinkFieldShown) return;
   st.tx.LinkFieldShown = field;
-  if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
+  ShowStatusLines(st);
 }
 
 }  // namespace tavro

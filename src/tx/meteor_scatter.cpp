@@ -13,6 +13,9 @@
 #include "tx/tnc_port.h"
 #include "tx/transmit_packet.h"
 #include "tx/tx_state.h"
+#include "core/screen_text.h"
+#include "core/cw.h"
+#include "console/prompts.h"
 
 namespace tavro {
 
@@ -41,7 +44,7 @@ int SectorOfSeconds(int seconds) { return std::clamp(seconds, 0, 59) / 15 + 1; }
 namespace {
 
 double AskValue(Station& st, const std::string& prompt, double fallback) {
-  const std::string answer = AskSetting(st, prompt, NumText(fallback));
+  const std::string answer = AskWithDefault(st, prompt, NumText(fallback));
   return Trim(answer).empty() ? fallback : Val(answer);
 }
 
@@ -52,7 +55,7 @@ void MeteorScatterSetup(Station& st) {
   st.core.PathLengthLimit = 4;
   const char heading = HeadingCharacter(AskValue(st, "Enter beam heading", 0));
   const char power = PowerCharacter(AskValue(st, "Enter transmitter power", 100));
-  const std::string text = AskSetting(st, "Enter BText if any", "");
+  const std::string text = AskWithDefault(st, "Enter BText if any", "");
   const std::string call = Column(st.table.StationLine[0], 1, 9);
   st.table.StatusLines[0] =
       Fit(call + " " + Fit(st.core.LocalStamp, 7) + ">" + st.core.UtcStamp + text + "^" + heading + power, 80);
@@ -70,8 +73,8 @@ void MeteorScatterStep(Station& st) {
   if (SectorOfSeconds(seconds) != st.tx.MsSector || static_cast<int>(fraction(st.core.Random) * d) != 0) return;
   if (!TransmitAllowed(st)) return;
   if (!st.core.Dozing) {
-    if (st.hooks.ShowNotice) st.hooks.ShowNotice(st, " TRANSMITTING MSCATTER", 14);
-    if (st.hooks.Beep) st.hooks.Beep(st, 1);
+    ShowNotice(st, " TRANSMITTING MSCATTER", 14);
+    Beep(st, 1);
   }
   const LinePosition own = ParseLinePosition(st.table.StationLine[0]);
   st.tx.GridSquare = ComputeGridSquare(own.lat, own.lon);

@@ -11,6 +11,7 @@
 #include "platform/devices.h"
 #include "tx/port_setup.h"
 #include "tx/tx_state.h"
+#include "console/prompts.h"
 
 namespace tavro {
 
@@ -60,7 +61,7 @@ double HeadingFromAnswer(const std::string& answer, double mag_var) {
 void EnterVehicleHeading(Station& st) {
   double& heading = st.map.OwnHeading;
   const std::string fallback = Str(heading);
-  const std::string answer = AskSetting(st, "Vehicle heading (End with M for magnetic)", fallback);
+  const std::string answer = AskWithDefault(st, "Vehicle heading (End with M for magnetic)", fallback);
   if (answer == fallback || Trim(answer).empty()) return;
   heading = HeadingFromAnswer(answer, st.settings.MagVar);
   // Only a course field takes it: a PHG/DFS extension or a comment would be
@@ -72,7 +73,7 @@ void EnterVehicleHeading(Station& st) {
 void EnterIo(Station& st) {
   ParallelPort* port = st.platform.parallel;
   if (!port) return;
-  const std::string answer = AskSetting(st, "Enter I/O", Str(port->Value()));
+  const std::string answer = AskWithDefault(st, "Enter I/O", Str(port->Value()));
   if (Trim(answer).empty()) return;
   port->Write(static_cast<uint8_t>(std::clamp(Val(answer), 0.0, 255.0)));
 }

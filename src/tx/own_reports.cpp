@@ -9,6 +9,8 @@
 #include "tx/port_setup.h"
 #include "tx/tx_state.h"
 #include "ui/ui_state.h"
+#include "console/console_state.h"
+#include "console/prompts.h"
 
 namespace tavro {
 
@@ -172,9 +174,9 @@ std::string BuildObjectReport(Station& st, int slot) {
 }
 
 void EnterStatusText(Station& st) {
-  std::string text = AskSetting(st, "Enter your STATUS text", "");
+  std::string text = AskWithDefault(st, "Enter your STATUS text", "");
   // The prompt upper-cases its answer; the text keeps what was typed.
-  if (!text.empty() && UCase(st.ui.PromptText) == text) text = st.ui.PromptText;
+  if (!text.empty() && UCase(st.console.PromptText) == text) text = st.console.PromptText;
   if (text.empty() || st.settings.OperatorLock) return;
   const std::string call = Column(st.table.StationLine[0], 1, 9);
   st.table.StatusLines[0] = Fit(call + " " + Fit(st.core.LocalStamp, 7) + ">" + st.core.UtcStamp + text, 80);
@@ -190,7 +192,7 @@ int ClampedDigit(double value, int lo, int hi) {
 }
 
 double AskValue(Station& st, const std::string& prompt, const std::string& fallback) {
-  return Val(AskSetting(st, prompt, fallback));
+  return Val(AskWithDefault(st, prompt, fallback));
 }
 
 }  // namespace

@@ -11,17 +11,10 @@
 #include "tx/tnc_init.h"
 #include "tx/tnc_port.h"
 #include "tx/tx_state.h"
+#include "core/screen_text.h"
+#include "console/prompts.h"
 
 namespace tavro {
-
-std::string AskSetting(Station& st, const std::string& prompt, const std::string& fallback) {
-  if (!st.hooks.AskWithDefault) return fallback;
-  return st.hooks.AskWithDefault(st, prompt, fallback);
-}
-
-void ShowSetupNotice(Station& st, const std::string& text, int colour) {
-  if (st.hooks.ShowNotice) st.hooks.ShowNotice(st, text, colour);
-}
 
 bool PortsConflict(int tnc_port, int device_port) {
   int product = tnc_port * device_port;
@@ -38,7 +31,7 @@ void ClosePorts(Station& st) {
 }
 
 void AskTncType(Station& st) {
-  std::string type = UCase(Left(AskSetting(st, "Type of TNC  (AEA, Dual-Pico, KANTRONICS, PacComm, THD7, 700 or OTHER", "OTHER"), 1));
+  std::string type = UCase(Left(AskWithDefault(st, "Type of TNC  (AEA, Dual-Pico, KANTRONICS, PacComm, THD7, 700 or OTHER", "OTHER"), 1));
   if (type == "A") {
     st.settings.TncType = -1;
   } else if (type == "K") {
@@ -49,7 +42,7 @@ void AskTncType(Station& st) {
     st.tx.DeviceTxRate = 60;
   } else if (type == "D") {
     st.settings.TncType = 9;
-    ShowSetupNotice(st, "U Must use alt-S-GPS-MODES-ESP now to set up ^E SWITCH", 14);
+    ShowNotice(st, "U Must use alt-S-GPS-MODES-ESP now to set up ^E SWITCH", 14);
   } else if (type == "P") {
     st.settings.TncType = 8;
   }
@@ -57,19 +50,19 @@ void AskTncType(Station& st) {
 
 // Step 2 of the dialog; the TNC port number chosen.
 int AskTncPort(Station& st) {
-  int port = IVal(AskSetting(st, "Enter TNC COM port (1,2,3,4 or 0 for none)", "1"));
+  int port = IVal(AskWithDefault(st, "Enter TNC COM port (1,2,3,4 or 0 for none)", "1"));
   if (port < 0 || port > 4) port = 0;
   if (port == 0) return 0;
   st.settings.TncPresent = -1;
   st.settings.TransmitEnabled = -1;
-  std::string baud = AskSetting(st, "TNC baudrate", NumText(st.settings.TncBaud));
+  std::string baud = AskWithDefault(st, "TNC baudrate", NumText(st.settings.TncBaud));
   if (Val(baud) > 0) st.settings.TncBaud = Val(baud);
-  if (UCase(Left(AskSetting(st, "Band HF or VHF", "VHF"), 1)) == "H") {
+  if (UCase(Left(AskWithDefault(st, "Band HF or VHF", "VHF"), 1)) == "H") {
     st.settings.HfBand = -1;
     st.tx.PathSetting.clear();
   }
   AskTncType(st);
-  std::string dual = UCase(Left(AskSetting(st, "Dual band KAM (K),  AEA PK-900/2232 (A) or Neither", "N"), 1));
+  std::string dual = UCase(Left(AskWithDefault(st, "Dual band KAM (K),  AEA PK-900/2232 (A) or Neither", "N"), 1));
   if (dual == "K") st.tx.DualBandMode = 1;
   if (dual == "A") st.tx.DualBandMode = 2;
   return port;
@@ -79,10 +72,10 @@ void AskWeatherStation(Station& st) {
   st.settings.WxStationKind = 1;
   st.tx.DeviceBaud = 2400;
   st.settings.DeviceRefreshRate = 15;
-  std::string rain = Trim(AskSetting(st, "RainGuage in 100ths, 10ths, .2mm or none (100,10,.2 or 0)", ""));
+  std::string rain = Trim(AskWithDefault(st, "RainGuage in 100ths, 10ths, .2mm or none (100,10,.2 or 0)", ""));
   st.tx.RainGaugeUnit = rain == "100" ? 100 : rain == "10" ? 10 : rain == ".2" ? 127 : 0;
-  if (UCase(Left(AskSetting(st, "Davis or Ultimeter", "U"), 1)) == "D") {
-    bool barometer = UCase(Left(AskSetting(st, "With Barometer(Y/N)", "N"), 1)) == "Y";
+  if (UCase(Left(AskWithDefault(st, "Davis or Ultimeter", "U"), 1)) == "D") {
+    bool barometer = UCase(Left(AskWithDefault(st, "With Barometer(Y/N)", "N"), 1)) == "Y";
     st.settings.WxStationKind = barometer ? -4 : -5;
   }
 }
@@ -92,7 +85,7 @@ void AskDfUnit(Station& st) {
   st.tx.DeviceBaud = 2400;
   st.settings.DeviceRefreshRate = 10;
   st.tx.DeviceTxRate = 20;
-  std::string kind = UCase(Left(AskSetting(st, "Doppler Systems (D), DFjr (J), or NOVADF", "N"), 1));
+  std::string kind = UCase(Left(AskWithDefault(st, "Doppler Systems (D), DFjr (J), or NOVADF", "N"), 1));
   if (kind == "D") st.settings.DfUnitKind = 99, st.tx.DeviceBaud = 300;
   if (kind == "J") st.settings.DfUnitKind = 98, st.tx.DeviceBaud = 4800;
 }
@@ -100,17 +93,17 @@ void AskDfUnit(Station& st) {
 // Step 3: the device port of a dual-port station; its number.
 int AskDevicePort(Station& st) {
   st.settings.DevicePortName = "NONE";
-  int port = IVal(AskSetting(st, "Which other COMM port will TAVRO use? (1,2,3,4 or 0)", "0"));
+  int port = IVal(AskWithDefault(st, "Which other COMM port will TAVRO use? (1,2,3,4 or 0)", "0"));
   if (port < 1 || port > 4) return 0;
   st.settings.DevicePortName = "COM" + NumText(port) + ":";
-  std::string kind = UCase(Left(AskSetting(st, "Type of device on " + st.settings.DevicePortName + " (Df, Gps, Loran, OutGGA, WX)", ""), 1));
+  std::string kind = UCase(Left(AskWithDefault(st, "Type of device on " + st.settings.DevicePortName + " (Df, Gps, Loran, OutGGA, WX)", ""), 1));
   if (kind == "W") {
     AskWeatherStation(st);
   } else if (kind == "D" || kind == "G" || kind == "L" || kind == "O") {
     if (kind == "D") AskDfUnit(st);
     if (kind == "G" || kind == "L") st.settings.GpsOnDevicePort = -1, st.tx.DeviceTxRate = 180;
     if (kind == "O") st.tx.NmeaOutMode = -1, st.tx.DeviceTxRate = 20;
-    std::string baud = AskSetting(st, "Device baudrate", NumText(st.tx.DeviceBaud));
+    std::string baud = AskWithDefault(st, "Device baudrate", NumText(st.tx.DeviceBaud));
     if (Val(baud) > 0) st.tx.DeviceBaud = Val(baud);
   } else {
     st.settings.DevicePortName = "NONE";
@@ -124,11 +117,11 @@ int AskDevicePort(Station& st) {
 
 void RatesQuestions(Station& st) {
   if (st.settings.GpsViaTnc != 0 && !st.settings.HspMode) return;
-  std::string refresh = AskSetting(st, "Enter GPS/LORAN/WX/DF screen refresh rate in secs", NumText(st.settings.DeviceRefreshRate));
+  std::string refresh = AskWithDefault(st, "Enter GPS/LORAN/WX/DF screen refresh rate in secs", NumText(st.settings.DeviceRefreshRate));
   st.settings.DeviceRefreshRate = Val(refresh);
   double floor = st.settings.DfUnitKind != 0 ? 1 : 5;
   st.settings.DeviceRefreshRate = std::max(st.settings.DeviceRefreshRate, floor);
-  std::string tx_rate = AskSetting(st, "Enter transmit rate for GPS/WX/DF packets in secs", NumText(st.tx.DeviceTxRate));
+  std::string tx_rate = AskWithDefault(st, "Enter transmit rate for GPS/WX/DF packets in secs", NumText(st.tx.DeviceTxRate));
   st.tx.DeviceTxRate = Val(tx_rate);
   st.tx.PositionDueTime = st.platform.clock->Now();
   st.tx.PositionPeriod = std::trunc(std::clamp(st.tx.DeviceTxRate, 0.0, 1e6) / 2);  // the decay starts here
@@ -140,11 +133,11 @@ void PortSetupDialog(Station& st) {
     ClosePorts(st);
     st.settings.ModemMode = st.settings.TncPresent = st.settings.TransmitEnabled = 0;
     st.tx.NmeaOutMode = 0;
-    bool dual = UCase(Left(AskSetting(st, "Operating Dual-ports, or Single-port", "S"), 1)) == "D";
+    bool dual = UCase(Left(AskWithDefault(st, "Operating Dual-ports, or Single-port", "S"), 1)) == "D";
     int tnc = AskTncPort(st);
     int device = dual ? AskDevicePort(st) : 0;
     if (device != 0 && PortsConflict(tnc, device)) {
-      ShowSetupNotice(st, "*** PORT CONFLICT ***", 12);
+      ShowNotice(st, "*** PORT CONFLICT ***", 12);
       st.platform.speaker->Tone(700, 2);
       continue;
     }
@@ -196,7 +189,7 @@ void OpenChannel(Station& st, const std::string& name, SerialChannel* channel, d
   if (!channel->IsConfigured()) {
     // Nothing to open: say how to name the port instead of a device error.
     std::string option = "--com" + NumText(PortNumber(name));
-    ShowSetupNotice(st, name + " is not set up: start tavro with " + option + " URI", 12);
+    ShowNotice(st, name + " is not set up: start tavro with " + option + " URI", 12);
     return;
   }
   PortRetry& retry = st.tx.PortRetries[static_cast<size_t>(PortNumber(name))];

@@ -24,8 +24,4 @@ void TellOpenFailure(Station& st, int n);
 // TNC port that opens is initialised.
 void RetryFailedPorts(Station& st);
 
-// A prompt through the operator interface; the default when there is none.
-std::string AskSetting(Station& st, const std::string& prompt, const std::string& fallback);
-void ShowSetupNotice(Station& st, const std::string& text, int colour);
-
 }  // namespace tavro

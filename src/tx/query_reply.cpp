@@ -13,6 +13,8 @@
 #include "tx/tnc_port.h"
 #include "tx/transmit_packet.h"
 #include "tx/tx_state.h"
+#include "core/cw.h"
+#include "console/prompts.h"
 
 namespace tavro {
 
@@ -166,7 +168,7 @@ bool AnswerWxQuery(Station& st) {
 
 bool AnswerCqPing(Station& st) {
   if (st.core.Now - st.tx.LastCqAnswerTime <= 10 && st.core.Now >= st.tx.LastCqAnswerTime) return false;
-  if (st.hooks.SendCw) st.hooks.SendCw(st, "CQ");
+  SendCw(st, "CQ");
   st.tx.LastCqAnswerTime = st.core.Now;
   return true;
 }
@@ -189,15 +191,15 @@ std::string OperatorQueryText(const Station& st, char choice, const std::string&
 
 void QueryCommand(Station& st) {
   const std::string choice =
-      UCase(Left(AskSetting(st, "QUERY:  All, Directs, Heard-other, Msgs, Objects, Posit, Rng, Status, Trace", ""), 1));
+      UCase(Left(AskWithDefault(st, "QUERY:  All, Directs, Heard-other, Msgs, Objects, Posit, Rng, Status, Trace", ""), 1));
   if (choice.empty() || Instr("ADHMOPRST", choice) == 0) return;
   double radius = st.settings.HfBand ? 4096 : 64;
   std::string station;
   if (choice == "R") {
     if (Instr(st.tx.PathSetting, "GATE") > 0) return;
-    radius = Val(AskSetting(st, "Radius in miles", NumText(radius)));
+    radius = Val(AskWithDefault(st, "Radius in miles", NumText(radius)));
   } else {
-    station = UCase(Trim(AskSetting(st, "Query which station", "")));
+    station = UCase(Trim(AskWithDefault(st, "Query which station", "")));
     if (station.empty()) return;
   }
   st.tx.PendingPacketText = OperatorQueryText(st, choice[0], station, radius);
@@ -214,7 +216,7 @@ void AskResourceLine(Station& st) {
     int column;
   } fields[] = {{"NAME (10)", 21}, {"1st (10)", 11}, {"2nd (10)", 34}, {"3rd (10)", 44}, {"4th ( 5)", 65}};
   std::string answers[5];
-  for (int i = 0; i < 5; ++i) answers[i] = AskSetting(st, fields[i].prompt, "");
+  for (int i = 0; i < 5; ++i) answers[i] = AskWithDefault(st, fields[i].prompt, "");
   for (int i : {1, 0, 2, 3, 4}) SetMid(line, fields[i].column, answers[i]);
   st.rx.OwnResourceLine = line;
 }

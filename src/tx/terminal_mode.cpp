@@ -6,6 +6,9 @@
 #include "platform/input.h"
 #include "tx/port_setup.h"
 #include "tx/tnc_port.h"
+#include "core/cw.h"
+#include "console/prompts.h"
+#include "core/screen_text.h"
 
 namespace tavro {
 
@@ -101,7 +104,7 @@ void TerminalMode(Station& st, const std::string& kind, const std::string& first
   // there both sides of the port are the TNC.
   bool gps_side = kind == "G";
   if (Left(first_line, 8) == "*** CONN") {
-    if (st.hooks.SendCw) st.hooks.SendCw(st, "QRV");
+    SendCw(st, "QRV");
     Suspend(st, first_line, true);
   } else if (Left(first_line, 8) == "Entering") {
     Suspend(st, first_line, false);
@@ -124,7 +127,7 @@ void DeviceTerminal(Station& st) {
   Platform& p = st.platform;
   Screen& screen = *p.screen;
   if (st.settings.WxStationKind == 0 && !st.settings.GpsOnDevicePort && st.settings.DfUnitKind == 0) {
-    ShowSetupNotice(st, "COMM port not activated for that device...", 14);
+    ShowNotice(st, "COMM port not activated for that device...", 14);
     return;
   }
   SerialChannel* device = DeviceChannel(st);
@@ -151,11 +154,11 @@ void DeviceTerminal(Station& st) {
       screen.Print(key);
     }
   }
-  ShowSetupNotice(st, "Enter next TAVRO command...", 14);
+  ShowNotice(st, "Enter next TAVRO command...", 14);
 }
 
 void TerminalCommand(Station& st) {
-  std::string answer = UCase(Left(AskSetting(st, "GPS, WX, DF or TNC port", "T"), 1));
+  std::string answer = UCase(Left(AskWithDefault(st, "GPS, WX, DF or TNC port", "T"), 1));
   if (answer == "T" || answer.empty()) {
     TerminalMode(st, "T", "Entering CMD: mode...");
   } else if ((answer == "G" && st.settings.GpsViaTnc != 0) || (answer == "D" && st.settings.DfSinglePortMode)) {

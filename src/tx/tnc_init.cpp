@@ -8,6 +8,9 @@
 #include "tx/port_setup.h"
 #include "tx/tnc_port.h"
 #include "tx/tx_state.h"
+#include "tx/status_lines.h"
+#include "console/prompts.h"
+#include "core/screen_text.h"
 
 namespace tavro {
 
@@ -91,13 +94,13 @@ void InitialiseTnc(Station& st, int file_mode) {
     return;
   }
   if (st.tx.ZipLanMode) return;
-  ShowSetupNotice(st, "* Initializing TNC *", 14);
+  ShowNotice(st, "* Initializing TNC *", 14);
   st.tx.UnprotoCommand = BuildUnprotoCommand(st);
   WriteTnc(st, "\x03\x03\x03");
   TncPause(st, 1.1);
   if (file_mode != 0) {
     std::string name = "INIT" + TncTypeWord(st.settings.TncType) + ".TNC";
-    if (file_mode > 99) name = AskSetting(st, "Enter INIT file", name);
+    if (file_mode > 99) name = AskWithDefault(st, "Enter INIT file", name);
     for (const std::string& line : CommandFileLines(st, "SYSTEM\\" + name)) {
       SendToTnc(st, line);
       ShowOnPromptRow(st, line);
@@ -111,9 +114,9 @@ void InitialiseTnc(Station& st, int file_mode) {
   if (st.settings.MeteorScatterMode) SendToTnc(st, "FULL ON");
   SendToTnc(st, "MYA " + Alias(st));
   SendToTnc(st, "conv");
-  ShowSetupNotice(st, "", 14);
+  ShowNotice(st, "", 14);
   st.tx.LastTncSendTime = st.platform.clock->Now() - 3.5;
-  if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
+  ShowStatusLines(st);
 }
 
 namespace {

@@ -11,6 +11,9 @@
 #include "tx/port_setup.h"
 #include "tx/tnc_port.h"
 #include "tx/tx_state.h"
+#include "tx/status_lines.h"
+#include "console/screen_rows.h"
+#include "console/prompts.h"
 
 namespace tavro {
 
@@ -45,19 +48,15 @@ std::string PathWarning(const std::string& path, bool hf_band) {
 
 namespace {
 
-void StatusBox(Station& st, const std::string& text, int colour) {
-  if (st.hooks.ShowStatusBox) st.hooks.ShowStatusBox(st, text, colour);
-}
-
 double Clock(Station& st) { return st.platform.clock->Now(); }
 
 // Waits in steps of a tenth until more than 5 s have passed since the last
 // packet; the absolute difference ends the wait at midnight too.
 void WaitAfterLastPacket(Station& st) {
   if (std::fabs(Clock(st) - st.tx.LastTncSendTime) > 5) return;
-  StatusBox(st, "Pause, changing DIGI ", 9);
+  ShowStatusBox(st, "Pause, changing DIGI ", 9);
   for (int i = 0; i < 100 && std::fabs(Clock(st) - st.tx.LastTncSendTime) <= 5; ++i) st.platform.host->Wait(0.1);
-  StatusBox(st, "", 9);
+  ShowStatusBox(st, "", 9);
 }
 
 }  // namespace
@@ -75,7 +74,7 @@ void ChangePath(Station& st) {
   tx.TncPathSet = tx.PathSetting;
   TncPause(st, 0.02);
   DropTncReplies(st);
-  if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
+  ShowStatusLines(st);
 }
 
 std::string PathFromUnprotoReply(const std::string& reply) {
@@ -96,8 +95,7 @@ void ReadTncPath(Station& st) {
 namespace {
 
 std::string AskPath(Station& st, const std::string& fallback) {
-  if (st.hooks.AskWithDefaultOrN) return st.hooks.AskWithDefaultOrN(st, "Enter a new path", fallback);
-  return AskSetting(st, "Enter a new path", fallback);
+  return AskWithDefault(st, "Enter a new path", fallback, true);
 }
 
 }  // namespace
@@ -113,7 +111,7 @@ void EnterPath(Station& st) {
   TxState& tx = st.tx;
   WriteTnc(st, "\x03");
   TncPause(st, 0.5);
-  if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
+  ShowStatusLines(st);
   ReadTncPath(st);
   std::string answer = UCase(AskPath(st, tx.PathSetting));
   if (answer == "N") answer.clear();
@@ -123,7 +121,7 @@ void EnterPath(Station& st) {
   TncPause(st, 0.02);
   SendToTnc(st, "conv");
   tx.TncPathSet = tx.PathSetting;
-  if (st.hooks.ShowStatusRow) st.hooks.ShowStatusRow(st);
+  ShowStatusLines(st);
   DropTncReplies(st);
 }
 
@@ -142,7 +140,7 @@ void RefreshTnc(Station& st) {
     SendToTnc(st, "");
     reply = ReadReply(st);
   }
-  if (Right(RTrim(reply), 4) != "cmd:") StatusBox(st, "TNC not responding ", 12);
+  if (Right(RTrim(reply), 4) != "cmd:") ShowStatusBox(st, "TNC not responding ", 12);
   const std::string call = RTrim(Left(st.table.StationLine[0], 9));
   SendToTnc(st, "MYCALL " + call);
   ReadReply(st);

@@ -6,6 +6,8 @@
 #include "tx/tnc_path.h"
 #include "tx/tnc_port.h"
 #include "tx/tx_state.h"
+#include "core/cw.h"
+#include "console/screen_rows.h"
 
 namespace tavro {
 
@@ -22,7 +24,7 @@ bool StatusOutputShown(const Station& st) {
 }
 
 void AnnounceSending(Station& st) {
-  if (st.hooks.ShowStatusBox) st.hooks.ShowStatusBox(st, "Sending to TNC ", 14);
+  ShowStatusBox(st, "Sending to TNC ", 14);
   if (!st.settings.BeepsOff && st.platform.speaker) st.platform.speaker->Tone(3000, 1);
 }
 
@@ -38,7 +40,7 @@ void WarnAboutPath(Station& st) {
     const int right = (16 + static_cast<int>(warning.size())) * 8 + 1;
     st.platform.screen->Box(left, TextRowTop(st, 8) - 1, right, TextRowBottom(st, 8) + 1, 12);
   }
-  if (st.hooks.SendCw) st.hooks.SendCw(st, "?");
+  SendCw(st, "?");
 }
 
 // The text header of the LAN and 3rdParty formats, written before the payload.

@@ -16,6 +16,7 @@
 #include "tx/transmit_packet.h"
 #include "tx/tx_state.h"
 #include "ui/ui_state.h"
+#include "core/screen_text.h"
 
 namespace tavro {
 
@@ -29,8 +30,7 @@ bool StartXmtCommand(Station& st, const std::string& answer) {
   TxState& tx = st.tx;
   const int wait = XmtWaitSeconds(st);
   if (wait >= 0) {
-    if (st.hooks.ShowNotice)
-      st.hooks.ShowNotice(st, " Transmitting too rapidly.  (Wait" + Str(wait) + " secs)...", 14);
+    ShowNotice(st, " Transmitting too rapidly.  (Wait" + Str(wait) + " secs)...", 14);
     return false;
   }
   if (answer.size() != 1 || Instr("ABCLSPOQRM", answer) == 0) {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/prompts.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "map/distance.h"
 #include "map/map_draw.h"
 #include "map/map_state.h"
-#include "ui/prompts.h"
-#include "ui/status_line.h"
 #include "ui/ui_state.h"
 
 namespace tavro {

@@ -2,24 +2,25 @@
 
 #include <cmath>
 
+#include "console/prompts.h"
+#include "console/screen_rows.h"
+#include "core/cw.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/cursor.h"
 #include "map/map_select.h"
 #include "map/map_state.h"
 #include "map/zoom.h"
+#include "msg/msg_state.h"
 #include "store/config.h"
+#include "tx/status_lines.h"
 #include "tx/tx_state.h"
-#include "ui/cw.h"
 #include "ui/list_pages.h"
 #include "ui/menu_actions.h"
 #include "ui/menus.h"
-#include "ui/prompts.h"
 #include "ui/row_commands.h"
-#include "ui/screen_rows.h"
-#include "ui/status_line.h"
 #include "ui/ui_state.h"
-#include "msg/msg_state.h"
 
 namespace tavro {
 
@@ -241,7 +242,7 @@ void HookedKey(Station& st) {
     st.core.HookedSlot = -1;
     ShowHooked(st, slot);
   } else if (k == "D") {
-    KillStation(st, slot);
+    KillAsked(st, slot);
     st.core.HookedSlot = -1;
     RedrawMap(st);
   } else if (k == "E" || k == "M") {

@@ -1,7 +1,7 @@
 #include "ui/dos_shell.h"
 
+#include "core/screen_text.h"
 #include "core/station.h"
-#include "ui/status_line.h"
 
 namespace tavro {
 

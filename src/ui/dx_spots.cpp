@@ -11,7 +11,7 @@
 #include "core/text.h"
 #include "map/projection.h"
 #include "rx/grid_square.h"
-#include "ui/cw.h"
+#include "core/cw.h"
 
 namespace tavro {
 

@@ -8,11 +8,13 @@
 #include "map/map_state.h"
 #include "msg/msg_state.h"
 #include "rx/grid_square.h"
-#include "ui/cw.h"
+#include "core/cw.h"
 #include "ui/list_pages.h"
-#include "ui/prompts.h"
-#include "ui/screen_rows.h"
+#include "console/prompts.h"
+#include "console/screen_rows.h"
 #include "ui/ui_state.h"
+#include "console/console_state.h"
+#include "map/map_select.h"
 
 namespace tavro {
 
@@ -87,7 +89,7 @@ void NotFound(Station& st, const std::string& text) {
   const int row = st.core.TextRows;
   ShowFramedRow(st, row, " STATION " + text + " NOT FOUND! ? _", 12);
   Beep(st, 1);
-  WaitForKey(st, st.ui.MenuTimeoutSeconds);
+  WaitForKey(st, st.console.MenuTimeoutSeconds);
   ClearRow(st, row);
 }
 
@@ -110,7 +112,7 @@ bool IsLocatorText(const std::string& text) { return IsDigit(CharAt(text, 3)) &&
 
 FindResult FindCommand(Station& st) {
   std::string& find = st.ui.aux.FindText;
-  find = UCase(AskWithDefault(st, find, "Enter CALL or Grid or Rcvd Msg #"));
+  find = UCase(AskWithDefault(st, "Enter CALL or Grid or Rcvd Msg #", find));
   FindResult r;
   if (IsLocatorText(find)) {
     if (CentreOnLocator(st, find)) {

@@ -2,7 +2,10 @@
 
 #include <deque>
 
+#include "console/prompts.h"
+#include "console/screen_rows.h"
 #include "core/error_trap.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/map_draw.h"
@@ -10,10 +13,8 @@
 #include "map/map_state.h"
 #include "map/symbol_chart.h"
 #include "platform/memory_info.h"
+#include "tx/status_lines.h"
 #include "ui/list_pages.h"
-#include "ui/prompts.h"
-#include "ui/screen_rows.h"
-#include "ui/status_line.h"
 
 namespace tavro {
 
@@ -100,9 +101,9 @@ void ShowMemory(Station& st) {
 // its title row and above the footer.
 void DecorateHelpPage(Station& st) {
   Screen& s = *st.platform.screen;
-  const int bottom = RowBottom(st, st.core.TextRows - 1);
+  const int bottom = TextRowBottom(st, st.core.TextRows - 1);
   s.Box(0, 0, Screen::kWidth - 1, bottom, 15);
-  s.Line(0, RowBottom(st, 1) + 1, Screen::kWidth - 1, RowBottom(st, 1) + 1, 14);
+  s.Line(0, TextRowBottom(st, 1) + 1, Screen::kWidth - 1, TextRowBottom(st, 1) + 1, 14);
   s.Line(0, bottom - 1, Screen::kWidth - 1, bottom - 1, 14);
 }
 
@@ -170,7 +171,7 @@ void ReadmeFiles(Station& st) {
     WriteAt(st, row, 1 + (i % 5) * 16, Left(name, 15), 11);
     ++i;
   }
-  std::string name = AskWithDefault(st, st.core.FileName, "Enter filename");
+  std::string name = AskWithDefault(st, "Enter filename", st.core.FileName);
   if (name == "END" || Trim(name).empty()) return;
   // "\" starts from the working directory: no name leaves it.
   const bool unchanged = name[0] == '\\';

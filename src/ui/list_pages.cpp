@@ -4,14 +4,15 @@
 #include <cctype>
 #include <cmath>
 
+#include "console/screen_rows.h"
+#include "core/cw.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/plot_rules.h"
 #include "rx/rx_state.h"
-#include "ui/cw.h"
-#include "ui/screen_rows.h"
-#include "ui/status_line.h"
+#include "tx/status_lines.h"
 #include "ui/ui_state.h"
+#include "core/screen_text.h"
 
 namespace tavro {
 
@@ -49,7 +50,7 @@ void ShowTrackMemory(Station& st) {
   Screen& s = *st.platform.screen;
   int row = st.core.TextRows - 1;
   WriteAt(st, row, 65, " Track Mem" + Str(std::floor(st.core.HistoryCount / 1.6)) + "% ", 11);
-  s.Box(0, RowTop(st, row), Screen::kWidth - 1, RowBottom(st, row), 11);
+  s.Box(0, TextRowTop(st, row), Screen::kWidth - 1, TextRowBottom(st, row), 11);
   ShowFramedRow(st, st.core.TextRows - 2,
                 " =@/! Posits, *+ OBJ's, -_ Killed, I Igate, R Radar, S Spcl, A Alarm,  T Track ", 11);
 }
@@ -62,7 +63,7 @@ void ShowPathLengthMarker(Station& st) {
   std::string text = limit < 40 ? " <= CNTRL-FLTR-LMIT" : (limit <= 53 ? " <CFL" : "");
   WriteAt(st, 6, col, text + Str(std::floor(limit)), colour);
   int x = (col - 1) * 8;
-  st.platform.screen->Line(x, RowTop(st, 5), x, RowBottom(st, st.core.TextRows - 2), colour);
+  st.platform.screen->Line(x, TextRowTop(st, 5), x, TextRowBottom(st, st.core.TextRows - 2), colour);
 }
 
 bool DigiRowShown(const std::string& filter, const std::string& p) {
@@ -198,7 +199,7 @@ void ShowLogPage(Station& st) {
   if (hooked >= 0) {
     std::string call = Left(st.table.StationLine[static_cast<size_t>(hooked)], 9);
     Screen& s = *st.platform.screen;
-    s.Box(0, RowTop(st, 2), Screen::kWidth - 1, RowBottom(st, 3), 10);
+    s.Box(0, TextRowTop(st, 2), Screen::kWidth - 1, TextRowBottom(st, 3), 10);
     WriteAt(st, 2, 22, "ONLY FROM THE STATION " + call, 10);
     for (int i = 1; i <= st.table.MonitorCount && row <= LastListRow(st); ++i) {
       const std::string& m = st.table.MonitorLines[static_cast<size_t>(i)];
@@ -371,11 +372,11 @@ void MoveRowCursor(Station& st, int rows) {
 void DrawRowCursor(Station& st) {
   Screen& s = *st.platform.screen;
   Image bar{Screen::kWidth, 1, std::vector<uint8_t>(Screen::kWidth, 14)};
-  if (st.ui.CursorMarkRow > 0) s.PutXor(0, RowBottom(st, st.ui.CursorMarkRow), bar);
+  if (st.ui.CursorMarkRow > 0) s.PutXor(0, TextRowBottom(st, st.ui.CursorMarkRow), bar);
   st.ui.CursorMarkRow = 0;
   int row = 0;
   if (RowAtCursor(st, PageStartOf(st), &row) < 0) return;
-  s.PutXor(0, RowBottom(st, row), bar);
+  s.PutXor(0, TextRowBottom(st, row), bar);
   st.ui.CursorMarkRow = row;
 }
 

@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "console/prompts.h"
+#include "console/screen_rows.h"
 #include "core/error_trap.h"
 #include "core/main_loop.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "tx/terminal_mode.h"
@@ -11,9 +14,7 @@
 #include "tx/xmt_commands.h"
 #include "ui/list_pages.h"
 #include "ui/menu_actions.h"
-#include "ui/prompts.h"
-#include "ui/screen_rows.h"
-#include "ui/status_line.h"
+#include "tx/status_lines.h"
 
 namespace tavro {
 
@@ -92,7 +93,7 @@ void NetworkBackupRole(Station& st) {
   std::string role = Left(AskMenu(st, "Master, Slave, or None"), 1);
   if (role == "M" || role == "S") {
     s.LanBackupMode = role;
-    s.LanPath = AskWithDefault(st, s.LanPath, "Path for NETWORK file (example D:)");
+    s.LanPath = AskWithDefault(st, "Path for NETWORK file (example D:)", s.LanPath);
     AskNumber(st, s.LanInterval, "Enter update periodicity in Seconds");
   } else if (role == "N") {
     s.LanBackupMode = " ";
@@ -112,7 +113,7 @@ bool QuitLosesData(const Station& st) {
 }
 
 bool Confirmed(Station& st, const std::string& question) {
-  return UCase(Left(Trim(AskWithDefault(st, "N", question)), 1)) == "Y";
+  return UCase(Left(Trim(AskWithDefault(st, question, "N")), 1)) == "Y";
 }
 
 // FILE Quit, or Esc in the FILE menu (pressed as often to back out): asks
@@ -154,6 +155,7 @@ void FileMenu(Station& st) {
     RunAction(st, "FileSave");
   } else if (a == "O") {
     SortStations(st, false);
+    ShowStatusLines(st);
   }
 }
 
@@ -162,9 +164,9 @@ void InputMyMenu(Station& st) {
       AskMenu(st, "INPUT MY:  BLTNgroups, I/O,  MSGgroups, Heading,  Posit,  Radar,  Status"), 1);
   Settings& s = st.settings;
   if (a == "B") {
-    s.BulletinGroups = AskWithDefault(st, s.BulletinGroups, "Enter BULLETIN Groups separated by commas");
+    s.BulletinGroups = AskWithDefault(st, "Enter BULLETIN Groups separated by commas", s.BulletinGroups);
   } else if (a == "M") {
-    s.MsgGroups = AskWithDefault(st, s.MsgGroups, "Enter MSG groups separated by commas");
+    s.MsgGroups = AskWithDefault(st, "Enter MSG groups separated by commas", s.MsgGroups);
   } else if (a == "I") {
     RunAction(st, "MyIo");
   } else if (a == "H") {
@@ -176,7 +178,7 @@ void InputMyMenu(Station& st) {
     double miles = s.RadarRange * 60;
     AskNumber(st, miles, "Radar range in miles (0 disables)");
     s.RadarRange = miles / 60;
-    std::string m = AskWithDefault(st, "", "Alarm on RADAR stations only (R), ALL (A) or only NEW [ENTER]");
+    std::string m = AskWithDefault(st, "Alarm on RADAR stations only (R), ALL (A) or only NEW [ENTER]", "");
     s.RadarMode = m == "R" ? 1 : (m == "A" ? 2 : 0);
   } else if (a == "S") {
     RunAction(st, "MyStatus");

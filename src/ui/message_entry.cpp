@@ -1,5 +1,10 @@
 #include "ui/message_entry.h"
 
+#include "console/console_state.h"
+#include "console/prompts.h"
+#include "console/screen_rows.h"
+#include "core/cw.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "msg/bulletins.h"
@@ -8,11 +13,7 @@
 #include "msg/messages_window.h"
 #include "msg/msg_state.h"
 #include "msg/remote_io.h"
-#include "ui/cw.h"
 #include "ui/message_pages.h"
-#include "ui/prompts.h"
-#include "ui/screen_rows.h"
-#include "ui/status_line.h"
 #include "ui/ui_state.h"
 
 namespace tavro {
@@ -66,8 +67,8 @@ Addressee DefaultAddressee(Station& st, const std::string& command) {
 
 // An entry "CALL/XY" gives the prefix "XY "; a blank entry keeps the default.
 void ReadAddressee(Station& st, Addressee& a) {
-  AskWithDefault(st, a.call, "To:");
-  std::string typed = st.ui.PromptText;
+  AskWithDefault(st, "To:", a.call);
+  std::string typed = st.console.PromptText;
   if (Left(typed, 1) == " ") typed = Mid(typed, 2);
   if (Trim(typed).empty()) return;
   const int slash = Instr(typed, "/");
@@ -77,16 +78,16 @@ void ReadAddressee(Station& st, Addressee& a) {
 
 // A single digit copies the text of that waiting line for more typing.
 std::string ReadText(Station& st) {
-  AskWithDefault(st, "", "Entr MsgText:           ");
-  std::string text = st.ui.PromptText;
+  AskWithDefault(st, "Entr MsgText:           ", "");
+  std::string text = st.console.PromptText;
   const int n = text.size() == 1 ? IVal(text) : 0;
   const MsgState& m = st.msg;
   if (n < 1 || n > m.OutgoingCount || IsAcknowledged(m.OutgoingLines[At(n)])) return text;
   const std::string& line = m.OutgoingLines[At(n)];
   const std::string copied = Mid(line, 14, static_cast<int>(line.size()) - 4 - 13);
   WriteAt(st, std::max(1, MessagePromptRow(st) - 5 - m.ReceivedCount), 1, Fit(copied, 80), 14);
-  AskWithDefault(st, "", "Entr MsgText:           " + copied);
-  return copied + st.ui.PromptText;
+  AskWithDefault(st, "Entr MsgText:           " + copied, "");
+  return copied + st.console.PromptText;
 }
 
 }  // namespace
@@ -109,7 +110,7 @@ void EraseOutgoing(Station& st, const std::string& command) {
   if (st.settings.OperatorLock) return;
   ShowMessagesPage(st);
   if (!EraseOutgoingAuto(st) && st.msg.OutgoingCount > 0 && command != "S") {
-    const std::string n = AskWithDefault(st, "", "Erase which OUTGOING line number");
+    const std::string n = AskWithDefault(st, "Erase which OUTGOING line number", "");
     if (!Trim(n).empty()) {
       DeleteOutgoing(st, IVal(n));
       TransmitMessages(st, "", false);
@@ -119,7 +120,7 @@ void EraseOutgoing(Station& st, const std::string& command) {
 }
 
 void XmtMessageLine(Station& st) {
-  const std::string n = AskWithDefault(st, "", "Which MSG line");
+  const std::string n = AskWithDefault(st, "Which MSG line", "");
   if (Trim(n).empty()) return;
   MakeLineDue(st, IVal(n));
   TransmitMessages(st, "M", true);

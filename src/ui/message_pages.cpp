@@ -7,7 +7,8 @@
 #include "msg/msg_state.h"
 #include "msg/telemetry.h"
 #include "ui/list_pages.h"
-#include "ui/screen_rows.h"
+#include "console/screen_rows.h"
+#include "core/screen_text.h"
 
 namespace tavro {
 
@@ -43,8 +44,8 @@ void TelemetryHeader(Station& st, const TelemetryDefinition& d) {
 
 void TelemetryFrame(Station& st) {
   Screen& s = *st.platform.screen;
-  s.Line(0, RowBottom(st, 3), Screen::kWidth - 1, RowBottom(st, 3), 10);
-  s.Line(0, RowBottom(st, 6), Screen::kWidth - 1, RowBottom(st, 6), 5);
+  s.Line(0, TextRowBottom(st, 3), Screen::kWidth - 1, TextRowBottom(st, 3), 10);
+  s.Line(0, TextRowBottom(st, 6), Screen::kWidth - 1, TextRowBottom(st, 6), 5);
 }
 
 // Keeps the satellite's last report of each side.

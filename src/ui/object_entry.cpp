@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/console_state.h"
+#include "console/prompts.h"
+#include "console/screen_rows.h"
+#include "core/cw.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/station_table.h"
@@ -11,11 +15,7 @@
 #include "map/map_state.h"
 #include "map/symbol_names.h"
 #include "tx/object_commit.h"
-#include "ui/cw.h"
-#include "ui/prompts.h"
 #include "ui/row_commands.h"
-#include "ui/screen_rows.h"
-#include "ui/status_line.h"
 #include "ui/ui_state.h"
 
 namespace tavro {
@@ -74,7 +74,7 @@ std::string EnterAreaFields(Station& st, std::string& t) {
     if (w > 0) width = "{" + Digits(w, 3) + "}";
     if (m.CursorLon < m.MapCenterLon) type = 6;  // west positive: the corner lies east
   }
-  std::string colour = Trim(AskWithDefault(st, "5", "Select color.  (0 to 8 are dim, 9 to 15 are bright)"));
+  std::string colour = Trim(AskWithDefault(st, "Select color.  (0 to 8 are dim, 9 to 15 are bright)", "5"));
   if (colour.empty() || colour.size() > 2) colour = "5";
   const std::string speed = (colour.size() == 1 ? "/" + colour : colour) + Digits(x, 2);
   SetMid(t, 38, NumText(type) + Digits(y, 2) + speed);
@@ -85,15 +85,15 @@ std::string EnterAreaFields(Station& st, std::string& t) {
 // speed from column 38.
 void EnterComment(Station& st, std::string& t, int start, const std::string& width) {
   const std::string present = RTrim(Mid(t, start));
-  AskWithDefault(st, present, "Enter Comments");
-  const std::string typed = st.ui.PromptText;
+  AskWithDefault(st, "Enter Comments", present);
+  const std::string typed = st.console.PromptText;
   if (typed.size() >= 3 && Instr("PHG-Rng-WAR", Left(typed, 3)) > 0) start = 38;
   const std::string comment = typed.empty() ? present : typed;
   SetMid(t, start, width + comment + Space(42));
 }
 
 void EnterTime(Station& st, std::string& t) {
-  std::string when = Trim(AskWithDefault(st, st.core.UtcStamp, "Enter DATE-TIME. (Use S if SAME)"));
+  std::string when = Trim(AskWithDefault(st, "Enter DATE-TIME. (Use S if SAME)", st.core.UtcStamp));
   if (when != "S" && !when.empty()) SetMid(t, 12, Left(when, 7));
 }
 
@@ -139,7 +139,7 @@ bool AddObject(Station& st) {
   if (!MapShown(st)) return false;
   std::string position = Fit(st.map.CursorPositionText, 18);
   if (!EnterPosition(st, position)) return false;
-  const std::string name = AskWithDefault(st, "", "Enter callsign or object name to add");
+  const std::string name = AskWithDefault(st, "Enter callsign or object name to add", "");
   if (Trim(name).empty()) return false;
   CoreState& c = st.core;
   std::string image = Fit(Fit(name, 9) + " +" + c.UtcStamp + Fit(position, 18) + "/object", 80);

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "console/console_state.h"
+#include "console/prompts.h"
+#include "console/screen_rows.h"
 #include "core/commit.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/cursor.h"
@@ -10,10 +14,8 @@
 #include "tx/tx_state.h"
 #include "ui/list_pages.h"
 #include "ui/menu_actions.h"
-#include "ui/prompts.h"
-#include "ui/screen_rows.h"
-#include "ui/status_line.h"
 #include "ui/ui_state.h"
+#include "map/map_select.h"
 
 namespace tavro {
 
@@ -66,16 +68,27 @@ void UplinkRow(Station& st, int entry) {
   }
 }
 
+}  // namespace
+
+void KillAsked(Station& st, int slot) {
+  bool everywhere = false;
+  if (IsUplinkedObject(st, slot))
+    everywhere = UCase(Left(Trim(AskWithDefault(st, "KILL from everyone elses screen too (Y/N) [N]", "N")), 1)) == "Y";
+  KillStation(st, slot, everywhere);
+}
+
+namespace {
+
 void PurgeRows(Station& st, int entry) {
   if (AskMenu(st, "Are you Sure (Y)") != "Y") return;
   st.ui.StationPageStart = 0;
-  for (int i = 0; i < entry; ++i) KillStation(st, 1);
+  for (int i = 0; i < entry; ++i) KillAsked(st, 1);
   st.ui.CursorScreenRow = 0;
 }
 
 void DeleteRow(Station& st, int entry) {
   if (entry <= 0) return;
-  KillStation(st, entry);
+  KillAsked(st, entry);
   ShowPositionPage(st);
   st.ui.RowCursorY -= std::max(1, st.core.RowHeight);
   DrawRowCursor(st);
@@ -255,14 +268,14 @@ bool EnterPosition(Station& st, std::string& position) {
   std::string p = Fit(position, 18);
   BlankUnshownDigits(st, p);
   for (;;) {
-    std::string lat = AskWithDefault(st, Left(p, 8), "Latitude");
-    bool typed = !st.ui.PromptText.empty();
+    std::string lat = AskWithDefault(st, "Latitude", Left(p, 8));
+    bool typed = !st.console.PromptText.empty();
     if (typed) {
       SetMid(p, 1, "00  .  ");
       SetMid(p, 1, lat);
     }
-    std::string lon = AskWithDefault(st, Mid(p, 10), "Longitude");
-    if (!st.ui.PromptText.empty()) {
+    std::string lon = AskWithDefault(st, "Longitude", Mid(p, 10));
+    if (!st.console.PromptText.empty()) {
       typed = true;
       SetMid(p, 10, "000  .  ");
       SetMid(p, 10, lon);

@@ -15,6 +15,9 @@ void ShowHooked(Station& st, int slot);
 // layout of columns 19-36 of a station row). False when given up.
 bool EnterPosition(Station& st, std::string& position);
 // kind " Bcn" (a status row) or " Pos" (a station row).
+// Deletes a row; for an own uplinked object the operator is asked whether
+// the other stations are to be told of the kill too.
+void KillAsked(Station& st, int slot);
 void RefreshListRow(Station& st, const std::string& text, const std::string& kind);
 
 }  // namespace tavro

@@ -1,6 +1,9 @@
 // CONTROLS, SETUP, JUST and MAPS: the menus that mostly change settings.
 #include <cmath>
 
+#include "console/prompts.h"
+#include "core/cw.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "devices/device_state.h"
@@ -10,14 +13,12 @@
 #include "rx/rx_state.h"
 #include "store/config.h"
 #include "tx/port_setup.h"
+#include "tx/status_lines.h"
 #include "tx/tnc_init.h"
 #include "tx/tx_state.h"
-#include "ui/cw.h"
 #include "ui/list_pages.h"
 #include "ui/menu_actions.h"
 #include "ui/menus.h"
-#include "ui/prompts.h"
-#include "ui/status_line.h"
 #include "ui/ui_state.h"
 
 namespace tavro {
@@ -140,7 +141,7 @@ void ModesMenu(Station& st) {
   if (a == "A") {
     Toggle(st.settings.AutoSpaceMode);
   } else if (a == "N") {
-    st.settings.AltNetAddress = UCase(Trim(AskWithDefault(st, st.settings.AltNetAddress, "Enter AltNet TO address")));
+    st.settings.AltNetAddress = UCase(Trim(AskWithDefault(st, "Enter AltNet TO address", st.settings.AltNetAddress)));
   } else if (a == "M") {
     st.rx.MasterRelayTag = st.rx.MasterRelayTag.empty() ? ",ZDIGI" : "";
   } else if (a == "O") {
@@ -213,7 +214,7 @@ std::string JustFilterOf(Station& st, const std::string& a) {
 
 void JustMenu(Station& st) {
   if (st.core.DisplayMode == "POD") {
-    std::string f = AskWithDefault(st, "", "Enter Search String");
+    std::string f = AskWithDefault(st, "Enter Search String", "");
     ShowDigiPage(st, f);
     return;
   }
@@ -221,7 +222,7 @@ void JustMenu(Station& st) {
   std::string a = Left(AskMenu(st, menu), 1);
   std::string target;
   if (a == "P") {
-    target = AskWithDefault(st, "LPT1", "Print to <filename> or");
+    target = AskWithDefault(st, "Print to <filename> or", "LPT1");
     st.core.FileName = target;
     a = Left(AskMenu(st, menu), 1);
   }

@@ -1,6 +1,9 @@
 // The single-key commands of the dispatcher.
 #include <algorithm>
 
+#include "console/prompts.h"
+#include "console/screen_rows.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/cursor.h"
@@ -10,14 +13,12 @@
 #include "map/zoom.h"
 #include "rx/rx_state.h"
 #include "rx/view_buffer.h"
+#include "tx/status_lines.h"
 #include "ui/dispatch.h"
 #include "ui/list_pages.h"
 #include "ui/menu_actions.h"
 #include "ui/menus.h"
-#include "ui/prompts.h"
 #include "ui/row_commands.h"
-#include "ui/screen_rows.h"
-#include "ui/status_line.h"
 #include "ui/ui_state.h"
 
 namespace tavro {

@@ -20,12 +20,6 @@ struct UiState {
   int MayBeConnected = 0;          // a terminal connection may still be open
   int NetControlNotice = 0;
 
-  // Operator switches not kept elsewhere.
-
-  // Prompts.
-  std::string PromptText;          // the line as typed at the last line prompt
-  double MenuTimeoutSeconds = 30;
-
   // List pages.
   int LogPageStart = 0;
   int StationPageStart = 0;
@@ -35,8 +29,6 @@ struct UiState {
   int CursorMarkRow = 0;           // screen row of the drawn row marker, 0 none
   std::string JustFilter;          // display filter of the last JUST choice
   std::string PageFilter;          // filter text of the heard / digipeater page
-
-  // Morse and tones.
 
   // Find, the ALOHA circle and the help viewer.
   AuxState aux;

@@ -1,9 +1,14 @@
 #include "ui/wire.h"
 
+#include "console/prompts.h"
+#include "console/screen_rows.h"
+#include "core/cw.h"
+#include "core/screen_text.h"
 #include "core/station.h"
+#include "map/map_frame.h"
 #include "map/map_state.h"
+#include "tx/status_lines.h"
 #include "ui/aloha.h"
-#include "ui/cw.h"
 #include "ui/dispatch.h"
 #include "ui/dos_shell.h"
 #include "ui/dx_spots.h"
@@ -12,11 +17,9 @@
 #include "ui/list_pages.h"
 #include "ui/message_entry.h"
 #include "ui/object_entry.h"
-#include "ui/prompts.h"
 #include "ui/row_commands.h"
-#include "ui/screen_rows.h"
-#include "ui/status_line.h"
 #include "ui/ui_state.h"
+#include "map/map_select.h"
 
 namespace tavro {
 
@@ -39,27 +42,13 @@ void WireCoreHooks(Station& st) {
   h.ShowTrafficRow = [](Station& s, const std::string&) {
     if (s.core.DisplayMode == "TRAF" && !s.core.Dozing) ShowTrafficPage(s, false);
   };
-  h.ShowNotice = [](Station& s, const std::string& text, int colour) { ShowNotice(s, text, colour); };
-  h.ShowStatusRow = [](Station& s) { ShowStatusLines(s); };
-  h.ShowStatusBox = [](Station& s, const std::string& text, int colour) { ShowStatusBox(s, text, colour); };
-  h.SendCw = [](Station& s, const std::string& text) { SendCw(s, text); };
-  h.Beep = [](Station& s, int kind) { Beep(s, kind); };
-  h.AskWithDefault = [](Station& s, const std::string& prompt, const std::string& fallback) {
-    return AskWithDefault(s, fallback, prompt);
-  };
-  h.AskWithDefaultOrN = [](Station& s, const std::string& prompt, const std::string& fallback) {
-    return AskWithDefault(s, fallback, prompt, true);
-  };
   h.EnterPosition = [](Station& s, std::string& position) { return EnterPosition(s, position); };
 }
 
 void WireMapCallouts(Station& st) {
   MapCallouts& c = st.map.callouts;
-  c.AskMenu = [](Station& s, const std::string& menu) { return AskMenu(s, menu); };
-  c.ShowMapFrame = [](Station& s) { ShowMapFrame(s); };
   c.ShowHooked = [](Station& s, int slot) { ShowHooked(s, slot); };
   c.ShowHookedDetail = [](Station& s) { ShowHooked(s, s.core.HookedSlot); };
-  c.InMapMode = [](Station& s) { return MapShown(s); };
 }
 
 // Menu answers of the auxiliary tools.

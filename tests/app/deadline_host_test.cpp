@@ -4,7 +4,7 @@
 
 #include "core/text.h"
 #include "support/fake_platform.h"
-#include "ui/prompts.h"
+#include "console/prompts.h"
 
 namespace tavro {
 namespace {

@@ -17,15 +17,14 @@ class ErrorTrapTest : public ::testing::Test {
   void SetUp() override {
     ts.fake.screen.SetMode(9);
     ts.fake.screen.SetTextRows(43);
-    ts.st.hooks.SendCw = [this](Station&, const std::string& t) { cw.push_back(t); };
   }
   std::string Text(int row, int col, int len) { return ts.fake.screen.TextAt(row, col, len); }
   // Runs an operation that fails with code; true when it ran to its end.
   bool Fail(int code) {
     return RunTrapped(ts.st, [code] { throw PlatformError(code, "test"); });
   }
+  std::vector<std::string> Cw() const { return ts.fake.speaker.MorseSent(); }
   test::TestStation ts;
-  std::vector<std::string> cw;
 };
 
 TEST_F(ErrorTrapTest, DeviceErrorIsRetriedUntilTheOperationSucceeds) {
@@ -35,7 +34,7 @@ TEST_F(ErrorTrapTest, DeviceErrorIsRetriedUntilTheOperationSucceeds) {
   }));
   EXPECT_EQ(attempts, 3);
   EXPECT_EQ(Text(1, 61, 11), "I/O-glitch-");
-  EXPECT_TRUE(cw.empty());
+  EXPECT_TRUE(Cw().empty());
 }
 
 TEST_F(ErrorTrapTest, RepeatedDeviceErrorEndsInTheBoxAfterABoundedNumberOfRetries) {
@@ -70,7 +69,7 @@ TEST_F(ErrorTrapTest, HandledCodesMarkAndContinueAfterTheOperation) {
   for (const Case& c : cases) {
     SetUp();
     ts.fake.screen.Cls();
-    cw.clear();
+    ts.fake.speaker.cue_list.clear();
     ts.st.core.FileName = "CFIG860.APZ";
     ts.st.core.TraceText = "TNCcomms";
     ts.st.settings.GpsOnDevicePort = c.gps_on_device_port;
@@ -80,9 +79,9 @@ TEST_F(ErrorTrapTest, HandledCodesMarkAndContinueAfterTheOperation) {
     EXPECT_EQ(ts.st.core.LastError, c.code);
     const std::string shown = RTrim(Text(1, 61, 20) + (c.mark.size() > 20 ? Text(2, 1, 60) : ""));
     EXPECT_EQ(shown, RTrim(c.mark)) << c.code;
-    EXPECT_EQ(!cw.empty(), c.eh) << c.code;
+    EXPECT_EQ(!Cw().empty(), c.eh) << c.code;
     if (c.eh) {
-      EXPECT_EQ(cw[0], "EH");
+      EXPECT_EQ(Cw()[0], "EH");
     }
     if (c.code == 69) {
       EXPECT_EQ(ts.st.core.TraceText, "");

@@ -136,13 +136,18 @@ TEST_F(MainLoopTest, NetControlTransmitsTheNextLiveObjectAndWraps) {
 TEST_F(MainLoopTest, ProximityAlarmBeepsEveryTickAndCentresOnce) {
   AddStation(ts.st, "K1ABC");
   AddStation(ts.st, "K2ABC");
-  std::vector<int> beeps, centred;
-  ts.st.hooks.Beep = [&](Station&, int pattern) { beeps.push_back(pattern); };
+  std::vector<int> centred;
+  // The alarm pattern is eight 2000 Hz beeps.
+  auto alarms = [&] {
+    int n = 0;
+    for (const auto& cue : ts.fake.speaker.cue_list) n += !cue.empty() && cue[0].hz == 2000;
+    return n;
+  };
   ts.st.hooks.CentreOnStation = [&](Station& s) { centred.push_back(s.core.CurrentSlot); };
   ts.st.core.AlarmSlot = 2;
   HousekeepingTick(ts.st);
   HousekeepingTick(ts.st);
-  EXPECT_EQ(beeps, (std::vector<int>{14, 14}));
+  EXPECT_EQ(alarms(), 2);
   EXPECT_EQ(centred, std::vector<int>{2});
 }
 

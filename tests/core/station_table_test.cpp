@@ -6,6 +6,7 @@
 #include "rx/rx_state.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
+#include "ui/row_commands.h"
 
 namespace tavro {
 namespace {
@@ -17,19 +18,18 @@ class StationTableTest : public ::testing::Test {
     fake().screen.SetTextRows(43);
     st().core.UtcStamp = "231200z";
     st().table.StationLine[0] = Fit("N0CALL    @231200z3858.80N/07629.00W-PHG5230", 80);
-    st().hooks.SendCw = [this](Station&, const std::string& t) { cw.push_back(t); };
   }
   Station& st() { return ts.st; }
   test::FakePlatform& fake() { return ts.fake; }
   // Fills slots 1..n with calls "S1".."Sn".
   void Fill(int n) {
     for (int i = 1; i <= n; ++i) AddStation(st(), "S" + std::to_string(i));
-    cw.clear();
+    fake().speaker.cue_list.clear();
   }
   std::string Call(int slot) { return RTrim(Left(st().table.StationLine[static_cast<size_t>(slot)], 9)); }
 
+  std::vector<std::string> Cw() const { return ts.fake.speaker.MorseSent(); }
   test::TestStation ts;
-  std::vector<std::string> cw;
 };
 
 TEST_F(StationTableTest, FindMatchesTheWholeKeyIncludingTheOwnSlot) {
@@ -55,7 +55,7 @@ TEST_F(StationTableTest, AddWritesTheNewRowAndSoundsTheCue) {
   EXPECT_EQ(t.StationPath[1], Space(50));
   EXPECT_EQ(t.StationCounters[1], Space(23));
   EXPECT_EQ(t.StationTxDecay[1], 8);
-  EXPECT_EQ(cw, std::vector<std::string>{"N"});
+  EXPECT_EQ(Cw(), std::vector<std::string>{"N"});
 }
 
 TEST_F(StationTableTest, FullTableDropsRowOneOnceAndShowsTheNoticeOnce) {
@@ -71,7 +71,7 @@ TEST_F(StationTableTest, FullTableDropsRowOneOnceAndShowsTheNoticeOnce) {
   EXPECT_EQ(Call(304), "S305");
   EXPECT_EQ(Mid(t.StationLine[305], 1, 37), "NEW1      @231200z0000.00N/00000.00W/");
   EXPECT_DOUBLE_EQ(st().core.PathLengthLimit, 30 * 0.97);
-  EXPECT_TRUE(cw.empty());                   // no new-station cue when full
+  EXPECT_TRUE(Cw().empty());                   // no new-station cue when full
   const std::string notice = "Arrays full.  Beginning to overwrite old stns.  Use TAVROmax.EXE for more room.";
   EXPECT_EQ(fake().screen.TextAt(40, 2, static_cast<int>(notice.size())), notice);
   EXPECT_TRUE(t.ArraysFullShown);
@@ -147,7 +147,7 @@ TEST_F(StationTableTest, KillingAnOwnObjectAsksAndYesKeepsItAsKilled) {
   test::ScriptedAnswers answers;
   answers.answers = {"y"};
   answers.Install(st());
-  KillStation(st(), 2);
+  KillAsked(st(), 2);
   ASSERT_EQ(answers.asked, std::vector<std::string>{"KILL from everyone elses screen too (Y/N) [N]"});
   EXPECT_EQ(st().table.StationCount, 3);
   EXPECT_EQ(CharAt(st().table.StationLine[2], 11), '_');
@@ -156,7 +156,7 @@ TEST_F(StationTableTest, KillingAnOwnObjectAsksAndYesKeepsItAsKilled) {
 
   answers.answers = {""};  // the default "N" deletes it
   SetChar(st().table.StationLine[2], 11, '+');
-  KillStation(st(), 2);
+  KillAsked(st(), 2);
   EXPECT_EQ(st().table.StationCount, 2);
   EXPECT_EQ(Call(2), "S3");
 }
@@ -387,7 +387,7 @@ TEST_F(StationTableTest, MonitorLinesArePrintedByKindAndCarryMorseCues) {
   AddMonitorLine(st(), "K1ABC     231200 :text %QRV now");
   AddMonitorLine(st(), "K1ABC     231200 :ends %TEST");
   AddMonitorLine(st(), "K1ABC %NO 231200 :early");
-  EXPECT_EQ(cw, (std::vector<std::string>{"QRV", "TES"}));
+  EXPECT_EQ(Cw(), (std::vector<std::string>{"QRV", "TES"}));
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST_F(WeatherStationTest, ManualEntryWritesTheOwnRowAndStatus) {
   ManualWeatherEntry(st);
   EXPECT_EQ(RTrim(st.table.StationLine[0]),
             "N0CALL    @231200z3858.80NM07629.00W_090/010g015t072d050r005b10132/dos Manual");
-  EXPECT_EQ(RTrim(Mid(st.table.StatusLines[0], 18)), ">231200zLight rain");
+  EXPECT_EQ(RTrim(Mid(st.table.StatusLines[0], 18)), ">231200zLIGHT RAIN");
   EXPECT_EQ(st.tx.PositionDueTime, st.core.Now);
 }
 

@@ -53,7 +53,7 @@ TEST_F(GridPlotsTest, CapGridLinesAndCellsOfTheSectionalUnderTheCursor) {
   DrawCapGrid(st, 64);
   EXPECT_EQ(test::PixelsOf(s, 5).count, 0);
   // Disabled by the menu: nothing either, also when close.
-  st.map.callouts.AskMenu = [](Station&, const std::string&) { return std::string("D"); };
+  t.fake.keyboard.Press("D");
   View(39.25, 76.75, 8);
   EXPECT_EQ(OtherPlots(st, "C"), 0);
   EXPECT_EQ(st.map.CapGridMode, 2);

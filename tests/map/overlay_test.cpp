@@ -1,11 +1,13 @@
 #include "map/overlay_files.h"
 
+#include <deque>
 #include <gtest/gtest.h>
 
 #include "map/follow_station.h"
 #include "map/map_state.h"
 #include "map/plot_station.h"
 #include "plot_test_support.h"
+#include "support/scripted_answers.h"
 
 namespace tavro {
 namespace {
@@ -14,15 +16,12 @@ struct OverlayTest : ::testing::Test, test::PlotFixture {
   OverlayTest() {
     t.fake.files.MakeDir("POS");
     t.fake.files.MakeDir("SYSTEM");
-    st.map.callouts.AskMenu = [this](Station&, const std::string& menu) {
-      asked.push_back(menu);
-      std::string a = answers.empty() ? "" : answers.front();
-      if (!answers.empty()) answers.erase(answers.begin());
-      return a;
-    };
+    script.menus = true;
+    script.Install(st);
   }
-  std::vector<std::string> answers;
-  std::vector<std::string> asked;
+  test::ScriptedAnswers script;
+  std::deque<std::string>& answers = script.answers;
+  std::vector<std::string>& asked = script.asked;
 };
 
 TEST(OverlayRowTest, CallBeforeTheMarkPositionAfterIt) {

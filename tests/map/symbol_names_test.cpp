@@ -7,6 +7,7 @@
 #include "core/station.h"
 #include "platform/error.h"
 #include "symbol_test_support.h"
+#include "support/scripted_answers.h"
 
 namespace tavro {
 namespace {
@@ -14,19 +15,15 @@ namespace {
 struct SymbolNamesTest : ::testing::Test {
   test::TestStation t;
   Station& st = t.st;
-  std::deque<std::string> answers;
-  std::vector<std::string> prompts;
+  test::ScriptedAnswers script;
+  std::deque<std::string>& answers = script.answers;
+  std::vector<std::string>& prompts = script.asked;
   void SetUp() override {
     test::UseMapScreen(t);
     t.fake.files.MakeDir("SYSTEM");
     t.fake.files.Write("SYSTEM\\SYMBOLS.150",
                        "\"/>Car\"\r\n\"\\>Overlay car\"\r\n\"/CCanoe\"\r\n\"/,Boy Scouts\"\r\n/aAmbulance, extra\r\n");
-    st.hooks.AskWithDefault = [this](Station&, const std::string& prompt, const std::string&) {
-      prompts.push_back(prompt);
-      std::string a = answers.empty() ? "" : answers.front();
-      if (!answers.empty()) answers.pop_front();
-      return a;
-    };
+    script.Install(st);
   }
 };
 

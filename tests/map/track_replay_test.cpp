@@ -1,9 +1,11 @@
 #include "map/track_replay.h"
 
+#include <deque>
 #include <gtest/gtest.h>
 
 #include "map/map_state.h"
 #include "plot_test_support.h"
+#include "support/scripted_answers.h"
 
 namespace tavro {
 namespace {
@@ -11,12 +13,7 @@ namespace {
 struct TrackReplayTest : ::testing::Test, test::PlotFixture {
   TrackReplayTest() {
     st.map.CallsOn = 0;
-    st.hooks.AskWithDefault = [this](Station&, const std::string& prompt, const std::string& fallback) {
-      asked.push_back(prompt);
-      std::string a = answers.empty() ? fallback : answers.front();
-      if (!answers.empty()) answers.erase(answers.begin());
-      return a;
-    };
+    script.Install(st);
   }
   ReplaySource Lines(std::vector<std::string> lines) {
     ReplaySource s;
@@ -36,7 +33,9 @@ struct TrackReplayTest : ::testing::Test, test::PlotFixture {
       if (s.TextRow(r).find(text) != std::string::npos) return true;
     return false;
   }
-  std::vector<std::string> answers, asked;
+  test::ScriptedAnswers script;
+  std::deque<std::string>& answers = script.answers;
+  std::vector<std::string>& asked = script.asked;
 };
 
 const char* kA1 = "Q3AAA     @231200z3900.00N/07630.00W>one";

@@ -134,7 +134,7 @@ TEST_F(ZoomTest, ZoomBarClicksScaleTheRangeByTheFieldUnderThePointer) {
   MouseToKey(st);  // within 0.2 seconds of the last click
   EXPECT_EQ(st.core.KeyIn, "");
 
-  st.map.callouts.InMapMode = [](Station&) { return false; };  // a list page is shown
+  st.core.DisplayMode = "POS";  // a list page is shown
   const double lon = st.map.CursorLon;
   click(500, 2);
   EXPECT_EQ(st.map.CursorLon, lon);  // no cursor drawn over the page

@@ -47,6 +47,7 @@ TEST_F(BulletinBoard, SortedOnceAndReplacedWhenChanged) {
   EXPECT_EQ(RTrim(st.msg.BulletinLines[1]), "K1ABC> BLNA :an announcement");
   EXPECT_EQ(RTrim(st.msg.BulletinLines[2]), "W1AW> BLN1  :first bulletin");
   EXPECT_EQ(RTrim(st.msg.BulletinLines[3]), "W1AW> BLN2  :second bulletin");
+  const std::vector<std::string> cw = Cw();
   EXPECT_EQ(std::count(cw.begin(), cw.end(), "QST"), 1);  // alerts at most every 10 s
   st.msg.NewBulletinFlag = 0;
   Receive("W1AW>APRS::BLN1     :first bulletin, changed");

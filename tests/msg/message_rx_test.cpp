@@ -65,7 +65,7 @@ TEST_F(MessageReception, StoresAndAcknowledgesAMessageToTheOwnCall) {
   EXPECT_EQ(st.msg.LastAckText, ":W1AW     :ack12");
   EXPECT_EQ(st.msg.LastPeer, "W1AW     ");
   EXPECT_EQ(st.msg.LastPeerMsgId, "12");
-  EXPECT_EQ(cw, std::vector<std::string>{"K"});
+  EXPECT_EQ(Cw(), std::vector<std::string>{"K"});
   const int row = st.table.MonitorCount;
   EXPECT_EQ(RTrim(st.table.MonitorLines[static_cast<size_t>(row)]), "W1AW      211016 :hello there");
 }
@@ -106,7 +106,7 @@ TEST_F(MessageReception, RepeatedDuplicatesWarnAboutTheRoute) {
   const std::string line = "W1AW>APRS::OWN-1    :hello there{12";
   for (int i = 0; i < 5; ++i) Receive(line);
   EXPECT_EQ(st.msg.ReceivedDupes[1], 4);
-  EXPECT_EQ(cw.back(), "?");
+  EXPECT_EQ(Cw().back(), "?");
 }
 
 struct CapacityCase {
@@ -144,7 +144,7 @@ TEST_F(MessageReception, PlainAckNeedsTheClosingBrace) {
   EXPECT_FALSE(IsAcknowledged(st.msg.OutgoingLines[1]));
   Receive("W1AW>APRS::OWN-1    :ack12}");
   EXPECT_TRUE(IsAcknowledged(st.msg.OutgoingLines[1]));
-  EXPECT_EQ(cw.back(), "R");
+  EXPECT_EQ(Cw().back(), "R");
 }
 
 TEST_F(MessageReception, AckFromAnotherStationDoesNotMarkTheLine) {
@@ -157,7 +157,7 @@ TEST_F(MessageReception, RejectionSoundsNakAndKeepsTheLine) {
   Outgoing("To W1AW     :how are you{12}");
   Receive("W1AW>APRS::OWN-1    :rej12}");
   EXPECT_FALSE(IsAcknowledged(st.msg.OutgoingLines[1]));
-  EXPECT_EQ(cw, std::vector<std::string>{"NAK"});
+  EXPECT_EQ(Cw(), std::vector<std::string>{"NAK"});
 }
 
 TEST_F(MessageReception, AckSendsTheNextLineToThatStationAtOnce) {

@@ -20,7 +20,7 @@ class MsgTest : public ReceiveTest {
   MsgTest() {
     WireMsg(st);
     Known("W1AW", "4140.00N/07240.00W-");
-    st.hooks.SendCw = [this](Station&, const std::string& text) { cw.push_back(text); };
+    ts.fake.speaker.cue_list.clear();  // the new-station cue
     st.settings.TransmitEnabled = -1;
     ts.fake.com[1].Open({});
   }
@@ -51,7 +51,8 @@ class MsgTest : public ReceiveTest {
     }
   }
 
-  std::vector<std::string> cw;
+  // The Morse cues sounded, as heard.
+  std::vector<std::string> Cw() const { return ts.fake.speaker.MorseSent(); }
 };
 
 }  // namespace tavro::test

@@ -293,14 +293,13 @@ TEST_F(ReceiveTest, NoVicinityWithoutKnownDigipeater) {
 }
 
 TEST_F(ReceiveTest, OwnDigipeatedPacketAlertsOnlyInSpaceMode) {
-  std::string notice;
-  st.hooks.ShowNotice = [&](Station&, const std::string& text, int) { notice = text; };
+  st.settings.BeepsOff = -1;  // the Morse cue would take the notice field
   Receive("OWN-1>APRS,RS0ISS*:>hello");
-  EXPECT_EQ(notice, "");
+  EXPECT_EQ(ts.Notice(), "");
   EXPECT_EQ(st.rx.OwnHeardTime, st.core.Now);
   st.settings.SpaceMode = -1;
   Receive("OWN-1>APRS,RS0ISS*:>hello");
-  EXPECT_EQ(notice, " YOUR PACKET WAS DIGIPEATED!!  EVERYONE ELSE SHOULD SEE YOU TOO! ");
+  EXPECT_EQ(ts.Notice(), " YOUR PACKET WAS DIGIPEATED!!  EVERYONE ELSE SHOULD SEE YOU TOO!");
   EXPECT_TRUE(st.rx.DigipeatSuccess);
 }
 

@@ -86,13 +86,11 @@ TEST_F(GridSquareReport, CommentsOfTheLocatorForms) {
 }
 
 TEST_F(GridSquareReport, LocatorIsAnnouncedInMorseWhenAsked) {
-  std::vector<std::string> sent;
-  st.hooks.SendCw = [&](Station&, const std::string& text) { sent.push_back(text); };
   ParseGridSquare(st, "X>Y:[fn20ab]", 4, "W3XA");
-  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(ts.fake.speaker.MorseSent().empty());
   st.settings.CwAnnounce = -1;
   ParseGridSquare(st, "X>Y:[fn20ab]", 4, "W3XA");
-  EXPECT_EQ(sent, std::vector<std::string>{"FN20"});
+  EXPECT_EQ(ts.fake.speaker.MorseSent(), std::vector<std::string>{"FN20"});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "receive_fixture.h"
 #include "rx/rx_state.h"
 #include "rx/view_buffer.h"
+#include "support/scripted_answers.h"
 
 namespace tavro::test {
 namespace {
@@ -127,11 +128,11 @@ TEST_F(ReceiveTest, RecentPacketsKeepLastThirteenAndViewListsOldestFirst) {
   EXPECT_EQ(std::count(held.begin(), held.end(), "K1ABC>APRS:>line 2"), 1);
   EXPECT_EQ(std::count(held.begin(), held.end(), "K1ABC>APRS:>line 14"), 1);
 
-  st.hooks.AskWithDefault = [](Station&, const std::string& prompt, const std::string&) {
-    EXPECT_EQ(prompt, "View PATHS or DATA");
-    return std::string("P");
-  };
+  test::ScriptedAnswers script;
+  script.answers = {"P"};
+  script.Install(st);
   ShowRecentPackets(st, st.rx.RecentIndex);
+  EXPECT_EQ(script.asked, std::vector<std::string>{"View PATHS or DATA"});
   const Screen& screen = *st.platform.screen;
   const int last = st.core.TextRows - 1;
   EXPECT_EQ(st.core.DisplayMode, "VIEW");

@@ -117,19 +117,21 @@ TEST_F(BeaconStore, SpaceModeListsTheWholeLine) {
 }
 
 TEST_F(BeaconStore, AnnouncementsAndTelemetryPage) {
-  std::vector<std::string> sent;
-  int telemetry = 0;
-  st.hooks.SendCw = [&](Station&, const std::string& text) {
-    if (Left(text, 3) == "de ") sent.push_back(text);  // not the new-station cue
+  auto sent = [&] {
+    std::vector<std::string> out;
+    for (const std::string& text : ts.fake.speaker.MorseSent())
+      if (Left(text, 3) == "DE ") out.push_back(text);  // not the new-station cue
+    return out;
   };
+  int telemetry = 0;
   st.hooks.RefreshTelemetryPage = [&](Station&) { ++telemetry; };
   st.settings.CwAnnounce = -1;
   Beacon("N0CALL>APRS:T#005,199,000,255,073,123,01101001");
   EXPECT_EQ(telemetry, 1);
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], "de N0CALL   99,000,255,073,123,01101001");
+  ASSERT_EQ(sent().size(), 1u);
+  EXPECT_EQ(sent()[0], "DE N0CALL 99,000,255,073,123,01101001");
   Beacon("N0CALL>APRS:T#005,199,000,255,073,123,01101001");
-  EXPECT_EQ(sent.size(), 1u) << "an unchanged text is not announced again";
+  EXPECT_EQ(sent().size(), 1u) << "an unchanged text is not announced again";
 }
 
 }  // namespace

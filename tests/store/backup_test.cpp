@@ -27,14 +27,12 @@ struct BackupStation : TestStation {
   BackupStation(const std::string& own = "N0CALL-9") {
     for (const char* dir : {"BAKS", "HSTS", "LOGS", "SYSTEM"}) fake.files.MakeDir(dir);
     WireStore(st);
-    st.hooks.ShowNotice = [this](Station&, const std::string& text, int) { notices.push_back(text); };
     st.table.StationLine[0] = Fit(own + " @231200z3859.00N/07629.00W-Home", 80);
     st.table.StatusLines[0] = Fit(own + " 231200 >On the air", 80);
     st.core.LocalStamp = "231415";
     answers.Install(st);
   }
   std::string File(const std::string& name) { return fake.files.Read(name); }
-  std::vector<std::string> notices;
   ScriptedAnswers answers;
 };
 
@@ -97,7 +95,7 @@ TEST(Backup, RoundTripRestoresEverySectionOfTheOwnStation) {
   EXPECT_EQ(RTrim(b.st.table.TrafficLines[1]), "traffic 8");
   EXPECT_EQ(RTrim(b.st.table.TrafficLines[40]), "traffic 7");
   for (int i = 0; i <= 9; ++i) EXPECT_EQ(b.st.rx.ResourceLines[At(i)], a.st.rx.ResourceLines[At(i)]);
-  EXPECT_TRUE(b.notices.empty());
+  EXPECT_EQ(b.Notice(), "");
   EXPECT_EQ(b.st.map.FadeMinutes, 80);
 }
 
@@ -142,7 +140,7 @@ TEST(Backup, HandMadeFilesClearTablesAndStopAtTheEndTag) {
   EXPECT_EQ(Left(s.st.table.StationLine[2], 5), "W2BBB");
   EXPECT_EQ(s.st.table.StatusCount, 0);
   EXPECT_EQ(s.st.map.FadeMinutes, 0);  // not the main backup: fading off
-  EXPECT_TRUE(s.notices.empty());
+  EXPECT_EQ(s.Notice(), "");
   EXPECT_TRUE(s.fake.files.Exists("BAKS\\HAND.BK"));
 }
 
@@ -166,7 +164,7 @@ TEST(Backup, SavedFileNameSavesOnAnEmbeddedSaveTag) {
   EXPECT_NE(s.File("BAKS\\COPY.BK").find("p,W2AAA\n"), std::string::npos);
   EXPECT_EQ(s.File("BAKS\\COPY.BK").find("W2BBB"), std::string::npos);
   EXPECT_FALSE(s.fake.files.Exists("ESCAPE.BK"));
-  ASSERT_EQ(s.notices.size(), 1u);  // the name that leaves BAKS is damage
+  EXPECT_NE(s.Notice().find("damaged"), std::string::npos);  // the name that leaves BAKS is damage
 }
 
 TEST(FilePath, BareNamesGainFolderAndExtension) {
@@ -279,8 +277,7 @@ TEST_P(DamagedBackup, GoodRowsComeBackAndTheFileIsKeptAside) {
   s.st.core.FileName = "BACKUP.BK";
   ReadBackup(s.st);
   EXPECT_EQ(s.st.table.StationCount, c.stations) << c.what;
-  ASSERT_EQ(s.notices.size(), 1u) << c.what;
-  EXPECT_NE(s.notices[0].find("damaged"), std::string::npos);
+  EXPECT_NE(s.Notice().find("damaged"), std::string::npos) << c.what;
   EXPECT_FALSE(s.fake.files.Exists("BAKS\\BACKUP.BK")) << c.what;
   EXPECT_EQ(s.File("BAKS\\BACKUP.BAD"), c.text) << c.what;
   for (int i = 1; i <= s.st.table.StationCount; ++i) EXPECT_EQ(s.st.table.StationLine[At(i)].size(), 80u);
@@ -426,7 +423,7 @@ TEST(Backup, RowsWithAnyBytesOfTheirPacketsComeBackWhole) {
   b.fake.files.Write("BAKS\\BACKUP.BK", BackupText(a.st));
   b.st.core.FileName = "BACKUP.BK";
   ReadBackup(b.st);
-  EXPECT_TRUE(b.notices.empty());
+  EXPECT_EQ(b.Notice(), "");
   ASSERT_EQ(b.st.table.StationCount, 2);
   EXPECT_EQ(b.st.table.StationLine[1], odd);
   EXPECT_EQ(Mid(b.st.table.StationLine[2], 38, 10), "line      ");

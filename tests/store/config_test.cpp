@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/screen_text.h"
 #include "core/text.h"
 #include "map/map_state.h"
 #include "rx/rx_state.h"
@@ -199,17 +200,16 @@ TEST(ConfigFile, ShortFileNamesTheLinesItDidNotReach) {
 // kept their defaults.
 TEST(ConfigFile, LoadingADamagedFileEndsAndReportsItsLines) {
   TestStation t;
-  std::string notices;
-  t.st.hooks.ShowNotice = [&](Station&, const std::string& text, int) { notices += text + "|"; };
   LoadDefaults(t.st);
-  notices.clear();
+  t.fake.screen.Locate(1, 1);
+  t.fake.screen.Print(Space(80));
   TestStation a;
   std::string text = WithLine(WithLine(ConfigText(a.st), 19, "1e300,0,-1"), 7, "38.98,-1e308,16");
   t.fake.files.Write("CFIG860.APZ", text);
   LoadConfig(t.st);
   EXPECT_EQ(t.st.core.LastError, 0);
   EXPECT_EQ(t.st.store.KeptDefaultsNotice, "CFIG860.APZ: lines 7, 19 kept their defaults");
-  EXPECT_EQ(notices, " CFIG860.APZ: lines 7, 19 kept their defaults|");
+  EXPECT_EQ(t.Notice(), " CFIG860.APZ: lines 7, 19 kept their defaults");
   EXPECT_EQ(Mid(t.st.core.UtcStamp, 7, 1), "z");
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/cw.h"
 #include "core/text.h"
 
 namespace tavro::test {
@@ -159,6 +160,56 @@ void MemoryFiles::MakeDir(std::string_view path) {
 void RecordingSpeaker::PlayCue(const std::vector<ToneStep>& cue) {
   for (const ToneStep& step : cue) tones.emplace_back(step.hz, step.ticks);
   ++cues;
+  cue_list.push_back(cue);
+}
+
+namespace {
+
+constexpr double kMorseHz = 800;
+constexpr double kSilentHz = 20000;
+
+// A cue of the Morse sender: its keyed tone and silences only.
+bool IsMorse(const std::vector<ToneStep>& cue) {
+  for (const ToneStep& s : cue)
+    if (s.hz != kMorseHz && s.hz != kSilentHz) return false;
+  return !cue.empty();
+}
+
+// Dots last one unit, dashes three; a unit of silence follows each element,
+// three more end a character and twelve more a word.
+std::string CopyMorse(const std::vector<ToneStep>& cue) {
+  double unit = 0;
+  for (const ToneStep& s : cue)
+    if (s.hz == kSilentHz && (unit == 0 || s.ticks < unit)) unit = s.ticks;
+  std::string text, code;
+  double silence = 0;
+  auto end_char = [&] {
+    if (code.empty()) return;
+    for (char c = ' '; c <= 'Z'; ++c)
+      if (!MorseCode(c).empty() && MorseCode(c) == code) text += c;
+    code.clear();
+  };
+  for (const ToneStep& s : cue) {
+    if (s.hz == kSilentHz) {
+      silence += s.ticks;
+      continue;
+    }
+    if (silence > 2 * unit) end_char();
+    if (silence > 8 * unit) text += ' ';
+    silence = 0;
+    code += s.ticks < 2 * unit ? '.' : '-';
+  }
+  end_char();
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> RecordingSpeaker::MorseSent() const {
+  std::vector<std::string> out;
+  for (const auto& cue : cue_list)
+    if (IsMorse(cue)) out.push_back(CopyMorse(cue));
+  return out;
 }
 
 void FakeHost::Idle(double limit_s) {
@@ -188,5 +239,7 @@ FakePlatform::FakePlatform() {
 }
 
 TestStation::TestStation() { st.table.Create(); }
+
+std::string TestStation::Notice() const { return RTrim(fake.screen.TextAt(1, 12, Screen::kColumns - 11)); }
 
 }  // namespace tavro::test

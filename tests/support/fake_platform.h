@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -111,6 +112,10 @@ class RecordingSpeaker : public Speaker {
   void PlayCue(const std::vector<ToneStep>& cue) override;
   std::vector<std::pair<double, double>> tones;  // hz, ticks
   int cues = 0;
+  std::vector<std::vector<ToneStep>> cue_list;
+  // The text of each Morse cue queued, in order, as a listener would copy
+  // it; other cues (alert tones) are left out.
+  std::vector<std::string> MorseSent() const;
 };
 
 class RecordingPrinter : public Printer {
@@ -134,10 +139,14 @@ class FakeHost : public Host {
   explicit FakeHost(FakeClock& clock) : clock_(clock) {}
   void Watch(const std::array<SerialChannel*, 5>* com) { com_ = com; }
   void Idle(double limit_s) override;
-  void Wait(double seconds) override { clock_.Advance(seconds); }
+  void Wait(double seconds) override {
+    if (on_wait) on_wait();
+    clock_.Advance(seconds);
+  }
   bool QuitRequested() const override { return quit; }
   bool quit = false;
   int idle_calls = 0;
+  std::function<void()> on_wait;  // looks at the screen while the program waits
 
  private:
   FakeClock& clock_;
@@ -165,6 +174,8 @@ struct TestStation {
   TestStation();
   FakePlatform fake;
   WholeStation st{fake.platform};
+  // What the notice field of the top row shows now.
+  std::string Notice() const;
 };
 
 }  // namespace tavro::test

@@ -1,21 +1,41 @@
-// Answers for the operator's prompts, given in order by a test; the
-// prompts asked are recorded.
+// Answers for the operator's line prompts, given in order by a test, typed
+// on the station's keyboard as each prompt opens; the prompts asked are
+// recorded. Other keys come from the keyboard it replaces.
 #pragma once
 
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "core/station.h"
+#include "platform/input.h"
+
+namespace tavro {
+struct Station;
+}
 
 namespace tavro::test {
 
-struct ScriptedAnswers {
+class ScriptedAnswers : public Keyboard {
+ public:
   std::deque<std::string> answers;
   std::vector<std::string> asked;
-  // Installs the answerer as the station's AskWithDefault; an exhausted
-  // script answers with the default.
+  // One-key menus are answered from the script too (an answer's first key,
+  // Enter for an empty one); otherwise they read the keyboard replaced.
+  bool menus = false;
+  // Becomes the station's keyboard; an exhausted script answers with the
+  // default (Enter).
   void Install(Station& st);
+
+  std::string Poll() override;
+  bool Pending() const override;
+  double SecondsUntilKey() const override;
+
+ private:
+  bool PromptWaiting() const;
+  Station* st_ = nullptr;
+  Keyboard* keys_ = nullptr;
+  std::deque<std::string> typing_;
+  bool answering_ = false;
 };
 
 }  // namespace tavro::test

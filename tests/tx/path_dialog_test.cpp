@@ -74,14 +74,17 @@ TEST(EnterPath, BothPathCommandsShowTheDigipeaterHelpFirst) {
     UnprotoTnc tnc;
     tnc.Open({});
     m.st.platform.com[1] = &tnc;
-    std::string order;
+    size_t help_at = 0;
     m.st.ui.Actions["DigiHelp"] = [&](Station& s) {
-      order += "help ";
+      help_at = m.kb.seen.size() + 1;
       EXPECT_EQ(s.core.DisplayMode, "VIA");
     };
-    m.st.hooks.ShowStatusRow = [&](Station&) { order += "dialog "; };
     m.Type(keys, {"wide2-2"});
-    EXPECT_EQ(order, "help dialog dialog ");
+    ASSERT_GT(help_at, 0u);
+    size_t prompt_at = 0;
+    for (size_t i = 0; i < m.kb.seen.size() && !prompt_at; ++i)
+      if (m.kb.seen[i].find("Enter a new path") != std::string::npos) prompt_at = i + 1;
+    EXPECT_GE(prompt_at, help_at) << "the help comes before the path prompt";
     EXPECT_EQ(m.st.tx.PathSetting, " VIA WIDE2-2");
     EXPECT_EQ(m.st.core.DisplayMode, "VIA");
   }

@@ -123,14 +123,13 @@ TEST(QueryReply, WxAndCqQueries) {
   SetChar(q.st.table.StationLine[0], 37, '_');
   EXPECT_TRUE(AnswerWxQuery(q.st));
   EXPECT_LT(q.st.tx.PositionDueTime, 40030);
-  std::string cw;
-  q.st.hooks.SendCw = [&](Station&, const std::string& text) { cw += text + "|"; };
+  q.st.settings.BeepsOff = 0;
   EXPECT_TRUE(AnswerCqPing(q.st));
   q.st.core.Now = 40009;
   EXPECT_FALSE(AnswerCqPing(q.st));
   q.st.core.Now = 40011;
   EXPECT_TRUE(AnswerCqPing(q.st));
-  EXPECT_EQ(cw, "CQ|CQ|");
+  EXPECT_EQ(q.fake.speaker.MorseSent(), (std::vector<std::string>{"CQ", "CQ"}));
 }
 
 // A hundred "?APRS?" in a minute, heard through the receive path while the
@@ -201,9 +200,10 @@ TEST(ResourceLine, AskedFieldsLandInTheirColumnsAndGoOutAsDxDe) {
   EXPECT_EQ(line.size(), 71u);
   EXPECT_EQ(Left(line, 10), "N0CALL-7 >");
   EXPECT_EQ(Mid(line, 11, 6), "146.52");
-  EXPECT_EQ(Mid(line, 21, 8), "Club net");
-  EXPECT_EQ(Mid(line, 34, 7), "Simplex");
-  EXPECT_EQ(Mid(line, 44, 8), "Thursday");
+  // Answers are upper-cased, as every line prompt gives them.
+  EXPECT_EQ(Mid(line, 21, 8), "CLUB NET");
+  EXPECT_EQ(Mid(line, 34, 7), "SIMPLEX");
+  EXPECT_EQ(Mid(line, 44, 8), "THURSDAY");
   EXPECT_EQ(Mid(line, 65, 4), "2000");
   const std::string sent = q.Written();
   EXPECT_NE(sent.find("UN RESORC"), std::string::npos);

@@ -175,14 +175,12 @@ TEST(Schedule, XmtPositionLeavesTheScheduleXmtStatusAdvancesIt) {
 
 TEST(Schedule, XmtRateLimit) {
   TxStation t;
-  std::string notice;
-  t.st.hooks.ShowNotice = [&](Station&, const std::string& text, int) { notice = text; };
   t.st.core.Now = 1000;
   EXPECT_TRUE(StartXmtCommand(t.st, "S"));
   EXPECT_EQ(t.st.tx.TransmitNow, "X");
   t.st.core.Now = 1005;
   EXPECT_FALSE(StartXmtCommand(t.st, "P"));
-  EXPECT_EQ(notice, " Transmitting too rapidly.  (Wait 3 secs)...");
+  EXPECT_EQ(t.Notice(), " Transmitting too rapidly.  (Wait 3 secs)...");
   t.st.core.Now = 1008.9;
   EXPECT_FALSE(StartXmtCommand(t.st, "P"));
   t.st.core.Now = 1009;

@@ -44,15 +44,11 @@ TEST(PortSetup, ConflictRestartsTheDialog) {
   TestStation t;
   test::ScriptedAnswers answers;
   answers.Install(t.st);
-  std::string notice;
-  t.st.hooks.ShowNotice = [&](Station&, const std::string& text, int) {
-    if (!text.empty()) notice = text;
-  };
   // Dual ports: TNC on COM1 with a GPS on COM3 (conflict), then COM4.
   answers.answers = {"D", "1", "9600", "", "", "", "3", "G", "4800", "", "",
                      "D", "1", "9600", "", "", "", "4", "G", "4800", "", ""};
   PortSetupDialog(t.st);
-  EXPECT_EQ(notice, "*** PORT CONFLICT ***");
+  EXPECT_EQ(t.Notice(), "*** PORT CONFLICT ***");
   EXPECT_EQ(t.st.settings.TncPortName, "COM1:");
   EXPECT_EQ(t.st.settings.DevicePortName, "COM4:");
   EXPECT_EQ(t.st.settings.GpsOnDevicePort, -1);
@@ -223,10 +219,6 @@ TEST(LinkState, FieldFollowsTheLinkAndChangesAreToldOnce) {
   t.st.core.TextRows = 43;
   t.st.core.DisplayMode = " MP";
   t.st.settings.TncPresent = -1;
-  t.st.hooks.ShowStatusRow = [](Station& s) {  // the ui's redraw of the status lines
-    s.platform.screen->Locate(41, 1);
-    s.platform.screen->Print(LinkFieldText(s) + "|rest");
-  };
   t.fake.com[1].Open({});
   t.fake.com[1].describe = "kiss-tcp://127.0.0.1:8001";
   auto status_row = [&] { return RTrim(t.fake.screen.TextRow(43)); };

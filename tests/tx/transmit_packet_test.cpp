@@ -96,17 +96,16 @@ TEST(PathWarning, AbusivePathsByBand) {
 
 TEST(TransmitPacket, AWarnedPathStillSendsAndSoundsAQuestionMark) {
   TxStation t;
-  std::string cw;
-  t.st.hooks.SendCw = [&](Station&, const std::string& text) { cw += text; };
+  t.st.settings.BeepsOff = 0;
   t.st.tx.PathSetting = " VIA WIDE,WIDE,WIDE";
   TransmitPacket(t.st, kOwnReport, "=P");
   EXPECT_EQ(t.Written(), "=P\r");
-  EXPECT_EQ(cw, "?");
+  EXPECT_EQ(t.fake.speaker.MorseSent(), std::vector<std::string>{"?"});
   EXPECT_NE(t.fake.screen.TextAt(8, 17, 10), "");
   // Replies are not checked.
-  cw.clear();
+  t.fake.speaker.cue_list.clear();
   TransmitPacket(t.st, kAutoReply, "=P");
-  EXPECT_EQ(cw, "");
+  EXPECT_TRUE(t.fake.speaker.MorseSent().empty());
 }
 
 TEST(PathHops, CountsDigipeatersAndHopNumbers) {
@@ -122,14 +121,14 @@ TEST(ChangePath, WaitsFiveSecondsAfterTheLastPacketThenReprograms) {
   TxStation t;
   t.SetNow(50000);
   std::string box;
-  t.st.hooks.ShowStatusBox = [&](Station&, const std::string& text, int) {
-    if (!text.empty()) box = text;
+  t.fake.host.on_wait = [&] {
+    if (!Trim(t.fake.screen.TextAt(1, 61, 20)).empty()) box = t.fake.screen.TextAt(1, 61, 20);
   };
   t.st.tx.LastTncSendTime = 49998;
   t.st.tx.PathSetting = " VIA RELAY";
   t.st.tx.TncPathSet = " VIA WIDE,WIDE";
   ChangePath(t.st);
-  EXPECT_EQ(box, "Pause, changing DIGI ");
+  EXPECT_EQ(box, "Pause, changing DIGI");
   EXPECT_GT(t.fake.clock.Now(), 50003);
   EXPECT_LT(t.fake.clock.Now(), 50004);
   EXPECT_EQ(t.Written(), "\x03UN APZtst VIA RELAY\rconv\r");

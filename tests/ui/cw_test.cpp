@@ -1,4 +1,4 @@
-#include "ui/cw.h"
+#include "core/cw.h"
 
 #include "ui_fixture.h"
 

@@ -1,10 +1,11 @@
-#include "ui/prompts.h"
+#include "console/prompts.h"
 
 #include <climits>
 #include <utility>
 
 #include "ui/ui_state.h"
 #include "ui_fixture.h"
+#include "console/console_state.h"
 
 namespace tavro::test {
 namespace {
@@ -59,18 +60,18 @@ TEST_F(UiTest, LinePromptDefaultsAndN) {
   };
   for (const LineCase& c : cases) {
     keys.Type(c.typed);
-    EXPECT_EQ(AskWithDefault(st, "LPT1", "Print to <filename> or", c.allow_n), c.answer) << c.typed;
+    EXPECT_EQ(AskWithDefault(st, "Print to <filename> or", "LPT1", c.allow_n), c.answer) << c.typed;
   }
 }
 
 TEST_F(UiTest, LinePromptShowsDefaultAndKeepsTheTypedText) {
   keys.Type("Hello");
-  AskWithDefault(st, "D", "Prompt", true);
-  EXPECT_EQ(st.ui.PromptText, "Hello");
+  AskWithDefault(st, "Prompt", "D", true);
+  EXPECT_EQ(st.console.PromptText, "Hello");
   keys.Type("q");
   // The row shows the prompt while it waits; check it from inside by a
   // key that is not there yet: time out with what was typed.
-  EXPECT_EQ(AskWithDefault(st, "D", "Prompt", true), "Q");
+  EXPECT_EQ(AskWithDefault(st, "Prompt", "D", true), "Q");
 }
 
 TEST_F(UiTest, NumberPromptChangesOnlyWhenTyped) {

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "platform/screen.h"
-#include "ui/prompts.h"
+#include "console/prompts.h"
 #include "ui/text_dump.h"
 #include "ui/ui_options.h"
 #include "ui_fixture.h"

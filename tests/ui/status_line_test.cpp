@@ -1,4 +1,6 @@
-#include "ui/status_line.h"
+#include "console/screen_rows.h"
+#include "map/map_frame.h"
+#include "tx/status_lines.h"
 
 #include "map/map_state.h"
 #include "rx/rx_state.h"

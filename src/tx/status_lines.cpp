@@ -1,19 +1,18 @@
-#include "ui/status_line.h"
+#include "tx/status_lines.h"
 
-#include <algorithm>
-#include <cmath>
-
+#include "console/screen_rows.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/map_state.h"
 #include "rx/rx_state.h"
 #include "tx/link_state.h"
 #include "tx/tx_state.h"
-#include "ui/screen_rows.h"
+#include "core/screen_text.h"
 
 namespace tavro {
 
 namespace {
+
 
 // The first field shows the TNC link's state while it is a network link.
 std::string DfField(Station& st) {
@@ -111,41 +110,6 @@ std::string PathField(const Station& st) {
   return "|" + Fit(Mid(st.tx.PathSetting, 2), 28);
 }
 
-void ShowField(Station& st, int row, int col, int width, const std::string& text, int colour) {
-  if (!MapShown(st)) return;
-  WriteAt(st, row, col, Fit(text, width), colour);
-}
-
-// "###,###": right-aligned in seven places with thousands commas.
-std::string Thousands(long v) {
-  std::string digits = std::to_string(v < 0 ? -v : v);
-  std::string out;
-  int n = static_cast<int>(digits.size());
-  for (int i = 0; i < n; ++i) {
-    out += digits[static_cast<size_t>(i)];
-    if ((n - 1 - i) % 3 == 0 && i != n - 1) out += ',';
-  }
-  if (v < 0) out = "-" + out;
-  return Right(Space(7) + out, 7);
-}
-
-void ShowAltitudeScale(Station& st) {
-  Screen& s = *st.platform.screen;
-  double vfac = st.core.VerticalScale;
-  double f = vfac * 14 / std::max(1, st.core.RowHeight);
-  WriteAt(st, 21, 74, "   000", 15);
-  s.FillBox(584, 14, 639, 340, 8);
-  WriteAt(st, 3, 74, "ALT(ft)", 15);
-  WriteAt(st, static_cast<int>(23 * f), 75, "[ =UP", 15);
-  WriteAt(st, static_cast<int>(24 * f), 75, "] =DN", 15);
-  for (int k = 0; k <= 4; ++k) {
-    int y = static_cast<int>((294 - 56 * k) * vfac);
-    s.Line(0, y, Screen::kWidth - 1, y, 7);
-    long alt = static_cast<long>(k * st.map.BorderRange * 250);
-    WriteAt(st, static_cast<int>((21 - 4 * k) * f), 74, Thousands(alt), 15);
-  }
-}
-
 }  // namespace
 
 std::string ConfigLineText(Station& st) {
@@ -181,66 +145,6 @@ void ShowStatusLines(Station& st) {
   const std::string link = LinkFieldFree(st) ? LinkFieldText(st) : "";
   if (!link.empty()) WriteAt(st, row, 1, link, LinkFieldColour(st));
   ShowControlLine(st);
-}
-
-void ShowNotice(Station& st, const std::string& text, int colour) {
-  if (st.core.Dozing) return;
-  ShowNoticeField(st, text, colour);
-}
-
-void ClearNotice(Station& st) { ShowNotice(st, "", 14); }
-
-void ShowLineNotice(Station& st, const std::string& text, int colour) {
-  ShowFramedRow(st, st.core.TextRows - 1, text, colour);
-}
-
-void ShowStatusRow(Station& st, const std::string& text, int colour) {
-  ShowFramedRow(st, st.core.TextRows, text, colour);
-}
-
-void ShowStatusBox(Station& st, const std::string& text, int colour) {
-  ShowField(st, 1, 61, 20, text, colour);
-}
-
-// A notice longer than the field runs on to the edge of the row.
-void ShowNoticeField(Station& st, const std::string& text, int colour) {
-  if (!MapShown(st)) return;
-  WriteAt(st, 1, 12, text.size() < 43 ? Fit(text, 43) : text, colour);
-  int y = RowBottom(st, 1);
-  st.platform.screen->Line(11 * 8, y, 54 * 8 - 1, y, colour);
-}
-
-void ShowModeField(Station& st, const std::string& text, int colour) {
-  ShowField(st, 2, 54, 27, text, colour);
-}
-
-void ShowSmallField(Station& st, const std::string& text, int colour) {
-  ShowField(st, 4, 2, 12, text, colour);
-}
-
-std::string RangeText(const Station& st) {
-  double r = st.map.MapRange;
-  if (st.map.Metric) {
-    double km = r > 4 ? std::floor(r * 1.875048) : r * 2;
-    return "KiloM" + Right("  " + Str(km), 4);
-  }
-  return "Range" + Right("  " + Str(r), 4);
-}
-
-std::string ZoneTimeText(const Station& st) {
-  // The hour of the cursor's zone, worked in whole hours of a day so that
-  // no setting however damaged can make the count run long.
-  double h = st.core.LocalHour - std::trunc(st.settings.TimeZone) - std::floor((st.map.CursorLon + 7.5) / 15);
-  h = std::isfinite(h) ? std::fmod(h, 24.0) : 0;
-  if (h < 0) h += 24;
-  return "TZ = " + Digits(static_cast<long>(h) * 100L, 4);
-}
-
-void ShowMapFrame(Station& st) {
-  WriteAt(st, 1, 2, RangeText(st), 15);
-  st.platform.screen->Box(0, 0, 82, RowBottom(st, 1), 12);
-  WriteAt(st, 4, 2, Fit(ZoneTimeText(st), 12), 14);
-  if (st.map.PerspectiveView) ShowAltitudeScale(st);
 }
 
 }  // namespace tavro

@@ -1,11 +1,13 @@
-#include "ui/prompts.h"
+#include "console/prompts.h"
 
 #include <algorithm>
 
 #include "core/station.h"
 #include "core/text.h"
-#include "ui/screen_rows.h"
+#include "console/screen_rows.h"
 #include "ui/ui_state.h"
+#include "console/console_state.h"
+#include "core/screen_text.h"
 
 namespace tavro {
 
@@ -14,6 +16,7 @@ namespace {
 constexpr char kEnter = 13;
 constexpr char kEscape = 27;
 constexpr char kBackspace = 8;
+constexpr size_t kLongestLine = 255;
 
 // A weather station keeps talking while a prompt waits; its bytes are
 // dropped so the port does not overflow.
@@ -38,15 +41,17 @@ double SleepLimit(const Station& st, double left) {
 std::string ReadLine(Station& st, int row, int col) {
   std::string line;
   for (;;) {
-    std::string k = WaitForKey(st, st.ui.MenuTimeoutSeconds);
+    std::string k = WaitForKey(st, st.console.MenuTimeoutSeconds);
     if (k.empty() || k[0] == kEnter) return line;
     if (k[0] == kEscape) return "";
     if (k.size() > 1) continue;
     if (k[0] == kBackspace) {
       if (!line.empty()) line.pop_back();
-    } else if (static_cast<unsigned char>(k[0]) >= 32 && col + static_cast<int>(line.size()) < 80) {
+    } else if (static_cast<unsigned char>(k[0]) >= 32 && line.size() < kLongestLine) {
       line += k;
     }
+    // The echo is cut at the right edge; what is typed past it still counts
+    // (a long prompt leaves no room on the row).
     WriteAt(st, row, col, line + "_ ", 15);
   }
 }
@@ -55,6 +60,7 @@ std::string ReadLine(Station& st, int row, int col) {
 
 std::string WaitForKey(Station& st, double timeout_s) {
   Platform& p = st.platform;
+  if (!p.keyboard) return "";
   double start = p.clock->Monotonic();
   for (;;) {
     std::string k = p.keyboard->Poll();
@@ -73,21 +79,25 @@ std::string AskMenu(Station& st, const std::string& menu) {
   int row = st.core.TextRows;
   std::string text = menu == "H" ? "Hit any key to continue..." : menu;
   ShowFramedRow(st, row, " " + text + " ? _", 14);
-  std::string k = WaitForKey(st, st.ui.MenuTimeoutSeconds);
+  st.console.OpenMenu = text;
+  std::string k = WaitForKey(st, st.console.MenuTimeoutSeconds);
+  st.console.OpenMenu.clear();
   std::string answer = (k.empty() || k == std::string(1, kEnter)) ? "" : UCase(k);
   st.core.LastKey = answer;
   ClearRow(st, row);
   return answer;
 }
 
-std::string AskWithDefault(Station& st, const std::string& fallback, const std::string& prompt,
+std::string AskWithDefault(Station& st, const std::string& prompt, const std::string& fallback,
                            bool allow_n) {
   int row = st.core.TextRows - 2;
   std::string text = " " + prompt + " [" + fallback + "]" + (allow_n ? " or N? " : " ");
   ShowFramedRow(st, row, text, 14);
+  st.console.OpenPrompt = prompt;
   std::string typed = ReadLine(st, row, static_cast<int>(text.size()) + 1);
+  st.console.OpenPrompt.clear();
   ClearRow(st, row);
-  st.ui.PromptText = typed;
+  st.console.PromptText = typed;
   std::string answer = UCase(typed);
   if (answer.empty()) return fallback;
   if (allow_n && answer == "N") return "";
@@ -95,8 +105,8 @@ std::string AskWithDefault(Station& st, const std::string& fallback, const std::
 }
 
 void AskNumber(Station& st, double& value, const std::string& prompt) {
-  AskWithDefault(st, Str(value), prompt);
-  if (!Trim(st.ui.PromptText).empty()) value = Val(st.ui.PromptText);
+  AskWithDefault(st, prompt, Str(value));
+  if (!Trim(st.console.PromptText).empty()) value = Val(st.console.PromptText);
 }
 
 void AskNumber(Station& st, int& value, const std::string& prompt) {

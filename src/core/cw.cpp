@@ -1,10 +1,10 @@
-#include "ui/cw.h"
+#include "core/cw.h"
 
 #include <cctype>
 
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "ui/status_line.h"
 
 namespace tavro {
 
@@ -80,7 +80,7 @@ std::string MorseCode(char c) {
 }
 
 void SendCw(Station& st, const std::string& text) {
-  if (st.core.Dozing || st.settings.BeepsOff == -1) return;
+  if (st.core.Dozing || st.settings.BeepsOff == -1 || !st.platform.speaker) return;
   if (text.size() > 3) ShowNotice(st, "Paused - Sending CW", 14);
   if (st.settings.CwSpeed < 5) st.settings.CwSpeed = 5;
   double d = 15 / st.settings.CwSpeed;
@@ -97,7 +97,7 @@ void SendCw(Station& st, const std::string& text) {
 }
 
 void Beep(Station& st, int kind) {
-  if (st.core.Dozing) return;
+  if (st.core.Dozing || !st.platform.speaker) return;
   Speaker& sp = *st.platform.speaker;
   if (st.settings.BeepsOff) {
     if (kind == 1) sp.Tone(700, 0.3);

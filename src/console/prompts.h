@@ -18,7 +18,7 @@ std::string AskMenu(Station& st, const std::string& menu);
 
 // " " + prompt + " [" + default + "]" on the row above the control line; an
 // empty line gives the default, "N" (when allowed) gives "".
-std::string AskWithDefault(Station& st, const std::string& fallback, const std::string& prompt,
+std::string AskWithDefault(Station& st, const std::string& prompt, const std::string& fallback,
                            bool allow_n = false);
 
 // Changes value only when something is typed.

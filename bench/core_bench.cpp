@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "core/commit.h"
-#include "core/main_loop.h"
+#include "ui/commit.h"
+#include "station/main_loop.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "support/fake_platform.h"

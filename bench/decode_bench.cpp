@@ -10,8 +10,8 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "rx/packet_input.h"
-#include "rx/wire.h"
 #include "support/fake_platform.h"
+#include "station/receive_line.h"
 
 namespace {
 
@@ -37,10 +37,7 @@ struct BenchStation {
     st.core.LocalStamp = "211015";
     st.core.Now = 36900;
     st.table.StationLine[0] = tavro::Fit("N0CALL    @211015z0000.00N/00000.00W/PHG5230", 80);
-    tavro::WireRx(st);
-    st.hooks.ConnectNotice = nullptr;
-    // The history writer empties the buffer (here without the disk).
-    st.hooks.WriteHistory = [](Station& s) { s.core.HistoryCount = 0; };
+    ts.fake.com[1].connect_notices = false;  // a "*** CON" line would start the terminal
   }
   void Receive(const std::string& line) {
     st.core.Now += 1;

@@ -12,7 +12,6 @@
 #include "map/map_draw.h"
 #include "map/map_file.h"
 #include "map/map_state.h"
-#include "map/wire.h"
 #include "station/whole_station.h"
 
 namespace tavro {
@@ -117,7 +116,6 @@ void BM_FullMapRedraw(benchmark::State& state) {
   st.core.RowHeight = 8;
   st.core.UtcStamp = "231200z";  // the reports are five minutes old: drawn in colour
   st.core.LocalStamp = "231200";
-  WireMap(st);
   st.map.MapCatalog[1] = MapCatalogEntry{Fit("BENCH", 21), 38.98, 76.48, 64};
   st.map.MapCatalogCount = 1;
   st.map.MapCenterLat = 38.98;
@@ -130,7 +128,6 @@ void BM_FullMapRedraw(benchmark::State& state) {
   for (auto _ : state) DrawMapScreen(st);
   state.counters["map_points"] = points;
   state.counters["stations"] = st.table.StationCount + 1;
-  state.counters["plotter"] = st.map.callouts.PlotAllStations ? 1 : 0;
 }
 BENCHMARK(BM_FullMapRedraw)->Arg(300)->Arg(20000)->Unit(benchmark::kMillisecond);
 

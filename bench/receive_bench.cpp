@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "core/main_loop.h"
-#include "core/start_up.h"
+#include "station/main_loop.h"
+#include "station/start_up.h"
 #include "map/map_state.h"
 #include "platform/backend.h"
 #include "platform/posix/real_clock.h"

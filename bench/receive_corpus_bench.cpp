@@ -21,8 +21,8 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "rx/packet_input.h"
-#include "rx/wire.h"
 #include "support/fake_platform.h"
+#include "station/receive_line.h"
 
 extern char** environ;
 
@@ -164,9 +164,7 @@ void BM_DecodeCommitCorpusFullTable(benchmark::State& state) {
   st.core.UtcStamp = "010000z";
   st.core.LocalStamp = "010000";
   st.table.StationLine[0] = tavro::Fit("N0CALL    @010000z0000.00N/00000.00W/PHG5230", 80);
-  tavro::WireRx(st);
-  st.hooks.ConnectNotice = nullptr;
-  st.hooks.WriteHistory = [](Station& s) { s.core.HistoryCount = 0; };
+  ts.fake.com[1].connect_notices = false;  // a "*** CON" line would start the terminal
   for (const std::string& line : lines) tavro::ReceiveTncLine(st, line);
   for (int i = 0; st.table.StationCount < st.table.StationCapacity - 1; ++i)
     tavro::AddStation(st, tavro::CallKey("ZZ" + std::to_string(i)));

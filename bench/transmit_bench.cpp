@@ -8,6 +8,7 @@
 #include "tx/own_reports.h"
 #include "tx/schedule.h"
 #include "tx/tx_state.h"
+#include "msg/transmit_due.h"
 
 namespace tavro {
 namespace {

@@ -53,12 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static unsigned serial = 0;
   const std::string lines = Exchange(server, tavro::fuzz::Bytes(data, size), ++serial);
   FuzzStation f;
-  // Only a TNC-2 serial TNC announces connections.
-  f.st.hooks.ConnectNotice = [](tavro::Station&, const std::string&) { std::abort(); };
   tavro::test::FakeSerial port;
   port.Open({});
   port.Feed(lines);
   port.connect_notices = server.link->CarriesConnectNotices();
   tavro::fuzz::ReceiveFromPort(f.st, port, 4000);
+  // Only a TNC-2 serial TNC announces connections.
+  if (tavro::fuzz::TerminalStarted(f.st)) std::abort();
   return 0;
 }

@@ -8,12 +8,10 @@
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
-#include "msg/wire.h"
 #include "rx/rx_state.h"
 #include "store/backup_read.h"
 #include "store/backup_write.h"
 #include "store/store_state.h"
-#include "store/wire.h"
 #include "support/fake_platform.h"
 
 namespace {
@@ -32,8 +30,6 @@ void Prepare(tavro::test::TestStation& ts, uint8_t bits, bool full) {
   ts.fake.files.names.clear();
   ts.fake.files.MakeDir("BAKS");
   ts.fake.files.MakeDir("LAN");
-  tavro::WireStore(st);
-  tavro::WireMsg(st);  // the backup's message rows
   st.table.StationLine[0] = tavro::Fit(bits & 1 ? "N0CALL" : "W2AAA", 80);
   st.table.StatusLines[0] = st.table.StationLine[0];
   if (bits & 2) st.settings.LanPath = "LAN";

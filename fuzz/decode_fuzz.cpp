@@ -10,10 +10,9 @@
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
-#include "devices/wire.h"
 #include "rx/packet_input.h"
+#include "station/receive_line.h"
 #include "rx/rx_state.h"
-#include "rx/wire.h"
 #include "support/fake_platform.h"
 #include "tx/tx_state.h"
 
@@ -39,9 +38,7 @@ void Prepare(Station& st) {
   st.core.LocalStamp = "211015";
   st.core.Now = 36900;
   st.table.StationLine[0] = tavro::Fit("N0CALL    @211015z4000.00N/07600.00W/PHG5230", 80);
-  tavro::WireRx(st);
-  tavro::WireDevices(st);  // NMEA and DF lines in packets and on the TNC port
-  st.hooks.ConnectNotice = nullptr;  // the terminal would wait for keys
+  st.settings.TncPresent = 0;  // a "*** CON" line would start the terminal, which waits for keys
 }
 
 // A table filled once with stations near each other; every input starts

@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 
-#include "app/wiring.h"
 #include "core/error_trap.h"
 #include "core/station.h"
 #include "support/fake_platform.h"
@@ -17,12 +16,9 @@ namespace tavro::fuzz {
 
 struct FuzzStation {
   FuzzStation() {
-    WireStation(st);
     ts.fake.screen.SetTextRows(43);
     st.core.TextRows = 43;
     st.core.RowHeight = 8;
-    // The terminal would wait for keys that never come.
-    st.hooks.ConnectNotice = nullptr;
   }
   test::TestStation ts;
   Station& st = ts.st;

@@ -38,14 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes = tavro::fuzz::Bytes(data, size);
   CheckFrames(bytes);
   FuzzStation f;
-  // Only a TNC-2 serial TNC announces connections.
-  f.st.hooks.ConnectNotice = [](tavro::Station&, const std::string&) { std::abort(); };
   auto transport = std::make_unique<tavro::test::FakeSerial>();
   tavro::test::FakeSerial* wire = transport.get();
   tavro::KissLink link(f.ts.fake.clock, std::move(transport), "kiss:/dev/fuzz", false);
   link.Open({});
   wire->Feed(bytes);
   tavro::fuzz::ReceiveFromPort(f.st, link, 2000);
+  // Only a TNC-2 serial TNC announces connections.
+  if (tavro::fuzz::TerminalStarted(f.st)) std::abort();
   link.Close();
   return 0;
 }

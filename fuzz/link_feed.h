@@ -4,7 +4,7 @@
 
 #include "core/station.h"
 #include "platform/serial.h"
-#include "rx/packet_input.h"
+#include "station/receive_line.h"
 
 namespace tavro::fuzz {
 
@@ -17,6 +17,14 @@ inline void ReceiveFromPort(Station& st, SerialChannel& channel, int max_passes)
     st.core.Now += 3;
   }
   st.platform.com[1] = nullptr;
+}
+
+// The terminal took over the screen: a connect notice was taken as the
+// TNC's own. Its banner stands under the notice, from the first column,
+// where no received text is echoed.
+inline bool TerminalStarted(const Station& st) {
+  const Screen* s = st.platform.screen;
+  return s && s->TextRow(2).rfind("***  TAVRO is suspended", 0) == 0;
 }
 
 }  // namespace tavro::fuzz

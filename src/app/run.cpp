@@ -9,11 +9,10 @@
 
 #include "app/deadline_host.h"
 #include "app/demo.h"
-#include "app/wiring.h"
 #include "core/error_trap.h"
-#include "core/main_loop.h"
+#include "station/main_loop.h"
 #include "core/screen_text.h"
-#include "core/start_up.h"
+#include "station/start_up.h"
 #include "core/station.h"
 #include "map/map_state.h"
 #include "platform/backend.h"
@@ -234,7 +233,6 @@ int RunStation(const AppOptions& given) {
   st->store.CommandLine = options.command_line;
   st->tx.NeverTransmit = options.demo ? -1 : 0;
   st->table.RequestedCapacity = options.stations;
-  WireStation(*st);
   // The pictures show the running station, before the quit sequence draws:
   // taken when the run time is seen to be over (a menu or prompt then
   // still shows), else when the loop ends.

@@ -1,5 +1,6 @@
-// tavro-decode: runs monitored lines through the receive path without a
-// display and prints, for each line, the decode mark, the slot and the
+// tavro-decode: runs monitored lines through the station's receive chain
+// without a display, a TNC or a working directory of its own (the shipped
+// data tree is read), and prints, for each line, the decode mark, the slot and the
 // committed station row. It starts from the station's built-in settings
 // (and a configuration file when given), so its filters match a station's.
 //
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,7 +27,10 @@
 #include "platform/platform.h"
 #include "rx/packet_input.h"
 #include "rx/rx_state.h"
-#include "rx/wire.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/posix/posix_files.h"
+#include "station/receive_line.h"
 #include "station/whole_station.h"
 #include "store/config.h"
 
@@ -74,6 +79,36 @@ class NullKeyboard : public Keyboard {
  public:
   std::string Poll() override { return {}; }
   bool Pending() const override { return false; }
+};
+
+// The shipped data tree as a fresh station has it (symbols, the points
+// table), read only: nothing is ever written.
+class ReadOnlyFiles : public Files {
+ public:
+  ReadOnlyFiles() {
+    try {
+      data_ = std::make_unique<PosixFiles>(TAVRO_DATA_DIR);
+    } catch (const PlatformError&) {
+      // No data tree: the side files read as missing.
+    }
+  }
+  std::string Read(std::string_view path) override {
+    if (!data_) throw PlatformError(errc::kFileNotFound, std::string(path));
+    return data_->Read(path);
+  }
+  void Write(std::string_view path, std::string_view) override { Refuse(path); }
+  void Append(std::string_view path, std::string_view) override { Refuse(path); }
+  bool Exists(std::string_view path) override { return data_ && data_->Exists(path); }
+  std::vector<std::string> List(std::string_view pattern) override {
+    return data_ ? data_->List(pattern) : std::vector<std::string>{};
+  }
+  void Remove(std::string_view path) override { Refuse(path); }
+  void Rename(std::string_view from, std::string_view) override { Refuse(from); }
+  void MakeDir(std::string_view path) override { Refuse(path); }
+
+ private:
+  [[noreturn]] static void Refuse(std::string_view path) { throw PlatformError(errc::kPathNotFound, std::string(path)); }
+  std::unique_ptr<PosixFiles> data_;
 };
 
 struct Options {
@@ -153,17 +188,16 @@ class Decoder {
     platform_.clock = &clock_;
     platform_.host = &host_;
     platform_.keyboard = &keyboard_;
+    platform_.files = &files_;
     st_.table.StationCapacity = o.stations;
     st_.table.Create();
-    LoadDefaults(st_);
+    try {
+      LoadDefaults(st_);
+    } catch (const PlatformError& e) {
+      std::fprintf(stderr, "tavro-decode: %s cannot be read; symbols are not named\n", e.what());
+    }
     // The clock is UTC whatever zone a configuration names.
-    st_.settings.TimeZone = 0;
-    st_.settings.DstFlag = 0;
-    st_.core.TwoPages = 0;
-    WireRx(st_);
-    st_.hooks.ConnectNotice = nullptr;  // no terminal without a keyboard
-    // No history file: the full buffer simply starts again.
-    st_.hooks.WriteHistory = [](Station& s) { s.core.HistoryCount = 0; };
+    ListenOnly();
     Tick();
     st_.table.StationLine[0] = Fit(CallKey("N0CALL") + " @" + st_.core.UtcStamp + "0000.00N/00000.00W/PHG5230", 80);
     out_.reserve(1 << 16);
@@ -173,9 +207,7 @@ class Decoder {
   // gets the present time, as at a station's start.
   void Configure(const std::string& text) {
     ReadConfigText(st_, text);
-    st_.settings.TimeZone = 0;
-    st_.settings.DstFlag = 0;
-    st_.core.TwoPages = 0;
+    ListenOnly();
     SetMid(st_.table.StationLine[0], 11, "@" + st_.core.UtcStamp);
     LinePosition own = ParseLinePosition(st_.table.StationLine[0]);
     st_.core.OwnLat = own.lat;
@@ -210,6 +242,15 @@ class Decoder {
   }
 
  private:
+  // The clock is UTC whatever zone a configuration names; nothing is sent
+  // and no log is written, whatever it switches on.
+  void ListenOnly() {
+    st_.settings.TimeZone = 0;
+    st_.settings.DstFlag = 0;
+    st_.settings.TransmitEnabled = 0;
+    st_.settings.LogEnabled = 0;
+    st_.core.TwoPages = 0;
+  }
   // The clock stamps change by the minute: rebuilt when the second moves.
   void Tick() {
     st_.core.Now = clock_.Now();
@@ -227,6 +268,7 @@ class Decoder {
   DecodeClock clock_;
   NullHost host_;
   NullKeyboard keyboard_;
+  ReadOnlyFiles files_;
   Platform platform_;
   WholeStation st_{platform_};
   long last_second_ = -1;

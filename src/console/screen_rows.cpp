@@ -7,13 +7,15 @@
 namespace tavro {
 
 void ClearRow(Station& st, int row) {
-  Screen& s = *st.platform.screen;
-  if (row < 1 || row > s.TextRows()) return;
+  Screen* screen = st.platform.screen;
+  if (!screen || row < 1 || row > screen->TextRows()) return;
+  Screen& s = *screen;
   s.FillBox(0, TextRowTop(st, row), Screen::kWidth - 1, TextRowBottom(st, row), 0);
   WriteAt(st, row, 1, Space(Screen::kColumns), 7);
 }
 
 void ShowFramedRow(Station& st, int row, std::string_view text, int colour) {
+  if (!st.platform.screen) return;
   ClearRow(st, row);
   WriteAt(st, row, 1, std::string(text), colour);
   st.platform.screen->Box(0, TextRowTop(st, row), Screen::kWidth - 1, TextRowBottom(st, row), colour);

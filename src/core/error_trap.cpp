@@ -72,7 +72,7 @@ void DrawErrorBox(Station& st, int code) {
     WriteAt(st, row++, 1, BoxLine("A$:" + c.KeyIn), kBoxText);
     WriteAt(st, row++, 1, BoxLine("C$:" + st.core.PageAnswer), kBoxText);
     WriteAt(st, row++, 1, BoxLine("ES$" + c.TraceText), kBoxText);
-    st.core.FixWaitingForVtg = 0;
+    c.FixWaitingForVtg = 0;
   }
   WriteAt(st, row, 1, "ERROR" + Str(code) + " See TROUBLE.TXT.  Hit ENTER to resume or Q to Quit", kBoxText);
 }
@@ -163,6 +163,8 @@ bool RunTrapped(Station& st, const std::function<void()>& op) {
     } catch (const RestartMainLoop&) {
       throw;
     } catch (const QuitProgram&) {
+      throw;
+    } catch (const EndOfRun&) {
       throw;
     } catch (...) {
       code = ErrorCodeOf(std::current_exception());

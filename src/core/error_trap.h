@@ -12,8 +12,12 @@ struct Station;
 
 // Thrown by the trap to resume at the top of the main loop.
 struct RestartMainLoop {};
-// Thrown when the operator ends the program from the error box.
+// Thrown when the operator ends the program from the error box: nothing is
+// saved.
 struct QuitProgram {};
+// Thrown by FILE Quit: the main loop ends and its caller runs the quit
+// sequence, as for a signal or a closed window.
+struct EndOfRun {};
 
 // Runs op under the trap. A PlatformError (or another exception, mapped to a
 // code) goes to TrapError, which may retry op, skip it, or throw

@@ -62,12 +62,6 @@ OnMapPage::~OnMapPage() {
   if (screen_) screen_->SetPages(active_, screen_->VisualPage());
 }
 
-void DrawWholeMap(Station& st) {
-  if (!st.hooks.DrawMap) return;
-  st.core.DisplayMode = " MP";
-  st.hooks.DrawMap(st);
-}
-
 bool MapPageAvailable(const Station& st) { return Left(st.core.DisplayMode, 3) == " MP" || st.core.TwoPages; }
 
 }  // namespace tavro

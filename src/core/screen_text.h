@@ -56,10 +56,6 @@ class OnMapPage {
   int active_ = 0;
 };
 
-// The whole map drawn (DrawMap), with the screen in map mode so that a
-// station can be hooked on it.
-void DrawWholeMap(Station& st);
-
 // A map is there to draw on: shown, or kept on the hidden page.
 bool MapPageAvailable(const Station& st);
 

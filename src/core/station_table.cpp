@@ -264,7 +264,6 @@ void ClearTables(Station& st) {
   st.table.TrafficIndex = 0;
   st.core.LastKey.assign(1, 'L');
   t.MonitorCount = t.StationCount = t.StatusCount = 0;
-  if (st.hooks.ClearMessages) st.hooks.ClearMessages(st);
 }
 
 }  // namespace tavro

@@ -77,6 +77,7 @@ struct StationTable {
   // Traffic between other stations and DX-cluster mail, rows 1..40.
   std::vector<std::string> TrafficLines = std::vector<std::string>(41, std::string(80, ' '));
   int TrafficIndex = 0;
+  int TrafficChanged = 0;  // a row was added since the traffic page was last listed
   std::string LastLoggedLine;
   int MonitorSaveRequest = 0;
 
@@ -109,6 +110,8 @@ void AddStatus(Station& st, std::string_view call9);
 void DeleteStatusRow(Station& st, int row);
 void AddMonitorLine(Station& st, std::string_view line);
 void SortStations(Station& st, bool by_height);
+// The station, status and traffic rows; the message side clears its own
+// (ClearMessages).
 void ClearTables(Station& st);
 // Gives the table room for capacity rows (2..kMaxCapacity), keeping the own
 // row and as many entries as fit.

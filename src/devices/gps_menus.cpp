@@ -4,7 +4,6 @@
 #include "core/station.h"
 #include "devices/device_state.h"
 #include "devices/nmea_log.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 
@@ -28,19 +27,27 @@ void SetGpsViaTnc(Station& st, double value) {
 
 }  // namespace
 
-void WireGpsMenus(Station& st) {
-  auto& a = st.ui.Actions;
-  a["GPS D"] = [](Station& s) { Toggle(s.settings.DgpsForward); };
-  a["GPS T"] = [](Station& s) { s.devices.gps.TimeSyncRequest = -1; };
-  a["GPS W"] = [](Station& s) { Toggle(s.devices.gps.WaypointOutput); };
-  a["GPS MODES B"] = [](Station& s) { s.settings.GpsSentenceMode = 0; };
-  a["GPS MODES G"] = [](Station& s) { s.settings.GpsSentenceMode = 7; };
-  a["GPS MODES R"] = [](Station& s) { s.settings.GpsSentenceMode = -7; };
-  a["GPS MODES H"] = [](Station& s) { SetSharing(s, -1); };
-  a["GPS MODES E"] = [](Station& s) { SetSharing(s, -2); };
-  a["GPS MODES S"] = [](Station& s) { SetGpsViaTnc(s, -1); };
-  a["GPS MODES M"] = [](Station& s) { SetGpsViaTnc(s, 99); };
-  a["GPS MODES N"] = [](Station& s) { ToggleNmeaLog(s); };
+void GpsMenuAnswer(Station& st, char answer) {
+  switch (answer) {
+    case 'D': Toggle(st.settings.DgpsForward); break;
+    case 'T': st.devices.gps.TimeSyncRequest = -1; break;
+    case 'W': Toggle(st.devices.gps.WaypointOutput); break;
+    default: break;
+  }
+}
+
+void GpsModesAnswer(Station& st, char answer) {
+  switch (answer) {
+    case 'B': st.settings.GpsSentenceMode = 0; break;
+    case 'G': st.settings.GpsSentenceMode = 7; break;
+    case 'R': st.settings.GpsSentenceMode = -7; break;
+    case 'H': SetSharing(st, -1); break;
+    case 'E': SetSharing(st, -2); break;
+    case 'S': SetGpsViaTnc(st, -1); break;
+    case 'M': SetGpsViaTnc(st, 99); break;
+    case 'N': ToggleNmeaLog(st); break;
+    default: break;
+  }
 }
 
 }  // namespace tavro

@@ -1,6 +1,5 @@
 #include "devices/gps_reader.h"
 
-#include "core/commit.h"
 #include "core/ports.h"
 #include "core/screen_text.h"
 #include "core/station.h"
@@ -32,29 +31,28 @@ std::string NextLine(Station& st, SerialChannel* port, double end) {
   }
 }
 
-void TakeSentence(Station& st, std::string line) {
-  if (!line.empty() && static_cast<unsigned char>(line[0]) < 32) line = Mid(line, 2);
-  if (Left(line, 1) != "$") return;
-  st.core.Now = st.platform.clock->Now();
-  st.core.CurrentSlot = 0;
-  if (DecodeNmea(st, line, 0, Left(st.table.StationLine[0], 9))) CommitUpdate(st);
-}
-
 }  // namespace
 
-void ReadGpsFix(Station& st) {
+bool TakeGpsSentence(Station& st, std::string line) {
+  if (!line.empty() && static_cast<unsigned char>(line[0]) < 32) line = Mid(line, 2);
+  if (Left(line, 1) != "$") return false;
+  st.core.Now = st.platform.clock->Now();
+  st.core.CurrentSlot = 0;
+  return DecodeNmea(st, line, 0, Left(st.table.StationLine[0], 9));
+}
+
+double BeginGpsFix(Station& st) {
   GpsState& g = st.devices.gps;
-  SerialChannel* port = PortChannel(st, st.settings.DevicePortName);
   ShowNotice(st, "Getting NMEA fix... ", 10);
   g.FixComplete = 0;
   st.core.FixWaitingForVtg = 0;
   ResetFramer(g.framer);
-  const double end = st.platform.clock->Monotonic() + kFixWindow;
-  while (!g.FixComplete && st.platform.clock->Monotonic() < end) {
-    std::string line = NextLine(st, port, end);
-    if (!line.empty()) TakeSentence(st, std::move(line));
-  }
-  st.core.Now = st.platform.clock->Now();
+  return st.platform.clock->Monotonic() + kFixWindow;
+}
+
+std::optional<std::string> NextGpsSentence(Station& st, double end) {
+  if (st.devices.gps.FixComplete || st.platform.clock->Monotonic() >= end) return std::nullopt;
+  return NextLine(st, PortChannel(st, st.settings.DevicePortName), end);
 }
 
 }  // namespace tavro

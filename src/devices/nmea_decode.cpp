@@ -378,4 +378,10 @@ bool DecodeNmea(Station& st, const std::string& line, int pos, const std::string
   return Dispatch(st, s);
 }
 
+void DecodeHeardNmea(Station& st, const std::string& line, int pos, const std::string& call9) {
+  if (!DecodeNmea(st, line, pos, call9)) return;
+  st.core.PrevLine = st.core.WorkLine;
+  st.core.CommitRequest = -1;
+}
+
 }  // namespace tavro

@@ -14,6 +14,9 @@ struct Station;
 // Leaves the image in WorkLine for CurrentSlot, or holds a GGA/GLL fix as
 // the deferred update; true when the image is to be committed now.
 bool DecodeNmea(Station& st, const std::string& line, int pos, const std::string& call9);
+// The same for a sentence heard among the packets: an image to commit is
+// left as the decoded one (PrevLine with CommitRequest).
+void DecodeHeardNmea(Station& st, const std::string& line, int pos, const std::string& call9);
 
 // The two upper-case hex digits of the XOR of every character of body.
 std::string NmeaChecksum(std::string_view body);

@@ -6,6 +6,7 @@
 #include "devices/nmea_decode.h"
 #include "platform/serial.h"
 #include "tx/tx_state.h"
+#include "devices/device_state.h"
 
 namespace tavro {
 
@@ -51,6 +52,11 @@ void NmeaOut(Station& st, const std::string& row, bool waypoint) {
   if (CharAt(row, 41) != '/' || CharAt(row, 45) != '/') return;
   st.platform.host->Wait(kVtgPause);
   SendNmea("GPVTG," + Mid(row, 38, 3) + ",T,,M," + Mid(row, 42, 3) + ",N,,K", device);
+}
+
+void SendWaypoint(Station& st, int slot) {
+  if (slot < 0 || slot >= static_cast<int>(st.table.StationLine.size())) return;
+  NmeaOut(st, st.table.StationLine[static_cast<size_t>(slot)], st.devices.gps.WaypointOutput != 0);
 }
 
 }  // namespace tavro

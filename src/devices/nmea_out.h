@@ -14,5 +14,7 @@ struct Station;
 void SendNmea(std::string_view body, SerialChannel* channel);
 // The row out as a waypoint or as a GPS position.
 void NmeaOut(Station& st, const std::string& row, bool waypoint);
+// A station's row to the GPS: a waypoint, or the row as a fix, as set.
+void SendWaypoint(Station& st, int slot);
 
 }  // namespace tavro

@@ -11,6 +11,7 @@
 #include "tx/transmit_packet.h"
 #include "tx/tx_state.h"
 #include "console/prompts.h"
+#include "map/weather_zones.h"
 
 namespace tavro {
 
@@ -109,7 +110,8 @@ void WxMenu(Station& st) {
   else if (a == "L") Toggle(st.settings.LogWxAll);
   else if (a == "M") Toggle(st.map.MetricWx);
   else if (a == "Q") TransmitPacket(st, kSingleTx, "?WX?");
-  else if ((a == "D" || a == "Z") && st.hooks.WxMapDisplay) st.hooks.WxMapDisplay(st, a);
+  else if (a == "D") WxDisplaysMenu(st);
+  else if (a == "Z") DrawNwsZones(st);
 }
 
 }  // namespace tavro

@@ -188,4 +188,11 @@ int OtherPlots(Station& st, const std::string& answer) {
   return 0;
 }
 
+void DrawCapGridOverlay(Station& st) {
+  const MapState& m = st.map;
+  if (m.CapGridMode == 2) return;
+  const bool listed = m.MapSelection >= 0 && static_cast<size_t>(m.MapSelection) < m.MapCatalog.size();
+  DrawCapGrid(st, listed ? m.MapCatalog[static_cast<size_t>(m.MapSelection)].range : m.MapRange);
+}
+
 }  // namespace tavro

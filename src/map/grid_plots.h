@@ -15,5 +15,8 @@ void DrawGridSquares(Station& st, bool draw);
 void DrawCapGrid(Station& st, double r);
 // The PLOTS items served here ("C" CAPgrid, "G" GdSQ); a redraw action.
 int OtherPlots(Station& st, const std::string& answer);
+// The CAPgrid under every map, unless disabled, at the range of the map
+// drawn.
+void DrawCapGridOverlay(Station& st);
 
 }  // namespace tavro

@@ -5,7 +5,13 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "map/aloha_circle.h"
 #include "map/cursor.h"
+#include "map/grid_plots.h"
+#include "map/hooked_readout.h"
+#include "map/link_line.h"
+#include "map/plot_station.h"
+#include "map/weather_zones.h"
 #include "map/map_labels.h"
 #include "map/map_select.h"
 #include "map/map_state.h"
@@ -17,10 +23,6 @@ namespace tavro {
 namespace {
 
 MapSlot& CurrentSlot(Station& st) { return st.map.Slots[std::clamp(st.map.CurrentMapSlot, 0, 2)]; }
-
-void Call(Station& st, const std::function<void(Station&)>& f) {
-  if (f) f(st);
-}
 
 // Step 1: a clean page to draw on (the hidden page when there is one).
 void PrepareScreen(Station& st) {
@@ -110,7 +112,7 @@ void DrawStatusFields(Station& st) {
   if (!m.RoadsOn) off += "R ";
   if (!m.WaterOn) off += "W ";
   if (!off.empty()) MapPrompt(st, "Features OFF = " + off, 14);
-  const int history = m.callouts.HistoryCount ? m.callouts.HistoryCount(st) : 0;
+  const int history = st.core.HistoryCount;
   WriteAt(st, row, 65, " Track Mem" + Str(std::floor(history / 2.0)) + "% ", 15);
   FrameRows(st, row, row, 516, 639, 11);
 }
@@ -136,8 +138,8 @@ void FinishScreen(Station& st) {
     WriteAt(st, row, 2, m.RegionalAdvisory, 15);
     FrameRows(st, row, row, 4, 8 * (2 + static_cast<int>(m.RegionalAdvisory.size())), 15);
   }
-  Call(st, m.callouts.DrawLinkLine);
-  Call(st, m.callouts.DrawAloha);
+  DrawLinkLine(st, st.core.LinkSlotA, st.core.LinkSlotB);
+  DrawAloha(st);
 }
 
 bool KeyWaiting(Station& st) { return st.platform.keyboard && st.platform.keyboard->Pending(); }
@@ -197,7 +199,7 @@ void DrawMapScreen(Station& st) {
   ShowMapName(st);
   if (VectorsWanted(st)) {
     DrawDefaultCircle(st);
-    if (m.CountyAlerts && m.callouts.DrawAlertZones) m.callouts.DrawAlertZones(st, CurrentSlot(st).LabelCount);
+    if (m.CountyAlerts) DrawAlertZones(st, CurrentSlot(st).LabelCount);
     DrawVectors(st);
   }
   CurrentSlot(st).UseCount += 1;
@@ -205,10 +207,10 @@ void DrawMapScreen(Station& st) {
   if (m.MapLock >= 0) DrawLockFrame(st, 15);
   ShowMapMarks(st);
   if (!m.BordersMode) DrawLabels(st);
-  Call(st, m.callouts.DrawOverlays);
-  if (!KeyWaiting(st)) Call(st, m.callouts.PlotAllStations);
-  if (st.core.HookedSlot > 0) Call(st, m.callouts.ShowHookedDetail);
-  Call(st, m.callouts.DrawHelpHint);
+  DrawCapGridOverlay(st);
+  if (!KeyWaiting(st)) PlotAllStations(st);
+  if (st.core.HookedSlot > 0) ShowHooked(st, st.core.HookedSlot);
+  DrawHelpHint(st);
   ShowDefaultListNotice(st);
   if (!m.DisplayFilter.empty()) MapPrompt(st, "Displaying ONLY SELECTED Symbols", 14);
   FinishScreen(st);

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "map/map_draw.h"
 #include "map/map_state.h"
+#include "map/symbol_draw.h"
 #include "map/projection.h"
 
 namespace tavro {
@@ -43,8 +44,8 @@ void DrawMapLabel(Station& st, double x, double y, const std::string& text, int 
   std::string visible = text;
   std::string code;
   int symbol_colour = 7;
-  if (SplitSymbol(text, code, symbol_colour, visible) && st.map.callouts.DrawSymbol)
-    st.map.callouts.DrawSymbol(st, code, ScreenPixel(x), ScreenPixel(y), symbol_colour);
+  if (SplitSymbol(text, code, symbol_colour, visible))
+    DrawSymbol(st, code, 0, 0, 0, ScreenPixel(x), ScreenPixel(y), symbol_colour, "");
   const int len = static_cast<int>(visible.size());
   const double h = st.core.RowHeight;
   if (!std::isfinite(x) || !std::isfinite(y) || x > 30000) return;

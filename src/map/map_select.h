@@ -1,4 +1,4 @@
-// Choosing the map for a view, the borders display and the MAPS menus.
+// Choosing the map for a view, the borders display and the saved views.
 #pragma once
 
 #include <string>
@@ -22,26 +22,8 @@ void CentreMapOn(Station& st, int slot);
 // outlines and names.
 void ShowMapMarks(Station& st);
 
-// What the MAPS menu asks its caller to do.
-struct RedrawAction {
-  int code = 0;
-  std::string key;  // for code 4: "I" range up, "Q" range down, "G" Home
-};
-// The MAPS menu for an answer (a letter or a cursor key); sub-menus are
-// asked through the menu callout.
-RedrawAction MapsMenu(Station& st, const std::string& key);
-RedrawAction ShowMenu(Station& st, const std::string& answer);
-RedrawAction PlotsMenu(Station& st, const std::string& answer);
-// MAP-CONFIG for an answer; `reply` is the answer to its question (colour
-// numbers "background,foreground", the list extension, or the save digit).
-RedrawAction MapConfigMenu(Station& st, const std::string& answer, const std::string& reply);
-// Carries out an action (zoom keys through Zoom).
-void CarryOutRedrawAction(Station& st, const RedrawAction& action);
-
 // Odd digits recall a saved view, or set a fixed range at the cursor.
 void RecallView(Station& st, int digit);
-// Key "O": the view saved with the configuration.
-void RestoreHomeView(Station& st);
 // "[" doubles and "]" halves the borders threshold.
 void BorderRangeKey(Station& st, char key);
 // The space bar leaves the borders display.

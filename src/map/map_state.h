@@ -1,16 +1,13 @@
-// State of this subsystem, owned by the Station context. Data only: this
-// header is included by core/station.h and must not include other folders.
+// State of this folder, owned by the whole station and reached through the
+// Station context. Data only.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace tavro {
-
-struct Station;
 
 // One map catalogue entry; the name is always 21 characters.
 struct MapCatalogEntry {
@@ -53,31 +50,6 @@ struct MapSlot {
 struct RememberedLine {
   bool drawn = false;
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
-
-// Steps of a map screen that other parts of the program draw. Each is
-// optional: an empty one is skipped.
-struct MapCallouts {
-  std::function<void(Station&)> PlotAllStations;
-  // Plots one row; true when the station lies within the view.
-  std::function<bool(Station&, int slot)> PlotStationInView;
-  // The symbol of a map label, drawn at a screen point.
-  std::function<void(Station&, const std::string& code, int x, int y, int colour)> DrawSymbol;
-  std::function<void(Station&, int label_count)> DrawAlertZones;
-  std::function<void(Station&)> DrawOverlays;  // CAPgrid and object overlays
-  std::function<void(Station&)> ShowHookedDetail;
-  std::function<void(Station&, int slot)> ShowHooked;  // moves the cursor onto it
-  std::function<void(Station&)> DrawHelpHint;
-  std::function<void(Station&)> DrawLinkLine;
-  std::function<void(Station&)> DrawAloha;
-  std::function<void(Station&)> PlotTraffic;
-  std::function<int(Station&)> HistoryCount;
-  // MAPS menu items served elsewhere (mile markers, overlays, the prefix
-  // map, the other PLOTS items); they return a redraw action.
-  std::function<int(Station&)> MileMarkers;
-  std::function<int(Station&)> OverlayFiles;
-  std::function<void(Station&)> ShowPrefixMap;
-  std::function<int(Station&, const std::string& answer)> OtherPlots;
 };
 
 struct MapState {
@@ -165,8 +137,6 @@ struct MapState {
   int CountyAlerts = -1;  // on after every start, not saved
   std::string DisplayFilter;
 
-  MapCallouts callouts;
-
   // Station plotting settings (saved with the configuration).
   int LabelFormat = 9;      // 0 calls, 1 winds, 3 speed/altitude, 8 barometer, 9 temperatures
   double FadeMinutes = 80;  // 0: no fading
@@ -183,8 +153,6 @@ struct MapState {
   double HookMarkX = 0, HookMarkY = 0;
   double AlohaRadius = 0;  // miles; 0: no ALOHA circle drawn
   std::string LastReplayName;  // the previous answer of the track replay
-  // The weather alarm test of a heard line: 12 on an alarm, else 0. Empty: no alarms.
-  std::function<int(Station&, const std::string& line)> WeatherAlarmCheck;
 
   // Plotting state kept between calls (the replay erases the last vector).
   int PrevSymbolX = 0, PrevSymbolY = 0;

@@ -98,7 +98,6 @@ void LoadOverlaySet(Station& st, char key, const std::string& other_name) {
 }
 
 int LoadOverlay(Station& st) {
-  MapState& m = st.map;
   const std::string k =
       Left(AskMenu(st, "ATV, Crashes, Digis, Freqs, Gates, NWS, Other, RShcks, Stores, Voice, WX, Zips"), 1);
   if (k.empty()) return 0;

@@ -10,6 +10,7 @@
 #include "map/area_object.h"
 #include "map/map_draw.h"
 #include "map/map_state.h"
+#include "map/weather_alarm.h"
 #include "map/plot_rules.h"
 #include "map/projection.h"
 #include "map/symbol_draw.h"
@@ -125,7 +126,7 @@ void PlotJob::WeatherStation() {
   weather_ = sym_ == '_' || sym_ == 'W';
   if (!weather_) return;
   SetColour(In(table_, "WTN") ? 10 : 9);
-  if (st_.map.WeatherAlarmCheck && st_.map.WeatherAlarmCheck(st_, line_) == 12) SetColour(12);
+  if (WeatherAlarmCheck(st_, line_) == 12) SetColour(12);
   const int format = st_.map.LabelFormat;
   if (format != 1 && format != 8 && format != 9) return;
   label_on_ = true;

@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "map/follow_station.h"
 #include "map/map_draw.h"
+#include "map/map_select.h"
 #include "map/map_state.h"
 #include "map/plot_station.h"
 #include "map/zoom.h"
@@ -22,7 +23,7 @@ struct Replay {
 };
 
 void Redraw(Station& st) {
-  if (st.hooks.DrawMap) st.hooks.DrawMap(st);
+  SelectMapForView(st);
 }
 
 void ShowTitle(Station& st, const std::string& text, int colour) { WriteAt(st, 1, 61, Fit(text, 20), colour); }

@@ -6,6 +6,7 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "map/map_select.h"
 #include "map/map_state.h"
 #include "map/projection.h"
 #include "platform/error.h"
@@ -155,7 +156,7 @@ void WxDisplaysMenu(Station& st) {
   }
   if (a == "J") Toggle(st.map.JustWxAlways);
   if (a == "N") Toggle(st.map.CountyAlerts);
-  if (st.hooks.DrawMap) st.hooks.DrawMap(st);
+  SelectMapForView(st);
 }
 
 }  // namespace tavro

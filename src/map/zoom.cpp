@@ -8,7 +8,9 @@
 #include "map/map_draw.h"
 #include "map/map_list.h"
 #include "map/map_select.h"
+#include "map/hooked_readout.h"
 #include "map/map_state.h"
+#include "map/plot_station.h"
 
 namespace tavro {
 
@@ -54,10 +56,7 @@ bool ZoomKey(Station& st, const std::string& key) {
 
 namespace {
 
-bool PlotInView(Station& st, int slot) {
-  auto& plot = st.map.callouts.PlotStationInView;
-  return plot ? plot(st, slot) : false;
-}
+bool PlotInView(Station& st, int slot) { return PlotStation(st, 0, slot, "", 0, 0); }
 
 int Wrap(int index, int count) {
   if (index > count) return 0;
@@ -131,12 +130,7 @@ int HookNearest(Station& st) {
     st.core.HookedSlot = -1;
     st.core.AlarmSlot = -1;
   }
-  if (m.callouts.ShowHooked) {
-    m.callouts.ShowHooked(st, nearest);
-  } else {
-    const LinePosition p = RowPosition(st, nearest);
-    SetCursor(st, p.lat, p.lon);
-  }
+  ShowHooked(st, nearest);
   return nearest;
 }
 

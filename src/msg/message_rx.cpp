@@ -95,7 +95,9 @@ void AcknowledgementOrMessage(Station& st, std::string_view line, int s, std::st
                               const MessageFields& f) {
   const std::string first = UCase(Mid(line, s + 11, 3));
   if (first == "?AP") {
-    AnswerQuery(st, Mid(line, s), std::string(sender), false);
+    double messages_due = -1;
+    AnswerQuery(st, Mid(line, s), std::string(sender), false, &messages_due);
+    if (messages_due >= 0) HurryMessages(st, messages_due);
   } else if (first == "ACK") {
     std::string id = Mid(line, s + 14);
     if (CharAt(id, 3) == '}') id = Left(id, 3);

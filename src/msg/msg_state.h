@@ -1,5 +1,5 @@
-// State of this subsystem, owned by the Station context. Data only: this
-// header is included by core/station.h and must not include other folders.
+// State of this folder, owned by the whole station and reached through the
+// Station context. Data only.
 #pragma once
 
 #include <string>

@@ -25,7 +25,9 @@ bool PayloadBegins(const RxState& rx, std::string_view head) {
   return rx.PayloadStart > 0 && rx.Line.size() >= at && rx.Line.compare(at, head.size(), head) == 0;
 }
 
-void ResetPerLine(Station& st) {
+}  // namespace
+
+void BeginPacket(Station& st) {
   RxState& rx = st.rx;
   rx.DecodeMark = "Hrd:";
   rx.HeardMark = ' ';
@@ -44,30 +46,11 @@ void ResetPerLine(Station& st) {
   rx.MicEVariant.clear();
   rx.MicETelemetry.clear();
   rx.MicEStatus.clear();
+  rx.OwnDigipeatHeard = 0;
   st.core.CurrentSlot = -1;
 }
 
-// Steps before the header split; false when the line ends there.
-bool PrepareLine(Station& st, std::string& line) {
-  if (HandleWeatherStationLine(st, line)) return false;
-  CleanLine(st, line);
-  MasterRelay(st, line);
-  EchoLine(st, line);
-  if (MidView(line, 1, 7) == "*** CON" && !st.core.Dozing) {
-    // Only the TNC's own notice hands the keyboard to the terminal; the
-    // same words from a server, a frame or a log are not a packet either.
-    const SerialChannel* tnc = PortChannel(st, st.settings.TncPortName);
-    if (tnc && tnc->CarriesConnectNotices() && st.hooks.ConnectNotice) st.hooks.ConnectNotice(st, line);
-    return false;
-  }
-  if (static_cast<int>(line.size()) > kLongLine) {
-    st.rx.DecodeMark = "Long";
-    return false;
-  }
-  if (HandleDeviceLine(st, line)) return false;
-  RewriteDxClusterLine(st, line);
-  return true;
-}
+namespace {
 
 // Mic-E packets carry their latitude in the destination and are always
 // accepted.
@@ -81,7 +64,8 @@ void RecogniseMicE(Station& st) {
   rx.AprsAccept = 1;
 }
 
-// Header and acceptance steps; false when decoding stops.
+}  // namespace
+
 bool AcceptPacket(Station& st) {
   RxState& rx = st.rx;
   if (!SplitHeader(st)) return false;
@@ -102,6 +86,8 @@ bool AcceptPacket(Station& st) {
   return !IsDuplicate(st);
 }
 
+namespace {
+
 bool HeaderHolds(const RxState& rx, std::string_view text) {
   const int at = Instr(rx.Line, text, rx.SourceEnd);
   return at > 0 && at < rx.PayloadStart;
@@ -114,7 +100,8 @@ void PlaceNearDigipeater(Station& st) {
   VicinityPlace(st, rx.Line, rx.SourceEnd, rx.PayloadStart);
 }
 
-// Finds or adds the sender's row; false when decoding stops.
+}  // namespace
+
 bool FindStationRow(Station& st) {
   RxState& rx = st.rx;
   // A space station of the list: the satellite auto mode may act.
@@ -160,21 +147,12 @@ void ClosePacket(Station& st, const std::string& line) {
     if (count < 127) counters[0] = static_cast<char>(count + 1);
   }
   if (line.size() > 12) ShowOnStatusRow(st, 2, rx.DecodeMark);
-  if (st.hooks.RefreshWeatherWindow) st.hooks.RefreshWeatherWindow(st);
 }
 
-}  // namespace
-
-void DecodePacket(Station& st, std::string& line) {
-  ResetPerLine(st);
-  if (PrepareLine(st, line)) {
-    // Copied into the decoder's own buffer, which keeps its room from line
-    // to line: the rewrites of the decoders then seldom allocate.
-    st.rx.Line.assign(line);
-    if (AcceptPacket(st) && FindStationRow(st)) DispatchPayload(st);
-    line = st.rx.Line;
-  }
-  ClosePacket(st, line);
+bool OverlongLine(Station& st, const std::string& line) {
+  if (static_cast<int>(line.size()) <= kLongLine) return false;
+  st.rx.DecodeMark = "Long";
+  return true;
 }
 
 }  // namespace tavro

@@ -1,5 +1,6 @@
-// The packet decoder: one monitored line in, the new station image
-// (PrevLine) for CurrentSlot out, with CommitRequest and DecodeMark.
+// The steps of decoding one monitored line that belong to the receive side:
+// the per-line reset, the header and acceptance tests, the station row and
+// the close of the packet. The receive chain calls them in its order.
 #pragma once
 
 #include <string>
@@ -8,12 +9,21 @@ namespace tavro {
 
 struct Station;
 
-// Cleans the line (it may be rewritten), filters and splits the header,
-// finds or adds the station's row and hands the payload to its decoder.
-void DecodePacket(Station& st, std::string& line);
+// Clears what the last line left: marks, header fields, payload flags.
+void BeginPacket(Station& st);
 
-// The dispatch on the payload, in its fixed order; the header is split
-// and the station row found (CurrentSlot).
-void DispatchPayload(Station& st);
+// Splits and tests the header: own packets, implausible headers, the path,
+// the destination, Mic-E, duplicates; false when decoding stops.
+bool AcceptPacket(Station& st);
+
+// Finds or adds the sender's row (CurrentSlot); false when decoding stops.
+bool FindStationRow(Station& st);
+
+// The station's path and hour counter, and the decode mark on the status
+// row.
+void ClosePacket(Station& st, const std::string& line);
+
+// A line longer than a packet can be: marked "Long", not decoded.
+bool OverlongLine(Station& st, const std::string& line);
 
 }  // namespace tavro

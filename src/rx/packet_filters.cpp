@@ -10,7 +10,8 @@
 #include "rx/header_split.h"
 #include "rx/path_analysis.h"
 #include "rx/rx_state.h"
-#include "tx/tnc_port.h"
+#include "rx/weather_report.h"
+#include "core/tnc_port.h"
 
 namespace tavro {
 
@@ -27,35 +28,6 @@ std::string_view Payload(const RxState& rx) {
 }
 
 bool StartsWith(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
-
-void DecodeNmeaLine(Station& st, const std::string& line, int slot) {
-  st.core.CurrentSlot = slot;
-  if (!st.hooks.DecodeNmea) return;
-  if (st.hooks.DecodeNmea(st, line, Left(st.table.StationLine[static_cast<size_t>(slot)], 9))) {
-    st.core.PrevLine = st.core.WorkLine;
-    st.core.CommitRequest = -1;
-  }
-}
-
-// A DFjr unit on the TNC port prints "%" + bearing (3 digits) + quality.
-bool HandleDfLine(Station& st, const std::string& line) {
-  const int p = CharAt(line, 1) == '%' ? 1 : CharAt(line, 2) == '%' ? 2 : 0;
-  if (p == 0 || line.size() >= 12 || !st.hooks.DecodeDfLine) return false;
-  const int bearing = IVal(Mid(line, p + 1, 3));
-  if (bearing == st.rx.LastDfBearing) return true;
-  st.rx.LastDfBearing = bearing;
-  return st.hooks.DecodeDfLine(st, line);
-}
-
-bool CompletesHeldFix(Station& st, const std::string& line) {
-  const CoreState& c = st.core;
-  if (!st.core.FixWaitingForVtg || c.DeferredSlot < 0 || c.DeferredSlot > st.table.StationCapacity) return false;
-  if (Mid(line, 4, 4) != "VTG,") return false;
-  st.rx.DecodeMark = "LN2:";
-  DecodeNmeaLine(st, line, c.DeferredSlot);
-  st.rx.DeferredCommit = -1;
-  return true;
-}
 
 void ShowGameMove(Station& st) {
   st.rx.GameHisMove = IVal(Mid(Payload(st.rx), 34, 4));
@@ -113,21 +85,8 @@ void MasterRelay(Station& st, const std::string& line) {
 bool HandleWeatherStationLine(Station& st, const std::string& line) {
   if (!StartsWith(line, "!!") || st.settings.WxStationKind == 0) return false;
   st.core.CurrentSlot = 0;
-  if (st.hooks.DecodeWxStationLine) st.hooks.DecodeWxStationLine(st, line);
+  RawWeatherOnTncPort(st, line);
   return true;
-}
-
-bool HandleDeviceLine(Station& st, const std::string& line) {
-  const bool gps_via_tnc = st.settings.GpsViaTnc != 0;
-  if (gps_via_tnc && !st.settings.GpsOff && !st.core.FixWaitingForVtg && CharAt(line, 1) == '$' &&
-      CharAt(line, 7) == ',') {
-    st.rx.SourceCall = OwnCall(st);
-    DecodeNmeaLine(st, line, 0);
-    return true;
-  }
-  if (HandleDfLine(st, line)) return true;
-  if (CompletesHeldFix(st, line)) return true;
-  return gps_via_tnc && CharAt(line, 1) == '$';
 }
 
 void RewriteDxClusterLine(Station& st, std::string& line) {

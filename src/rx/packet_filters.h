@@ -13,12 +13,10 @@ struct Station;
 // as the digipeater used.
 void MasterRelay(Station& st, const std::string& line);
 
-// NMEA, weather-station and DF lines sharing the TNC port; true when the
-// line is not to be parsed as a packet.
 // A weather-station record on the TNC port; looked at before the line is
-// cleaned, which would take its "!!" for noise before a call.
+// cleaned, which would take its "!!" for noise before a call. True when the
+// line is not to be parsed as a packet.
 bool HandleWeatherStationLine(Station& st, const std::string& line);
-bool HandleDeviceLine(Station& st, const std::string& line);
 
 // A spot from a connected DX cluster becomes "<call>>DXmail:" + the line.
 void RewriteDxClusterLine(Station& st, std::string& line);

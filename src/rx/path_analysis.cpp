@@ -11,6 +11,7 @@
 #include "rx/rx_state.h"
 #include "core/screen_text.h"
 #include "core/cw.h"
+#include "map/alert_line.h"
 
 namespace tavro {
 
@@ -89,7 +90,7 @@ bool StopOnPath(Station& st) {
     rx.HeardMark = 'g';
     if (rx.HfGateFilter) {
       rx.DecodeMark = "GFL*";
-      if (st.hooks.DrawAlertLine) st.hooks.DrawAlertLine(st, 12);
+      DrawAlertLine(st, 12);
       return true;
     }
   }
@@ -106,7 +107,7 @@ void OwnPacketHeard(Station& st) {
   rx.DigipeatTime = st.core.Now;
   ShowNotice(st, " YOUR PACKET WAS DIGIPEATED!!  EVERYONE ELSE SHOULD SEE YOU TOO! ", 13);
   SendCw(st, "HI HI HI");
-  if (st.hooks.ScheduleAfterDigipeat) st.hooks.ScheduleAfterDigipeat(st);
+  rx.OwnDigipeatHeard = -1;
 }
 
 bool VicinityPlace(Station& st, const std::string& line, int source_end, int payload_start) {

@@ -12,6 +12,7 @@
 // ObjectFlag set, so a report that failed as a position is kept as text.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tavro {
@@ -55,11 +56,17 @@ void ObjectToStation(Station& st, bool new_format);
 // Beacon, status and station-identification (destination "ID") texts into
 // StatusLines and MonitorLines. DecodeMark "BCN:", "STA:", "New:" ("Add:"
 // for a new row of an identification).
-void StoreBeacon(Station& st);
+// The result tells what the list pages show anew.
+struct BeaconStored {
+  bool row = false;        // the station's StatusLines row was written
+  bool telemetry = false;  // the monitor scroll-back gained a telemetry line
+};
+BeaconStored StoreBeacon(Station& st);
 
 // "DX de " payloads: the spot text into the ResourceLines ring (a spot
-// already there is not stored again), then Hooks::PlaceDxSpot.
-void StoreDxSpot(Station& st);
+// already there is not stored again). Returns the spot to be placed on the
+// map, "" for none (a spot stored before, or one of satellites).
+std::string StoreDxSpot(Station& st);
 
 // Traffic not for this station. text_pos is the ":" before the 9-character
 // addressee (or type tag); the line from text_pos + 10 is ":" + the text.

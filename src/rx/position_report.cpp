@@ -4,8 +4,12 @@
 #include "core/text.h"
 #include "rx/compressed_position.h"
 #include "rx/payload.h"
+#include "map/overlay_files.h"
+#include "map/weather_alarm.h"
+#include "rx/path_analysis.h"
 #include "rx/rx_state.h"
 #include "rx/time_stamp.h"
+#include "map/follow_station.h"
 
 namespace tavro {
 
@@ -84,9 +88,7 @@ void HandleWeatherSymbol(Station& st) {
   if (symbol != '_' && symbol != 'W') return;
   char field = CharAt(image, 45);
   if (field == 't' || field == 'g' || field == 'G' || st.core.CurrentSlot <= 0) {
-    if (!st.hooks.DecodeWeatherText) return;
-    int code = st.hooks.DecodeWeatherText(st, Space(9) + Mid(st.rx.Line, st.rx.PayloadStart));
-    if (code == 12) SetAlarmStation(st);
+    if (WeatherAlarmCheck(st, st.core.PrevLine) == 12) SetAlarmStation(st);
   } else {
     image = Fit(Left(image, 37), StationTable::kLineWidth);
   }
@@ -95,10 +97,9 @@ void HandleWeatherSymbol(Station& st) {
 // The position is in; decide whether the commit step stores it.
 void RequestCommit(Station& st) {
   const std::string& image = st.core.PrevLine;
-  if (MidView(image, 28, 5) == "04000" && MidView(image, 19, 4) == "4000" && st.hooks.LookupPointPosition) {
-    st.hooks.LookupPointPosition(st);
-  }
-  if (MidView(st.core.PrevLine, 19, 7) == "0000.00" && st.hooks.PlaceInVicinity && st.hooks.PlaceInVicinity(st)) {
+  if (MidView(image, 28, 5) == "04000" && MidView(image, 19, 4) == "4000") SubstitutePoint(st);
+  const RxState& rx = st.rx;
+  if (MidView(st.core.PrevLine, 19, 7) == "0000.00" && VicinityPlace(st, rx.Line, rx.SourceEnd, rx.PayloadStart)) {
     return;
   }
   st.core.CommitRequest = -1;

@@ -1,5 +1,5 @@
-// State of this subsystem, owned by the Station context. Data only: this
-// header is included by core/station.h and must not include other folders.
+// State of this folder, owned by the whole station and reached through the
+// Station context. Data only.
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 namespace tavro {
 
 struct RxState {
+  int OwnDigipeatHeard = 0;  // this line: the own packet came back digipeated in Space mode
   // --- Payload decoders: the line being decoded (set by the dispatcher,
   // rewritten by the decoders). Positions are 1-based columns of Line.
   std::string Line;                          // cleaned monitored line

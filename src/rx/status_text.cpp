@@ -2,6 +2,7 @@
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "map/alert_line.h"
 #include "rx/payload.h"
 #include "rx/rx_state.h"
 #include "rx/view_buffer.h"
@@ -22,11 +23,12 @@ std::string& StatusRow(Station& st) { return st.table.StatusLines[static_cast<si
 void StoreIdentification(Station& st, bool new_row, std::string_view text) {
   ++st.core.IdCount;
   if (new_row) SetMid(StatusRow(st), 18, ".TNC ID:" + std::string(text));
-  if (st.hooks.DrawAlertLine) st.hooks.DrawAlertLine(st, 6);
+  DrawAlertLine(st, 6);
 }
 
-// A changed text is listed in the monitor scroll-back and announced.
-void ListChangedText(Station& st, std::string_view text) {
+// A changed text is listed in the monitor scroll-back and announced; true
+// when the scroll-back's newest line is telemetry.
+bool ListChangedText(Station& st, std::string_view text) {
   RxState& rx = st.rx;
   bool space = st.settings.SpaceMode || st.settings.MeteorScatterMode;
   const std::string& row = StatusRow(st);
@@ -42,17 +44,17 @@ void ListChangedText(Station& st, std::string_view text) {
   int newest = st.table.MonitorCount;
   bool telemetry = newest >= 0 && newest < static_cast<int>(monitor.size()) &&
                    MidView(monitor[static_cast<size_t>(newest)], 18, 2) == "T#";
-  if (telemetry && st.hooks.RefreshTelemetryPage) st.hooks.RefreshTelemetryPage(st);
   rx.DecodeMark = "New:";
+  return telemetry;
 }
 
 }  // namespace
 
-void StoreBeacon(Station& st) {
+BeaconStored StoreBeacon(Station& st) {
   RxState& rx = st.rx;
-  if (!rx.StatusChanged || rx.ObjectFlag) return;
+  if (!rx.StatusChanged || rx.ObjectFlag) return {};
   const std::string_view text = BeaconText(rx);
-  if (!rx.MicEVariant.empty() && text.empty()) return;
+  if (!rx.MicEVariant.empty() && text.empty()) return {};
   std::string call = CallKey(rx.SourceCall);
   FindStatus(st, call);
   bool new_row = st.table.StatusSlot < 0;
@@ -60,10 +62,10 @@ void StoreBeacon(Station& st) {
     AddStatus(st, call);
     rx.DecodeMark = "Add:";
   }
-  if (st.table.StatusSlot < 0 || st.table.StatusSlot >= static_cast<int>(st.table.StatusLines.size())) return;
+  if (st.table.StatusSlot < 0 || st.table.StatusSlot >= static_cast<int>(st.table.StatusLines.size())) return {};
   if (MidView(rx.DestCall, 1, 2) == "ID") {
     StoreIdentification(st, new_row, text);
-    return;
+    return {};
   }
   rx.DecodeMark = "BCN:";
   std::string& row = StatusRow(st);
@@ -77,8 +79,10 @@ void StoreBeacon(Station& st) {
   row += text;
   row.resize(StationTable::kLineWidth, ' ');
   if (CharAt(text, 1) == '>') rx.DecodeMark = "STA:";
-  if (changed) ListChangedText(st, text);
-  if (st.hooks.RefreshBeaconRow) st.hooks.RefreshBeaconRow(st);
+  BeaconStored stored;
+  stored.row = true;
+  if (changed) stored.telemetry = ListChangedText(st, text);
+  return stored;
 }
 
 }  // namespace tavro

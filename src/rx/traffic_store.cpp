@@ -29,7 +29,6 @@ char SeverityCode(std::string_view line, int text_pos) {
 
 void StoreTraffic(Station& st, std::string_view line, int text_pos, std::string_view source_call,
                   std::string_view type_tag) {
-  RxState& rx = st.rx;
   std::string text = Mid(line, text_pos + 10);
   if (UCase(Left(text, 4)) == ":ACK") return;
   if (static_cast<int>(st.table.TrafficLines.size()) <= kTrafficRows) {
@@ -44,7 +43,7 @@ void StoreTraffic(Station& st, std::string_view line, int text_pos, std::string_
   char code = SeverityCode(line, text_pos);
   if (code != ':') SetChar(row, 12, code);
   st.table.TrafficLines[static_cast<size_t>(st.table.TrafficIndex)] = row;
-  if (st.hooks.ShowTrafficRow) st.hooks.ShowTrafficRow(st, row);
+  st.table.TrafficChanged = -1;
   if ((st.settings.PrintMode & 16) && st.platform.printer) st.platform.printer->PrintLine(RTrim(row));
 }
 

@@ -6,6 +6,7 @@
 #include "map/map_state.h"
 #include "rx/rx_state.h"
 #include "console/prompts.h"
+#include "map/alert_line.h"
 
 namespace tavro {
 
@@ -52,7 +53,7 @@ void ShowRecentPackets(Station& st, int start) {
   st.core.DisplayMode = "VIEW";
   if (st.platform.screen) st.platform.screen->Cls();
   WriteAt(st, st.core.TextRows - 1, 1, " *** LAST 12 packets in VIEW BUFFER:", kEchoColour);
-  if (st.hooks.DrawAlertLine) st.hooks.DrawAlertLine(st, 12);
+  DrawAlertLine(st, 12);
   for (int k = 0; k < 13; ++k) {
     const int slot = ((start % 13) + 13 + k) % 13;
     ScrollViewRow(st, Left(rx.RecentPackets[static_cast<size_t>(slot)], 79));

@@ -1,5 +1,5 @@
-// Weather reports of heard stations: the alarm test, positionless "_"
-// reports and raw weather-station records in packets or on the TNC port.
+// Weather reports of heard stations: positionless "_" reports and raw
+// weather-station records in packets or on the TNC port.
 #pragma once
 
 #include <string>
@@ -7,10 +7,6 @@
 namespace tavro {
 
 struct Station;
-
-// 12 when a report near the map centre passes a temperature, wind or rain
-// limit of the weather alarms; 0 otherwise. line has the station-row layout.
-int WeatherAlarmCheck(Station& st, const std::string& line);
 
 // "_" from a known station: rewrites the packet as a time-stamped weather
 // position of the row; false so the position decoder takes it on.

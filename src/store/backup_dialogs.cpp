@@ -9,6 +9,8 @@
 #include "store/file_path.h"
 #include "store/store_state.h"
 #include "console/prompts.h"
+#include "msg/message_table.h"
+#include "map/map_select.h"
 
 namespace tavro {
 
@@ -36,9 +38,12 @@ void ChooseBackupFile(Station& st, bool append) {
   std::string name = Trim(AskWithDefault(st, "File to reload (B for BACKUP):", ""));
   if (name.empty()) return;
   st.core.FileName = name == "B" ? "BACKUP.BK" : name;
-  if (!append) ClearTables(st);
+  if (!append) {
+    ClearTables(st);
+    ClearMessages(st);
+  }
   ReadBackup(st);
-  if (st.core.DisplayMode != "READ" && st.hooks.DrawMap) st.hooks.DrawMap(st);
+  if (st.core.DisplayMode != "READ") SelectMapForView(st);
 }
 
 void SaveAsStamped(Station& st) {

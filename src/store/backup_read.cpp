@@ -13,6 +13,8 @@
 #include "store/backup_write.h"
 #include "store/file_path.h"
 #include "store/store_state.h"
+#include "msg/message_table.h"
+#include "msg/message_backup.h"
 
 namespace tavro {
 
@@ -123,6 +125,7 @@ bool SaveSoFar(Station& st, std::string_view payload) {
 
 void EmptyTables(Station& st) {
   ClearTables(st);
+  ClearMessages(st);
   StoreState& s = st.store;
   s.PathCount = s.TrafficCount = s.CounterCount = s.ResourceCount = 0;
   s.TableWasEmpty = -1;
@@ -164,8 +167,8 @@ bool ParseBackupLine(Station& st, std::string_view line) {
   else if (tag == "x,") ReadResourceLine(st, payload);
   else if (tag == "c,") usable = ReadMapView(st, payload);
   else if (tag == "f,") usable = SaveSoFar(st, payload);
-  else if ((tag == "s," || tag == "t,") && st.hooks.RestoreMessageRow) {
-    st.hooks.RestoreMessageRow(st, tag[0], std::string(payload));
+  else if (tag == "s," || tag == "t,") {
+    RestoreMessageRow(st, tag[0], std::string(payload));
     ++st.store.MessagesRead;
   }
   if (!usable) NoteDamage(st);

@@ -9,6 +9,7 @@
 #include "store/history_log.h"
 #include "store/store_state.h"
 #include "core/cw.h"
+#include "msg/message_backup.h"
 
 namespace tavro {
 
@@ -45,9 +46,8 @@ void AddStationsAndMonitor(const Station& st, std::string& out) {
 }
 
 void AddMessages(Station& st, std::string& out) {
-  if (!st.hooks.BackupMessageRows) return;
-  for (const std::string& row : st.hooks.BackupMessageRows(st, 's')) AddLine(out, "s,", row);
-  for (const std::string& row : st.hooks.BackupMessageRows(st, 't')) AddLine(out, "t,", row);
+  for (const std::string& row : BackupMessageRows(st, 's')) AddLine(out, "s,", row);
+  for (const std::string& row : BackupMessageRows(st, 't')) AddLine(out, "t,", row);
 }
 
 void AddTraffic(const Station& st, std::string& out) {

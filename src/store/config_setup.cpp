@@ -17,6 +17,7 @@
 #include "tx/status_lines.h"
 #include "console/prompts.h"
 #include "core/screen_text.h"
+#include "map/symbols.h"
 
 namespace tavro {
 
@@ -105,7 +106,7 @@ void LoadDefaults(Station& st) {
   st.map.MapListExtension = "APZ";
   ApplyBuiltInValues(st);
   Notice(st, " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**", 12);
-  if (st.hooks.LoadSymbolNames) st.hooks.LoadSymbolNames(st);
+  LoadOverlayGlyphs(st);
 }
 
 void LoadConfig(Station& st) {

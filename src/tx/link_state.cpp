@@ -4,7 +4,7 @@
 #include "core/text.h"
 #include "rx/view_buffer.h"
 #include "tx/port_setup.h"
-#include "tx/tnc_port.h"
+#include "core/tnc_port.h"
 #include "tx/tx_state.h"
 #include "tx/status_lines.h"
 

@@ -10,7 +10,7 @@
 #include "tx/own_reports.h"
 #include "tx/port_setup.h"
 #include "tx/tnc_path.h"
-#include "tx/tnc_port.h"
+#include "core/tnc_port.h"
 #include "tx/transmit_packet.h"
 #include "tx/tx_state.h"
 #include "core/screen_text.h"

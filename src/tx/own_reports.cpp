@@ -11,6 +11,8 @@
 #include "ui/ui_state.h"
 #include "console/console_state.h"
 #include "console/prompts.h"
+#include "map/map_state.h"
+#include "map/plot_station.h"
 
 namespace tavro {
 
@@ -140,7 +142,7 @@ PositionReport BuildPositionReport(Station& st) {
   std::string& record = st.table.StationLine[0];
   const LinePosition own = ParseLinePosition(record);
   st.tx.GridSquare = ComputeGridSquare(own.lat, own.lon);
-  if (st.hooks.PlotStationRow && Left(st.core.DisplayMode, 3) == " MP") st.hooks.PlotStationRow(st, 0, 0);
+  if (Left(st.core.DisplayMode, 3) == " MP") PlotStation(st, 0, 0, st.map.DisplayFilter, 0, 0);
   const int s = ReportStart(st, record);
   std::string copy = record;
   if (st.tx.PositionFormat == -1) copy = Left(copy, 18) + CompressPosition(record) + Space(20);

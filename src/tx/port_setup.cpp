@@ -9,7 +9,7 @@
 #include "platform/error.h"
 #include "rx/view_buffer.h"
 #include "tx/tnc_init.h"
-#include "tx/tnc_port.h"
+#include "core/tnc_port.h"
 #include "tx/tx_state.h"
 #include "core/screen_text.h"
 #include "console/prompts.h"

@@ -10,11 +10,12 @@
 #include "rx/rx_state.h"
 #include "tx/port_setup.h"
 #include "tx/tnc_init.h"
-#include "tx/tnc_port.h"
+#include "core/tnc_port.h"
 #include "tx/transmit_packet.h"
 #include "tx/tx_state.h"
 #include "core/cw.h"
 #include "console/prompts.h"
+#include "map/alert_line.h"
 
 namespace tavro {
 
@@ -55,8 +56,9 @@ void CountQuery(Station& st) {
 }
 
 // Moves the chosen reports forward to d seconds from now (and a few
-// seconds apart).
-void AnswerSoon(Station& st, const Soon& soon, double d) {
+// seconds apart); the time the pending messages are due by, -1 when they
+// were not asked for.
+double AnswerSoon(Station& st, const Soon& soon, double d) {
   TxState& tx = st.tx;
   StationTable& t = st.table;
   const double now = st.core.Now;
@@ -70,7 +72,7 @@ void AnswerSoon(Station& st, const Soon& soon, double d) {
       if (next > now + d) next = static_cast<float>(now + d), d += 2;
     }
   }
-  if (soon.messages && st.hooks.HurryMessages) st.hooks.HurryMessages(st, now + d);
+  return soon.messages ? now + d : -1;
 }
 
 double ReplyDelay(Station& st, const QueryCircle& circle, bool spread) {
@@ -143,20 +145,23 @@ bool AnswerDirected(Station& st, const std::string& payload, const std::string& 
 
 }  // namespace
 
-bool AnswerQuery(Station& st, const std::string& payload, const std::string& querier, bool spread) {
+bool AnswerQuery(Station& st, const std::string& payload, const std::string& querier, bool spread,
+                 double* messages_due) {
+  if (messages_due) *messages_due = -1;
   CountQuery(st);
-  if (st.hooks.DrawAlertLine) st.hooks.DrawAlertLine(st, 4);
+  DrawAlertLine(st, 4);
   const QueryCircle circle = CircleOfQuery(st, payload, spread);
   if (!InsideQueryCircle(st, circle)) return false;
   Soon soon{true, true, true, true};
   if (!spread && AnswerDirected(st, payload, querier, soon)) return true;
-  AnswerSoon(st, soon, ReplyDelay(st, circle, spread));
+  const double due = AnswerSoon(st, soon, ReplyDelay(st, circle, spread));
+  if (messages_due) *messages_due = due;
   return true;
 }
 
-bool AnswerGeneralQuery(Station& st) {
+bool AnswerGeneralQuery(Station& st, double* messages_due) {
   const RxState& rx = st.rx;
-  AnswerQuery(st, Mid(rx.Line, rx.PayloadStart + 1), rx.SourceCall, true);
+  AnswerQuery(st, Mid(rx.Line, rx.PayloadStart + 1), rx.SourceCall, true, messages_due);
   return true;
 }
 

@@ -20,11 +20,14 @@ bool InsideQueryCircle(const Station& st, const QueryCircle& circle);
 // Answers a query. payload is the packet text after the header's ":":
 // "?APRS?..." (spread set: the general query) or a message to this
 // station ":CALL     :?APRSx arg" (spread clear). Returns true when the
-// station answered (its circle held it).
-bool AnswerQuery(Station& st, const std::string& payload, const std::string& querier, bool spread);
+// station answered (its circle held it). A query for messages sets
+// messages_due to the time the pending ones are to go by (else -1), for
+// the message sender to act on.
+bool AnswerQuery(Station& st, const std::string& payload, const std::string& querier, bool spread,
+                 double* messages_due = nullptr);
 
 // Receive-side handlers: the packet being decoded is in st.rx.
-bool AnswerGeneralQuery(Station& st);
+bool AnswerGeneralQuery(Station& st, double* messages_due);
 bool AnswerWxQuery(Station& st);
 bool AnswerCqPing(Station& st);
 

@@ -8,9 +8,11 @@
 #include "rx/rx_state.h"
 #include "tx/own_reports.h"
 #include "tx/tnc_path.h"
-#include "tx/tnc_port.h"
+#include "core/tnc_port.h"
 #include "tx/transmit_packet.h"
 #include "tx/tx_state.h"
+#include "map/map_state.h"
+#include "map/plot_station.h"
 
 namespace tavro {
 
@@ -77,7 +79,7 @@ void TransmitPosition(Station& st) {
 void TransmitObjectNow(Station& st, int slot) {
   if (slot < 1 || slot > st.table.StationCount) return;
   ChangePathToSend(st);
-  if (st.hooks.PlotStationRow && Left(st.core.DisplayMode, 3) == " MP") st.hooks.PlotStationRow(st, slot, 0);
+  if (Left(st.core.DisplayMode, 3) == " MP") PlotStation(st, 0, slot, st.map.DisplayFilter, 0, 0);
   TncPause(st, 0.4);  // 0.8 s on HF: the pause doubles there
   TransmitPacket(st, kOwnReport, BuildObjectReport(st, slot));
 }
@@ -118,33 +120,27 @@ void TransmitObjects(Station& st) {
   }
 }
 
-void MidnightRebase(Station& st) {
+bool MidnightRebase(Station& st) {
   TxState& tx = st.tx;
   StationTable& t = st.table;
-  if (st.core.Now < tx.LastDayTime) {
+  const bool new_day = st.core.Now < tx.LastDayTime;
+  if (new_day) {
     tx.StatusDueTime = tx.StatusPeriod;
     tx.PositionDueTime = tx.PositionPeriod;
-    if (st.hooks.RebaseMessageTimes) st.hooks.RebaseMessageTimes(st);
     const size_t last = std::min(static_cast<size_t>(std::max(t.StationCount, 0)), t.StationTxTime.size() - 1);
     for (size_t i = 1; i <= last; ++i) t.StationTxTime[i] = t.StationTxDecay[i];
-    if (st.settings.MidnightSave && st.hooks.WriteBackup) {
-      const std::string date = st.platform.clock->Date();  // MM-DD-YYYY
-      st.core.FileName = "BAKS\\MN" + Mid(date, 9, 2) + Mid(date, 1, 2) + Mid(date, 4, 2) + ".BK";
-      st.hooks.WriteBackup(st);
-    }
+    tx.NewDaySeen = -1;
   }
   tx.LastDayTime = st.core.Now;
+  return new_day;
 }
 
-void TransmitDue(Station& st) {
-  MidnightRebase(st);
-  if (NowRequested(st) || st.settings.TransmitEnabled) {
-    TransmitStatus(st);
-    TransmitPosition(st);
-    TransmitObjects(st);
-    if (st.hooks.TransmitMessages) st.hooks.TransmitMessages(st, "", NowRequested(st));
-  }
-  st.tx.TransmitNow.clear();
+bool TransmitRequested(const Station& st) { return NowRequested(st) || st.settings.TransmitEnabled; }
+
+void TransmitReports(Station& st) {
+  TransmitStatus(st);
+  TransmitPosition(st);
+  TransmitObjects(st);
 }
 
 void SatelliteAuto(Station& st) {

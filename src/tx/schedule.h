@@ -14,15 +14,18 @@ double DecayCeiling(const Station& st);
 void DecayInterval(Station& st, double& interval, double factor, double ceiling_factor, bool apply_ceiling,
                    double& next);
 
-// The housekeeping tick's transmission step (and XMT "All").
-void TransmitDue(Station& st);
+// The own reports that are due: status, position, objects.
+void TransmitReports(Station& st);
+// A transmission pass may send: transmitting, or XMT asked for it now.
+bool TransmitRequested(const Station& st);
 void TransmitStatus(Station& st);
 void TransmitPosition(Station& st);
 void TransmitObjects(Station& st);
 // One own object now, without due check or decay (object cycling).
 void TransmitObjectNow(Station& st, int slot);
-// Next times counted from midnight once a new day began.
-void MidnightRebase(Station& st);
+// Next times counted from midnight once a new day began (NewDaySeen is
+// then set for the midnight save); true on a new day.
+bool MidnightRebase(Station& st);
 
 // Satellite "auto" mode: a heard space station speeds up the status.
 void SatelliteAuto(Station& st);

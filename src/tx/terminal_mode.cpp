@@ -5,7 +5,7 @@
 #include "core/text.h"
 #include "platform/input.h"
 #include "tx/port_setup.h"
-#include "tx/tnc_port.h"
+#include "core/tnc_port.h"
 #include "core/cw.h"
 #include "console/prompts.h"
 #include "core/screen_text.h"

@@ -6,7 +6,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "tx/port_setup.h"
-#include "tx/tnc_port.h"
+#include "core/tnc_port.h"
 #include "tx/tx_state.h"
 #include "tx/status_lines.h"
 #include "console/prompts.h"

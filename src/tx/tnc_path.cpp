@@ -9,7 +9,7 @@
 #include "core/tnc_input.h"
 #include "platform/serial.h"
 #include "tx/port_setup.h"
-#include "tx/tnc_port.h"
+#include "core/tnc_port.h"
 #include "tx/tx_state.h"
 #include "tx/status_lines.h"
 #include "console/screen_rows.h"

@@ -1,11 +1,12 @@
 #include "tx/transmit_display.h"
 
+#include <optional>
+
 #include <cmath>
 
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "msg/msg_state.h"
 #include "rx/rx_state.h"
 #include "tx/transmit_packet.h"
 #include "tx/tx_state.h"
@@ -24,7 +25,7 @@ std::string Countdown(double due, double now) {
   return "\xAF";
 }
 
-std::string TransmitCountdowns(const Station& st) {
+std::string TransmitCountdowns(const Station& st, std::optional<double> messages_due) {
   const TxState& tx = st.tx;
   const double now = st.core.Now;
   // A demo station never transmits, and says so.
@@ -32,19 +33,14 @@ std::string TransmitCountdowns(const Station& st) {
   std::string text = on ? "ToGo:" : "OFF! ";
   text += "S" + Countdown(tx.StatusDueTime, now) + " P" + Countdown(tx.PositionDueTime, now);
   if (tx.ObjectsPending) text += " O" + Countdown(tx.NextObjectTime, now);
-  if (st.msg.MessagesPending) text += " M" + Countdown(st.msg.NextMessageTime, now);
+  if (messages_due) text += " M" + Countdown(*messages_due, now);
   return text;
 }
 
 namespace {
 
-bool StatusOutputShown(const Station& st) {
-  const std::string& mode = st.core.DisplayMode;
-  return Left(mode, 3) == " MP" || mode == "OTHR";
-}
-
-void ShowCountdowns(Station& st) {
-  const std::string text = TransmitCountdowns(st);
+void ShowCountdowns(Station& st, std::optional<double> messages_due) {
+  const std::string text = TransmitCountdowns(st, messages_due);
   WriteAt(st, 1, 56, Fit(Left(st.platform.clock->Time(), 5), 5), 7);
   WriteAt(st, 1, 61, Left(text, 5), Left(text, 5) == "ToGo:" ? 12 : 13);
   WriteAt(st, 1, 66, Fit(Mid(text, 6), 15), 15);
@@ -109,13 +105,13 @@ std::string ModeLineText(const Station& st) {
 
 void ShowModeLine(Station& st) {
   const std::string text = ModeLineText(st);
-  if (!text.empty() && StatusOutputShown(st)) WriteAt(st, 2, 54, text, 14);
+  if (!text.empty() && MapShown(st)) WriteAt(st, 2, 54, text, 14);
 }
 
-void ShowTransmitStatus(Station& st) {
-  if (!StatusOutputShown(st)) return;
+void ShowTransmitStatus(Station& st, std::optional<double> messages_due) {
+  if (!MapShown(st)) return;
   if (st.settings.TncPresent) {
-    ShowCountdowns(st);
+    ShowCountdowns(st, messages_due);
     SendPendingReply(st);
   }
   if (st.settings.TncPresent) CheckDigipeat(st);

@@ -4,7 +4,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "tx/tnc_path.h"
-#include "tx/tnc_port.h"
+#include "core/tnc_port.h"
 #include "tx/tx_state.h"
 #include "core/cw.h"
 #include "console/screen_rows.h"

@@ -1,5 +1,5 @@
-// State of this subsystem, owned by the Station context. Data only: this
-// header is included by core/station.h and must not include other folders.
+// State of this folder, owned by the whole station and reached through the
+// Station context. Data only.
 #pragma once
 
 #include <array>
@@ -67,6 +67,7 @@ struct TxState {
   std::string TransmitNow;  // "X": every report goes now
   double LastXmtCommandTime = 0;
   double LastDayTime = 0;
+  int NewDaySeen = 0;  // a new day began; the midnight save has not been made
   double LastCqAnswerTime = -100;  // "Ping!" / "?CQ?" last answered
 
   // Meteor-scatter bursts.

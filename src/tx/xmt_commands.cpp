@@ -4,7 +4,6 @@
 
 #include "core/station.h"
 #include "core/text.h"
-#include "msg/msg_state.h"
 #include "rx/rx_state.h"
 #include "tx/meteor_scatter.h"
 #include "tx/own_reports.h"
@@ -15,7 +14,6 @@
 #include "tx/transmit_display.h"
 #include "tx/transmit_packet.h"
 #include "tx/tx_state.h"
-#include "ui/ui_state.h"
 #include "core/screen_text.h"
 
 namespace tavro {
@@ -72,9 +70,6 @@ void FormatsAnswer(Station& st, char answer) {
   InitialiseTnc(st, 0);
 }
 
-namespace {
-
-// Runs an XMT step as a transmit-now pass, however the menu was reached.
 void AsTransmitNow(Station& st, void (*step)(Station&)) {
   st.tx.TransmitNow = "X";
   step(st);
@@ -84,26 +79,6 @@ void AsTransmitNow(Station& st, void (*step)(Station&)) {
 void SendCq(Station& st) {
   if (TransmitAllowed(st)) ChangePath(st);
   TransmitPacket(st, kSingleTx, "Ping! CQ");
-}
-
-}  // namespace
-
-void RegisterTransmitActions(Station& st) {
-  auto& a = st.ui.Actions;
-  a["XmtAll"] = [](Station& s) { AsTransmitNow(s, TransmitDue); };
-  a["XmtCq"] = SendCq;
-  a["XmtLastAck"] = [](Station& s) { s.msg.LastAckCounter = 31; };
-  a["XmtStatus"] = [](Station& s) { AsTransmitNow(s, TransmitStatus); };
-  a["XmtPosition"] = [](Station& s) { AsTransmitNow(s, TransmitPosition); };
-  a["XmtObjects"] = [](Station& s) { AsTransmitNow(s, TransmitObjects); };
-  a["XmtQuery"] = QueryCommand;
-  a["XmtResources"] = [](Station& s) { SendResourceLine(s, false); };
-  a["ResourceLines"] = [](Station& s) { SendResourceLine(s, true); };
-  a["MyStatus"] = EnterStatusText;
-  a["PowerHeightGain"] = [](Station& s) { EnterPhg(s, 1, s.table.StationLine[0]); };
-  a["UnprotoDialog"] = EnterPath;
-  a["ModeLine"] = ShowModeLine;
-  for (char c : std::string("3CDG[MNS")) a["FORMATS " + std::string(1, c)] = [c](Station& s) { FormatsAnswer(s, c); };
 }
 
 }  // namespace tavro

@@ -18,7 +18,9 @@ bool StartXmtCommand(Station& st, const std::string& answer);
 // The FORMATS answers ("3", "C", "D", "G", "[", "M", "N", "S").
 void FormatsAnswer(Station& st, char answer);
 
-// Registers the menu answers of this subsystem in st.ui.Actions.
-void RegisterTransmitActions(Station& st);
+// Runs an XMT step as a transmit-now pass, however the menu was reached.
+void AsTransmitNow(Station& st, void (*step)(Station&));
+// XMT "CQ": "Ping! CQ" once.
+void SendCq(Station& st);
 
 }  // namespace tavro

@@ -8,6 +8,7 @@
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "map/aloha_circle.h"
 #include "map/distance.h"
 #include "map/map_draw.h"
 #include "map/map_state.h"
@@ -18,14 +19,6 @@ namespace tavro {
 namespace {
 
 constexpr double kStatuteMilesPerNautical = 1.1508;
-constexpr int kAlohaColour = 14;
-
-void DrawAlohaCircles(Station& st, double radius_miles) {
-  Screen& s = *st.platform.screen;
-  const double r = st.map.MapScale * radius_miles / 51;
-  s.Circle(320, st.core.VerticalCentre, r, kAlohaColour);
-  s.Circle(320, st.core.VerticalCentre, r + 1, kAlohaColour);
-}
 
 int LoadColour(int load) {
   if (load > 90) return 12;
@@ -73,9 +66,6 @@ void ComputeAloha(Station& st) {
   DrawAlohaCircles(st, radius);
 }
 
-void DrawAloha(Station& st) {
-  if (st.map.AlohaRadius != 0) DrawAlohaCircles(st, st.map.AlohaRadius);
-}
 
 void ShowChannelLoad(Station& st) {
   CoreState& c = st.core;
@@ -93,15 +83,5 @@ void ShowChannelLoad(Station& st) {
   c.PacketCount = 0;
 }
 
-void DrawHelpHint(Station& st) {
-  static const char* const kHint[] = {" Hit OPS-ShowALOHA to see your", " ALOHA range. Best is about 60",
-                                      " users. Hit MAPS-PLOTS-HOPS to", " see how few  hops are needed!"};
-  int row = 3;
-  for (const char* line : kHint) WriteAt(st, row++, 50, line, 10);
-  WriteAt(st, row, 50, Space(31), 10);
-  FrameRows(st, 3, row, 49 * 8 - 2, 80 * 8 - 4, 10);
-  WriteAt(st, row, 58, "Use F1 for HELP", 15);
-  FrameRows(st, row, row, 57 * 8 - 2, 72 * 8 + 1, 15);
-}
 
 }  // namespace tavro

@@ -1,5 +1,5 @@
 // How busy the shared channel is: the ALOHA circle around the own station
-// and the channel-load estimate, and the hint box of every map.
+// and the channel-load estimate.
 #pragma once
 
 #include <array>
@@ -18,12 +18,8 @@ double AlohaRadiusOf(const std::array<int, 201>& counts, double wanted, double r
 // OPERATIONS ShowALOHA: asks the size of the net, centres on the own
 // station, computes and shows the radius and draws the circle.
 void ComputeAloha(Station& st);
-// The circle of the last ALOHA radius, when there is one.
-void DrawAloha(Station& st);
 
 // The channel load since the last measurement, shown above 30 per cent.
 void ShowChannelLoad(Station& st);
-// The hint box at the top right of every map.
-void DrawHelpHint(Station& st);
 
 }  // namespace tavro

@@ -17,10 +17,14 @@
 #include "tx/status_lines.h"
 #include "tx/tx_state.h"
 #include "ui/list_pages.h"
-#include "ui/menu_actions.h"
 #include "ui/menus.h"
 #include "ui/row_commands.h"
 #include "ui/ui_state.h"
+#include "ui/object_entry.h"
+#include "ui/message_entry.h"
+#include "ui/help_viewer.h"
+#include "map/hooked_readout.h"
+#include "devices/nmea_out.h"
 
 namespace tavro {
 
@@ -157,7 +161,7 @@ void SpaceKey(Station& st) {
   if (st.core.TwoPages && s.VisualPage() == 0 && !st.core.MapPageStale) {
     s.SetPages(1, 1);
     st.core.DisplayMode = " MP";
-    if (st.msg.NewMessageFlag && HasAction(st, "MessageIndicator")) RunAction(st, "MessageIndicator");
+    if (st.msg.NewMessageFlag) ShowMessagesIfAny(st);
     return;
   }
   RedrawMap(st);
@@ -168,14 +172,14 @@ void EnterKey(Station& st) {
   if (OnPage(st, "PO")) PageCommand(st);
   else if (OnPage(st, "LS")) StatusPageCommand(st);
   else if (MapShown(st)) HookNearest(st);
-  if (st.core.CurrentSlot >= 0 && st.hooks.SendWaypoint) st.hooks.SendWaypoint(st);
+  if (st.core.CurrentSlot >= 0) SendWaypoint(st, st.core.CurrentSlot);
 }
 
 namespace {
 
 void HelpFunctionKey(Station& st, int) {
-  RunAction(st, "HelpMenu");
-  if (st.core.DisplayMode == "CD") RunAction(st, "CdMap");
+  HelpMenu(st);
+  if (st.core.DisplayMode == "CD") ShowCdMap(st);
 }
 
 void QrtKey(Station& st, int) {
@@ -199,12 +203,12 @@ const std::vector<ExtendedKeyEntry>& ExtendedKeyCommands() {
       {scan::kUp, "Up", ArrowKey}, {scan::kDown, "Down", ArrowKey},
       {scan::kEnd, "End", [](S s, int) { RestoreHome(s); }},
       {scan::kAltE, "Alt-E", [](S s, int) {
-         if (s.core.DisplayMode == "BLTN") RunAction(s, "EraseBulletins");
+         if (s.core.DisplayMode == "BLTN") EraseAndShowBulletins(s);
        }},
       {scan::kAltC, "Alt-C", [](S s, int) { ClearNewStationMarks(s); }},
       {scan::kAltS, "Alt-S", [](S s, int) { SetupKey(s); }},
       {scan::kF1, "F1", HelpFunctionKey},
-      {scan::kF2, "F2", [](S s, int) { RunAction(s, "MessageReply"); }},
+      {scan::kF2, "F2", [](S s, int) { ComposeMessage(s, "F2"); }},
       {scan::kF6, "F6", QrtKey},
       {scan::kF7, "F7", [](S s, int) { ToggleTextRows(s); }},
       {scan::kF8, "F8", [](S s, int) { s.core.GpsPollTime = s.core.Now - s.settings.DeviceRefreshRate - 1; }},
@@ -246,11 +250,11 @@ void HookedKey(Station& st) {
     st.core.HookedSlot = -1;
     RedrawMap(st);
   } else if (k == "E" || k == "M") {
-    RunAction(st, "EditHooked");
+    EditHooked(st, st.core.KeyIn);
   } else if (k == "L") {
     OpenPageByKey(st, ShowLogPage);
   } else if (k == "S") {
-    RunAction(st, "MessageEntry");
+    ComposeMessage(st, "S");
   }
 }
 

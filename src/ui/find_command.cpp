@@ -15,6 +15,7 @@
 #include "ui/ui_state.h"
 #include "console/console_state.h"
 #include "map/map_select.h"
+#include "map/grid_plots.h"
 
 namespace tavro {
 
@@ -139,7 +140,7 @@ void ActOnFind(Station& st, const FindResult& result) {
     case 6:
       RedrawMap(st);
       // The grid squares around the centre, drawn as the PLOTS menu does.
-      if (st.map.callouts.OtherPlots) st.map.callouts.OtherPlots(st, "G");
+      OtherPlots(st, "G");
       break;
     default: break;
   }

@@ -299,6 +299,12 @@ void ShowSelectedPage(Station& st, const std::string& print_target) {
           14);
 }
 
+void RefreshTrafficPage(Station& st) {
+  if (!st.table.TrafficChanged) return;
+  st.table.TrafficChanged = 0;
+  if (st.core.DisplayMode == "TRAF" && !st.core.Dozing) ShowTrafficPage(st, false);
+}
+
 void ShowTrafficPage(Station& st, bool pause) {
   Screen& s = *st.platform.screen;
   ShowTextPage(st);

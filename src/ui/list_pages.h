@@ -35,6 +35,8 @@ void ShowDigiPage(Station& st, const std::string& filter);
 void ShowSelectedPage(Station& st, const std::string& print_target);
 // pause: with 25 text rows, wait 5 seconds after the 19th line.
 void ShowTrafficPage(Station& st, bool pause = true);
+// The traffic page lists itself again when a row was added while it shows.
+void RefreshTrafficPage(Station& st);
 // The resource lines and DX spots, rows 0 to 9.
 void ShowResourcePage(Station& st);
 

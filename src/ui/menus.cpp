@@ -5,7 +5,6 @@
 #include "console/prompts.h"
 #include "console/screen_rows.h"
 #include "core/error_trap.h"
-#include "core/main_loop.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -13,8 +12,27 @@
 #include "tx/tx_state.h"
 #include "tx/xmt_commands.h"
 #include "ui/list_pages.h"
-#include "ui/menu_actions.h"
 #include "tx/status_lines.h"
+#include "ui/own_data_entry.h"
+#include "ui/object_entry.h"
+#include "ui/message_pages.h"
+#include "ui/message_entry.h"
+#include "ui/help_viewer.h"
+#include "ui/find_command.h"
+#include "ui/dos_shell.h"
+#include "ui/aloha.h"
+#include "tx/transmit_display.h"
+#include "tx/tnc_path.h"
+#include "tx/schedule.h"
+#include "tx/query_reply.h"
+#include "tx/own_reports.h"
+#include "store/backup_dialogs.h"
+#include "msg/transmit_due.h"
+#include "msg/message_tx.h"
+#include "msg/message_table.h"
+#include "map/track_replay.h"
+#include "map/map_select.h"
+#include "msg/msg_state.h"
 
 namespace tavro {
 
@@ -28,9 +46,9 @@ void ListMenu(Station& st) {
   } else if (a == "S") {
     ShowStatusPage(st);
   } else if (a == "T") {
-    RunAction(st, "TelemetryPage");
+    ShowTelemetry(st, 1);
   } else if (a == "P") {
-    RunAction(st, "SatTelemetryPage");
+    ShowTelemetry(st, 2);
   }
 }
 
@@ -38,25 +56,25 @@ namespace {
 
 void XmtAnswer(Station& st, const std::string& a) {
   if (a == "A") {
-    RunAction(st, "XmtAll");
+    AsTransmitNow(st, TransmitDue);
   } else if (a == "B") {
-    RunAction(st, "XmtBulletins");
+    TransmitMessages(st, "B", true);
   } else if (a == "C") {
-    RunAction(st, "XmtCq");
+    SendCq(st);
   } else if (a == "L") {
-    RunAction(st, "XmtLastAck");
+    st.msg.LastAckCounter = 31;  // past the repeat limit: the last ack goes at the next tick
   } else if (a == "S") {
-    RunAction(st, "XmtStatus");
+    AsTransmitNow(st, TransmitStatus);
   } else if (a == "P") {
-    RunAction(st, "XmtPosition");
+    AsTransmitNow(st, TransmitPosition);
   } else if (a == "O") {
-    RunAction(st, "XmtObjects");
+    AsTransmitNow(st, TransmitObjects);
   } else if (a == "Q") {
-    RunAction(st, "XmtQuery");
+    QueryCommand(st);
   } else if (a == "R") {
-    RunAction(st, "XmtResources");
+    SendResourceLine(st, false);
   } else if (a == "M") {
-    RunAction(st, "XmtMessageLine");
+    XmtMessageLine(st);
   }
 }
 
@@ -82,7 +100,7 @@ void PrintMenu(Station& st) {
     st.settings.PrintMode = 0;
     ClearNotice(st);
   }
-  if (HasAction(st, "ModeLine")) RunAction(st, "ModeLine");
+  ShowModeLine(st);
 }
 
 namespace {
@@ -105,28 +123,16 @@ void NetworkBackupRole(Station& st) {
 
 namespace {
 
-// Stations, messages or tracks heard since the start that a quit without a
-// save would lose.
-bool QuitLosesData(const Station& st) {
-  if (st.hooks.SaveOnQuit) return false;
-  return st.table.StationCount > 0 || st.core.HistoryCount > 0 || !Trim(st.table.TrafficLines[1]).empty();
-}
-
 bool Confirmed(Station& st, const std::string& question) {
   return UCase(Left(Trim(AskWithDefault(st, question, "N")), 1)) == "Y";
 }
 
-// FILE Quit, or Esc in the FILE menu (pressed as often to back out): asks
-// first when the quit would lose data, and always for Esc.
+// FILE Quit, or Esc in the FILE menu (pressed as often to back out), which
+// asks first. The main loop ends; the quit sequence saves and restores the
+// TNC.
 void QuitKey(Station& st, bool escape) {
-  if (QuitLosesData(st)) {
-    if (!Confirmed(st, "Quit WITHOUT saving what was heard?")) return;
-  } else if (escape && !Confirmed(st, "Quit TAVRO?")) {
-    return;
-  }
-  // The quit sequence saves and restores the TNC; then the program ends.
-  RunQuitSequence(st);
-  throw QuitProgram{};
+  if (escape && !Confirmed(st, "Quit TAVRO?")) return;
+  throw EndOfRun{};
 }
 
 }  // namespace
@@ -135,24 +141,25 @@ void FileMenu(Station& st) {
   std::string k = AskMenu(st, "FILE:  Appnd, DOS, Ethrnet, Load, New, Print>, Quit(ESC), Replay, Save, sOrt");
   std::string a = Left(k, 1);
   if (a == "A") {
-    RunAction(st, "FileAppend");
+    ChooseBackupFile(st, true);
   } else if (a == "L") {
-    RunAction(st, "FileLoad");
+    ChooseBackupFile(st, false);
   } else if (a == "D") {
-    RunAction(st, "FileDosShell");
+    DosShell(st);
   } else if (a == "E") {
     NetworkBackupRole(st);
   } else if (a == "N") {
     ClearTables(st);
+    ClearMessages(st);
     ShowStatusPage(st);
   } else if (a == "P") {
     PrintMenu(st);
   } else if (a == "Q" || k == "\x1b") {
     QuitKey(st, k == "\x1b");
   } else if (a == "R") {
-    RunAction(st, "FileReplay");
+    ReplayTrackFile(st);
   } else if (a == "S") {
-    RunAction(st, "FileSave");
+    SaveAsStamped(st);
   } else if (a == "O") {
     SortStations(st, false);
     ShowStatusLines(st);
@@ -168,11 +175,11 @@ void InputMyMenu(Station& st) {
   } else if (a == "M") {
     s.MsgGroups = AskWithDefault(st, "Enter MSG groups separated by commas", s.MsgGroups);
   } else if (a == "I") {
-    RunAction(st, "MyIo");
+    EnterIo(st);
   } else if (a == "H") {
-    RunAction(st, "MyHeading");
+    EnterVehicleHeading(st);
   } else if (a == "P") {
-    RunAction(st, "MyPosition");
+    EnterOwnPosition(st);
   } else if (a == "R") {
     // Asked in miles, kept in degrees of latitude (60 nautical miles each).
     double miles = s.RadarRange * 60;
@@ -181,7 +188,7 @@ void InputMyMenu(Station& st) {
     std::string m = AskWithDefault(st, "Alarm on RADAR stations only (R), ALL (A) or only NEW [ENTER]", "");
     s.RadarMode = m == "R" ? 1 : (m == "A" ? 2 : 0);
   } else if (a == "S") {
-    RunAction(st, "MyStatus");
+    EnterStatusText(st);
   }
 }
 
@@ -189,15 +196,15 @@ void InputMenu(Station& st) {
   std::string a = Left(
       AskMenu(st, "INPUT:  AddOBJ, DF, EL-angle, MYdata>, PwrHtGain, Resource, Save-pos, Up-pos"), 1);
   if (a == "A") {
-    RunAction(st, "AddObject");
+    AddObject(st);
   } else if (a == "D") {
-    RunAction(st, "DfReport");
+    DfReportOfOwnStation(st);
   } else if (a == "P") {
-    RunAction(st, "PowerHeightGain");
+    EnterPhg(st, 1, st.table.StationLine[0]);
   } else if (a == "R") {
-    RunAction(st, "ResourceLines");
+    SendResourceLine(st, true);
   } else if (a == "S" || a == "U") {
-    RunAction(st, "OwnPositionFromCursor");
+    OwnPositionFromCursor(st, Left(st.core.LastKey, 1) == "U" ? '+' : '*');
   } else if (a == "M") {
     InputMyMenu(st);
   }
@@ -205,8 +212,8 @@ void InputMenu(Station& st) {
 
 void PathCommand(Station& st) {
   st.core.DisplayMode = "VIA";
-  RunAction(st, "DigiHelp");
-  RunAction(st, "UnprotoDialog");
+  ShowDigiHelp(st);
+  EnterPath(st);
 }
 
 void OperationsMenu(Station& st) {
@@ -220,13 +227,14 @@ void OperationsMenu(Station& st) {
   } else if (a == "C") {
     TerminalCommand(st);
   } else if (a == "F") {
-    RunAction(st, "FindCommand");
+    ActOnFind(st, FindCommand(st));
   } else if (a == "P" || a == "Q") {
     ShowNotice(st, "Ping/Query now in XMT menu", 14);
   } else if (a == "R") {
-    RunAction(st, "TrackReplay");
+    ReplayHistory(st);
   } else if (a == "S") {
-    RunAction(st, "ShowAloha");
+    ComputeAloha(st);
+    RedrawMap(st);
   } else if (a == "U") {
     PathCommand(st);
   }

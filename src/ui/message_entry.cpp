@@ -126,33 +126,13 @@ void XmtMessageLine(Station& st) {
   TransmitMessages(st, "M", true);
 }
 
-const std::vector<std::string>& MessageActionNames() {
-  static const std::vector<std::string> kNames = {
-      "MessageEntry", "MessageReply", "MessagesPage", "OwnMessages", "MessageIndicator", "KillOldMessages",
-      "BulletinsPage", "EraseBulletins", "XmtBulletins", "XmtMessageLine", "TelemetryPage", "SatTelemetryPage"};
-  return kNames;
+void ShowMessagesIfAny(Station& st) {
+  if (MessageWindowRows(st) > 0) ShowMessagesPage(st);
 }
 
-void WireMessageKeys(Station& st) {
-  auto& a = st.ui.Actions;
-  a["MessageEntry"] = [](Station& s) { ComposeMessage(s, "S"); };
-  a["MessageReply"] = [](Station& s) { ComposeMessage(s, "F2"); };
-  a["MessagesPage"] = [](Station& s) { EraseOutgoing(s, "E"); };
-  a["OwnMessages"] = [](Station& s) { ShowMessagesPage(s); };
-  a["MessageIndicator"] = [](Station& s) {
-    if (MessageWindowRows(s) > 0) ShowMessagesPage(s);
-  };
-  a["KillOldMessages"] = [](Station& s) { DropOldestReceived(s); };
-  a["BulletinsPage"] = [](Station& s) { ShowBulletinsPage(s); };
-  a["EraseBulletins"] = [](Station& s) {
-    EraseBulletins(s);
-    ShowBulletinsPage(s);
-  };
-  a["XmtBulletins"] = [](Station& s) { TransmitMessages(s, "B", true); };
-  a["XmtMessageLine"] = XmtMessageLine;
-  a["TelemetryPage"] = [](Station& s) { ShowTelemetry(s, 1); };
-  a["SatTelemetryPage"] = [](Station& s) { ShowTelemetry(s, 2); };
-  st.hooks.RefreshTelemetryPage = [](Station& s) { ShowTelemetry(s, 0); };
+void EraseAndShowBulletins(Station& st) {
+  EraseBulletins(st);
+  ShowBulletinsPage(st);
 }
 
 }  // namespace tavro

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace tavro {
 
@@ -17,9 +16,9 @@ void EraseOutgoing(Station& st, const std::string& command);
 // XMT "M": the chosen line due now with interval 8, then a pass.
 void XmtMessageLine(Station& st);
 
-// Registers the message, bulletin and telemetry answers and keys.
-void WireMessageKeys(Station& st);
-// The names of the answers WireMessageKeys registers.
-const std::vector<std::string>& MessageActionNames();
+// The message indicator: the messages page, while any are in the window.
+void ShowMessagesIfAny(Station& st);
+// The bulletin page's erase key: the bulletins go and the page is listed.
+void EraseAndShowBulletins(Station& st);
 
 }  // namespace tavro

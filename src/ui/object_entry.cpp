@@ -14,9 +14,11 @@
 #include "devices/df_unit.h"
 #include "map/map_state.h"
 #include "map/symbol_names.h"
-#include "tx/object_commit.h"
+#include "ui/commit.h"
+#include "ui/object_commit.h"
 #include "ui/row_commands.h"
 #include "ui/ui_state.h"
+#include "map/hooked_readout.h"
 
 namespace tavro {
 
@@ -173,6 +175,14 @@ void EditHooked(Station& st, const std::string& key) {
   if (slot > 0) SetChar(c.WorkLine, 11, '+');
   CommitEdit(st);
   ShowHooked(st, slot);
+}
+
+void DfReportOfOwnStation(Station& st) {
+  std::string record = st.table.StationLine[0];
+  EnterDfReport(st, record);
+  st.core.CurrentSlot = 0;
+  st.core.WorkLine = record;
+  CommitUpdate(st);
 }
 
 }  // namespace tavro

@@ -16,4 +16,7 @@ void EditHooked(Station& st, const std::string& key);
 // image; "Y" when the operator accepted it, else the image is as given.
 std::string EditReport(Station& st, std::string& image);
 
+// INPUT "DF": a DF report of the own station, entered and committed.
+void DfReportOfOwnStation(Station& st);
+
 }  // namespace tavro

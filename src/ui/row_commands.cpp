@@ -5,7 +5,7 @@
 #include "console/console_state.h"
 #include "console/prompts.h"
 #include "console/screen_rows.h"
-#include "core/commit.h"
+#include "ui/object_commit.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -13,19 +13,18 @@
 #include "map/map_state.h"
 #include "tx/tx_state.h"
 #include "ui/list_pages.h"
-#include "ui/menu_actions.h"
 #include "ui/ui_state.h"
 #include "map/map_select.h"
+#include "ui/message_entry.h"
+#include "msg/messages_window.h"
+#include "map/hooked_readout.h"
+#include "map/alert_line.h"
 
 namespace tavro {
 
 namespace {
 
 std::string& Row(Station& st, int slot) { return st.table.StationLine[static_cast<size_t>(slot)]; }
-
-bool ValidSlot(const Station& st, int slot) {
-  return slot >= 0 && slot < static_cast<int>(st.table.StationLine.size());
-}
 
 void ClampHomeRange(Station& st, char symbol) {
   double lo = 8, hi = 64;
@@ -45,14 +44,7 @@ void EditRow(Station& st, int entry) {
   if (entry != 0) SetChar(work, 11, '+');
   st.core.WorkLine = work;
   st.core.CurrentSlot = entry;
-  CommitUpdate(st);
-  st.table.StationTxDecay[static_cast<size_t>(entry)] = 5;
-  st.table.StationTxTime[static_cast<size_t>(entry)] = static_cast<float>(st.core.Now);
-  if (entry == 0) {
-    st.tx.PositionPeriod = 5;
-    st.tx.PositionDueTime = st.core.Now;
-  }
-  st.core.HookedSlot = -1;
+  CommitEdit(st);
 }
 
 void UplinkRow(Station& st, int entry) {
@@ -133,55 +125,10 @@ void RedrawCommandRow(Station& st, int entry) {
   PrintStationRow(st, st.ui.CursorScreenRow, entry);
 }
 
-// " Bcn: " + its status text and " Heard: " + how it was heard, after the call.
-void ShowStatusOf(Station& st, int slot, int row) {
-  FindStatus(st, Left(Row(st, slot), 9));
-  int s = st.table.StatusSlot;
-  std::string bcn = (s >= 0 && s < static_cast<int>(st.table.StatusLines.size()))
-                        ? RTrim(Mid(st.table.StatusLines[static_cast<size_t>(s)], 18))
-                        : std::string();
-  std::string heard = RTrim(Mid(st.table.StationPath[static_cast<size_t>(slot)], 2));
-  WriteAt(st, row, 18, Fit(" Bcn: " + Fit(bcn, 30) + " Heard: " + heard, 63), 15);
-}
 
-// The cursor moves to the station; it is drawn only when the map shows.
-void CursorTo(Station& st, double lat, double lon) {
-  if (MapShown(st)) {
-    SetCursor(st, lat, lon);
-    return;
-  }
-  st.map.CursorLat = lat;
-  st.map.CursorLon = lon;
-}
 
 }  // namespace
 
-void ShowHooked(Station& st, int slot) {
-  if (!ValidSlot(st, slot)) return;
-  const std::string& row = Row(st, slot);
-  LinePosition p = ParseLinePosition(row);
-  bool has = p.lat != 0 || p.lon != 0;
-  CursorTo(st, has ? p.lat : st.map.MapCenterLat, has ? p.lon : st.map.MapCenterLon);
-  bool hooked = slot == st.core.HookedSlot;
-  char sym = CharAt(row, 37);
-  int colour = !hooked ? 10 : ((sym == '_' || sym == 'W') ? 9 : 14);
-  int r = st.core.TextRows - 3;
-  Screen& s = *st.platform.screen;
-  if (MapShown(st)) {
-    if (st.map.HookMarkDrawn) s.Circle(st.map.HookMarkX, st.map.HookMarkY, 20, 0);
-    st.map.HookMarkX = st.map.CursorX;
-    st.map.HookMarkY = st.map.CursorY;
-    s.Circle(st.map.HookMarkX, st.map.HookMarkY, 20, colour);
-    st.map.HookMarkDrawn = 1;
-  }
-  WriteAt(st, r, 1, hooked ? " Hooked " : " Cursr@ ", colour);
-  WriteAt(st, r, 9, Left(row, 9) + Space(36), colour);
-  WriteAt(st, st.core.TextRows - 2, 1, Fit(" Pos:" + Left(Mid(row, 10), 74), 80), 15);
-  ShowStatusOf(st, slot, r);
-  if (MapShown(st)) CentreToCursor(st, false);
-  if (hooked)
-    ShowStatusRow(st, " HOOKED:  Cancel,  Delete,  Edit,  List-Log, Height,  Move,  Send, Weps", 14);
-}
 
 void PageCommand(Station& st) {
   int screen_row = 0;
@@ -214,7 +161,7 @@ void StatusPageCommand(Station& st) {
   std::string first = Left(a, 1);
   if (first == "S" && found) {
     st.core.HookedSlot = slot;
-    RunAction(st, "MessageEntry");
+    ComposeMessage(st, "S");
   } else if (first == "D" && entry > 0) {
     DeleteStatusRow(st, entry);
     ShowStatusPage(st);
@@ -305,15 +252,20 @@ void RefreshListRow(Station& st, const std::string& text, const std::string& kin
   int colour = bcn ? 10 : 11;
   if (entry >= 0) {
     int row = entry - start + 6;
-    int window = st.core.TextRows - 1 - (st.ui.MessageWindowRows ? st.ui.MessageWindowRows(st) : 0);
+    int window = st.core.TextRows - 1 - MessageWindowRows(st);
     if (row >= 6 && row < st.core.TextRows - 2 && row < window) WriteAt(st, row, 1, Left(text, 80), colour);
     return;
   }
   if (st.core.DisplayMode != "VIEW") {
     ShowLineNotice(st, kind + ":" + Left(text, 74), colour);
-  } else if (st.hooks.DrawAlertLine) {
-    st.hooks.DrawAlertLine(st, colour);
+  } else {
+    DrawAlertLine(st, colour);
   }
+}
+
+void RefreshStationRow(Station& st, int slot) {
+  if (slot >= 0 && slot < static_cast<int>(st.table.StationLine.size()))
+    RefreshListRow(st, st.table.StationLine[static_cast<size_t>(slot)], " Pos");
 }
 
 }  // namespace tavro

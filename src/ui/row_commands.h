@@ -10,7 +10,6 @@ struct Station;
 
 void PageCommand(Station& st);
 void StatusPageCommand(Station& st);
-void ShowHooked(Station& st, int slot);
 // Asks latitude and longitude into an 18-character position text (the
 // layout of columns 19-36 of a station row). False when given up.
 bool EnterPosition(Station& st, std::string& position);
@@ -19,5 +18,7 @@ bool EnterPosition(Station& st, std::string& position);
 // the other stations are to be told of the kill too.
 void KillAsked(Station& st, int slot);
 void RefreshListRow(Station& st, const std::string& text, const std::string& kind);
+// The row of a station on the position page, when it shows.
+void RefreshStationRow(Station& st, int slot);
 
 }  // namespace tavro

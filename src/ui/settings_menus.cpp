@@ -17,9 +17,11 @@
 #include "tx/tnc_init.h"
 #include "tx/tx_state.h"
 #include "ui/list_pages.h"
-#include "ui/menu_actions.h"
 #include "ui/menus.h"
 #include "ui/ui_state.h"
+#include "ui/maps_menu.h"
+#include "tx/xmt_commands.h"
+#include "devices/gps_menus.h"
 
 namespace tavro {
 
@@ -110,9 +112,9 @@ void SetupGpsMenu(Station& st) {
     Toggle(st.settings.GpsOff);
   } else if (a == "M") {
     std::string m = Left(AskMenu(st, "GPS MODES:   BothGGA/RMC, ESP, GGA, HSP, Klynas, My$, NMEAlog, RMC, SPM"), 1);
-    if (!m.empty()) RunAction(st, "GPS MODES " + m);
+    if (!m.empty()) GpsModesAnswer(st, m[0]);
   } else if (!a.empty()) {
-    RunAction(st, "GPS " + a);
+    GpsMenuAnswer(st, a[0]);
   }
 }
 
@@ -127,11 +129,6 @@ void SetupDfMenu(Station& st) {
     AskNumber(st, st.settings.MagVar, "Enter mag-var in degrees for DF beam headings (W is -)");
     st.settings.MagVar = std::trunc(st.settings.MagVar);
   }
-}
-
-void SetupSubMenu(Station& st, const std::string& prefix, const std::string& menu) {
-  std::string a = Left(AskMenu(st, menu), 1);
-  if (!a.empty()) RunAction(st, prefix + " " + a);
 }
 
 // Each answer switches a mode; the TNC then gets its mode-dependent
@@ -170,8 +167,9 @@ std::string SetupMenu(Station& st) {
   } else if (a == "D") {
     SetupDfMenu(st);
   } else if (a == "F") {
-    SetupSubMenu(st, "FORMATS",
-                 "FORMATS:  3rdParty, Compressed, Decimal, Grid-Square, [GG##gg], Mscatter, NORMAL, Space");
+    const std::string f =
+        Left(AskMenu(st, "FORMATS:  3rdParty, Compressed, Decimal, Grid-Square, [GG##gg], Mscatter, NORMAL, Space"), 1);
+    if (!f.empty()) FormatsAnswer(st, f[0]);
   } else if (a == "G") {
     SetupGpsMenu(st);
   } else if (a == "M") {
@@ -234,9 +232,8 @@ void JustMenu(Station& st) {
     ShowHeardPage(st, st.ui.JustFilter);
   } else if (Left(st.core.DisplayMode, 3) == "POS" || !target.empty()) {
     ShowSelectedPage(st, target);
-  } else if (st.hooks.DrawMap) {
-    st.core.DisplayMode = " MP";
-    st.hooks.DrawMap(st);
+  } else {
+    RedrawMap(st);
   }
 }
 

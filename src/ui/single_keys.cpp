@@ -16,10 +16,17 @@
 #include "tx/status_lines.h"
 #include "ui/dispatch.h"
 #include "ui/list_pages.h"
-#include "ui/menu_actions.h"
 #include "ui/menus.h"
 #include "ui/row_commands.h"
 #include "ui/ui_state.h"
+#include "ui/message_pages.h"
+#include "ui/message_entry.h"
+#include "ui/help_viewer.h"
+#include "msg/messages_window.h"
+#include "msg/message_table.h"
+#include "map/weather_window.h"
+#include "map/hooked_readout.h"
+#include "devices/weather_menu.h"
 
 namespace tavro {
 
@@ -59,7 +66,7 @@ void NextWeatherStation(Station& st) {
     return;
   }
   st.core.CurrentSlot = found;
-  RunAction(st, "ShowWeather");
+  ShowWeatherWindow(st, st.core.CurrentSlot);
   st.core.HookedSlot = found;
   ShowHooked(st, found);
 }
@@ -97,13 +104,13 @@ void StepKey(Station& st) { StepStation(st, st.core.KeyIn[0]); }
 void MapCursorKey(Station& st) { CursorKey(st, st.core.KeyIn); }
 
 void KillOldMessagesKey(Station& st) {
-  if (Right(st.core.DisplayMode, 4) == "READ" && !st.settings.OperatorLock) RunAction(st, "KillOldMessages");
+  if (Right(st.core.DisplayMode, 4) == "READ" && !st.settings.OperatorLock) DropOldestReceived(st);
 }
 
 // "?" is F1's menu; the CD map follows its M answer the same way.
 void HelpKey(Station& st) {
-  RunAction(st, "HelpMenu");
-  if (st.core.DisplayMode == "CD") RunAction(st, "CdMap");
+  HelpMenu(st);
+  if (st.core.DisplayMode == "CD") ShowCdMap(st);
 }
 
 }  // namespace
@@ -116,10 +123,10 @@ const std::vector<SingleKeyCommand>& SingleKeyCommands() {
       {'H', "H", OpenHeardPage},
       {'P', "P", [](S s) { OpenListPage(s, ShowPositionPage); }},
       {'T', "T", [](S s) { ShowTrafficPage(s); }},
-      {'B', "B", [](S s) { RunAction(s, "BulletinsPage"); }},
-      {'E', "E", [](S s) { RunAction(s, "MessagesPage"); }},
-      {'R', "R", [](S s) { RunAction(s, "OwnMessages"); }},
-      {'S', "S", [](S s) { RunAction(s, "MessageEntry"); }},
+      {'B', "B", [](S s) { ShowBulletinsPage(s); }},
+      {'E', "E", [](S s) { EraseOutgoing(s, "E"); }},
+      {'R', "R", [](S s) { ShowMessagesPage(s); }},
+      {'S', "S", [](S s) { ComposeMessage(s, "S"); }},
       {'V', "V", [](S s) { ShowRecentPackets(s, s.rx.RecentIndex); }},
       // Menus.
       {'C', "C", ControlsKey},
@@ -131,7 +138,7 @@ const std::vector<SingleKeyCommand>& SingleKeyCommands() {
       {'L', "L", ListMenu},
       {'M', "M", MapsMenuKey},
       {'O', "O", OperationsMenu},
-      {'W', "W", [](S s) { RunAction(s, "WxMenu"); }},
+      {'W', "W", [](S s) { WxMenu(s); }},
       {'X', "X", XmtMenu},
       {'?', "?", HelpKey},
       // The map.

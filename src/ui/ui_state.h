@@ -1,17 +1,13 @@
-// State of this subsystem, owned by the Station context. Data only: this
-// header is included by core/station.h and must not include other folders.
+// State of this folder, owned by the whole station and reached through the
+// Station context. Data only.
 #pragma once
 
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "ui/aux_state.h"
 
 namespace tavro {
-
-struct Station;
 
 struct UiState {
   // Key dispatch.
@@ -32,15 +28,6 @@ struct UiState {
 
   // Find, the ALOHA circle and the help viewer.
   AuxState aux;
-
-  // Rows the message window takes above the status lines (received +
-  // outgoing lines); empty: none.
-  std::function<int(Station&)> MessageWindowRows;
-
-  // Answers and keys whose actions live in other subsystems, by name
-  // ("XMT P", "KEY B" ...). The names and what they stand for are listed
-  // in ui/menu_actions.cpp; an empty entry shows that it is not available.
-  std::map<std::string, std::function<void(Station&)>> Actions;
 };
 
 }  // namespace tavro

@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "core/main_loop.h"
+#include "station/main_loop.h"
 #include "core/text.h"
 #include "platform/error.h"
 #include "support/fake_platform.h"
@@ -141,17 +141,28 @@ TEST_F(ErrorTrapTest, QAnswerInEitherCaseQuits) {
   }
 }
 
-TEST_F(ErrorTrapTest, MainLoopResumesAtItsTopAfterTheBox) {
-  int calls = 0;
-  ts.st.hooks.TransmitDue = [&](Station&) {
+// A GPS port whose first look fails as a division by zero would.
+class FailingOnce : public test::FakeSerial {
+ public:
+  int BytesWaiting() override {
     if (++calls == 1) throw PlatformError(11, "boom");
-  };
+    return FakeSerial::BytesWaiting();
+  }
+  int calls = 0;
+};
+
+TEST_F(ErrorTrapTest, MainLoopResumesAtItsTopAfterTheBox) {
+  FailingOnce gps;
+  gps.Open({});
+  ts.fake.platform.com[2] = &gps;
+  ts.st.settings.DevicePortName = "COM2:";
+  ts.st.settings.GpsOnDevicePort = -1;
   ts.st.core.FileName = "X";
   const double start = ts.fake.clock.Monotonic();
   MainLoop(ts.st, [&] { return ts.fake.clock.Monotonic() - start > 30; });
   EXPECT_EQ(ts.st.core.ErrorsResumed, 1);
   EXPECT_EQ(ts.st.core.FileName, "COMM");
-  EXPECT_GT(calls, 2);  // the ticks went on
+  EXPECT_GT(gps.calls, 2);  // the passes went on
 }
 
 }  // namespace

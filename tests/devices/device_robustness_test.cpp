@@ -12,10 +12,10 @@
 #include "devices/line_framer.h"
 #include "devices/nmea_decode.h"
 #include "devices/weather_station.h"
-#include "devices/wire.h"
 #include "rx/weather_record.h"
 #include "support/fake_platform.h"
 #include "tx/tx_state.h"
+#include "station/main_loop.h"
 
 namespace tavro {
 namespace {
@@ -52,7 +52,6 @@ TEST(DeviceRobustness, DamagedSentencesAndNoise) {
   Station& st = ts.st;
   st.table.StationLine[0] = Fit("N0CALL-9  @231200z3858.80N/07629.00W>", 80);
   st.devices.gps.WaypointInput = -1;
-  WireDevices(st);
   const std::string good[] = {
       "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A",
       "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47",

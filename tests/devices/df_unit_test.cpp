@@ -5,7 +5,6 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "devices/device_state.h"
-#include "devices/wire.h"
 #include "map/map_state.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
@@ -122,7 +121,6 @@ TEST_F(DfTest, OmniReportWritesTheSignalStrength) {
 }
 
 TEST_F(DfTest, DfjrLineOnTheTncPortUpdatesTheOwnRow) {
-  WireDevices(st);
   EXPECT_TRUE(DecodeDfLine(st, "%120/5"));
   EXPECT_EQ(st.core.CurrentSlot, 0);
   EXPECT_EQ(RTrim(Mid(st.core.PrevLine, 45)), "/120/265/DSInc DF");

@@ -9,9 +9,8 @@
 #include <memory>
 #include <set>
 
-#include "core/main_loop.h"
+#include "station/main_loop.h"
 #include "core/text.h"
-#include "devices/wire.h"
 #include "peer_process.h"
 #include "platform/posix/real_clock.h"
 #include "platform/serial.h"
@@ -63,7 +62,6 @@ class GpsPeerTest : public ::testing::Test {
     st.settings.DeviceRefreshRate = 1;
     st.core.Now = clock_.Now();
     st.core.NextTickTime = st.core.Now;
-    WireDevices(st);
     gps.Open({4800});
   }
 

@@ -2,18 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "core/main_loop.h"
+#include "station/main_loop.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "devices/device_state.h"
 #include "devices/gps_reader.h"
-#include "devices/wire.h"
 #include "map/map_state.h"
 #include "rx/packet_input.h"
 #include "rx/rx_state.h"
-#include "rx/wire.h"
 #include "support/fake_platform.h"
 #include "tx/tx_state.h"
+#include "station/receive_line.h"
 
 namespace tavro {
 namespace {
@@ -32,8 +31,6 @@ class NmeaTest : public ::testing::Test {
     st.core.UtcStamp = "231200z";
     st.core.Now = ts.fake.clock.Now();
     st.table.StationLine[0] = Fit(kOwn, 80);
-    WireRx(st);
-    WireDevices(st);
   }
   bool Own(const std::string& line) {
     st.core.CurrentSlot = 0;

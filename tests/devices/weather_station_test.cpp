@@ -5,7 +5,6 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "devices/weather_menu.h"
-#include "devices/wire.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
 #include "tx/tx_state.h"
@@ -130,7 +129,6 @@ TEST_F(WeatherStationTest, RainHistoryInHundredthsWithTheGaugeUnit) {
 }
 
 TEST_F(WeatherStationTest, ManualEntryWritesTheOwnRowAndStatus) {
-  WireDevices(st);
   test::ScriptedAnswers answers;
   answers.answers = {"090", "10", "15", "72", "50", "5", "10132", "Light rain"};
   answers.Install(st);

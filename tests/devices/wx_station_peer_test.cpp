@@ -11,9 +11,8 @@
 #include <memory>
 #include <regex>
 
-#include "core/main_loop.h"
+#include "station/main_loop.h"
 #include "core/text.h"
-#include "devices/wire.h"
 #include "peer_process.h"
 #include "platform/posix/real_clock.h"
 #include "platform/serial.h"
@@ -74,7 +73,6 @@ class WxPeerTest : public ::testing::TestWithParam<StationCase> {
     st.settings.DeviceRefreshRate = 1;
     st.core.Now = clock_.Now();
     st.core.NextTickTime = st.core.Now;
-    WireDevices(st);
     port.Open({2400});
     const double end = clock_.Monotonic() + 10;
     while (clock_.Monotonic() < end) {

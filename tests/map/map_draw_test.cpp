@@ -9,6 +9,7 @@
 #include "map/map_select.h"
 #include "map/map_state.h"
 #include "map_fixture.h"
+#include "ui/maps_menu.h"
 
 namespace tavro {
 namespace {
@@ -34,7 +35,7 @@ struct MapScreenTest : ::testing::Test {
 };
 
 TEST_F(MapScreenTest, StatusFieldsNoticesAndTheLockFrame) {
-  st.map.callouts.HistoryCount = [](Station&) { return 41; };
+  st.core.HistoryCount = 41;  // half of it is the track memory in per cent
   st.map.WaterOn = 0;
   st.map.LabelColour = 0;
   st.map.DefaultListFlag = -1;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/error_trap.h"
+#include "core/station_table.h"
+#include "core/text.h"
 #include "map/map_draw.h"
 #include "map/map_file.h"
 #include "map/map_select.h"
@@ -218,14 +220,23 @@ TEST_F(DrawTest, AMapIsNotDrawnBelowItsResolution) {
 TEST_F(DrawTest, AKeyPressEndsTheVectorsButTheScreenIsFinished) {
   st.map.MapRange = 32;
   t.fake.keyboard.Type("x");
-  int plotted = 0;
-  st.map.callouts.PlotAllStations = [&](Station&) { ++plotted; };
+  // A station above the centre of the view (where the cursor is drawn).
+  AddStation(st, "K1ABC");
+  st.table.StationLine[1] = Fit("K1ABC     @231200z4012.00N/08000.00W>", 80);
   MakeResident(st, 1);
   EXPECT_EQ(At(300, 175), 0);  // the loop ended at the first marker
   EXPECT_EQ(At(320, 150), 0);
-  EXPECT_EQ(plotted, 0);       // stations wait while a key is queued
+  auto plotted = [&] {
+    int n = 0;
+    for (int y = 100; y <= 150; ++y)
+      for (int x = 300; x <= 340; ++x) n += At(x, y) != 0 && At(x, y) != 12 && At(x, y) != 3;
+    return n;
+  };
+  EXPECT_EQ(plotted(), 0);  // stations wait while a key is queued
   EXPECT_EQ(t.fake.keyboard.Poll(), "x");  // the key stays queued
   EXPECT_NE(st.platform.screen->TextRow(1).find("CROSS"), std::string::npos);
+  MakeResident(st, 1);
+  EXPECT_GT(plotted(), 0);  // without a key the station is drawn
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "map/map_labels.h"
 #include "map/map_state.h"
 #include "map/projection.h"
+#include "map/symbol_draw.h"
 #include "support/fake_platform.h"
 
 namespace tavro {
@@ -30,6 +33,13 @@ struct LabelTest : ::testing::Test {
   // Where a label at the map centre starts: its last character ends one
   // column left of the point.
   std::string AtCentre(int len) { return s.TextAt(static_cast<int>(std::lround(175.0 / 14)), 40 - len, len); }
+  // The pixels around the centre point, right of where its text ends.
+  std::vector<int> Patch() const {
+    std::vector<int> out;
+    for (int y = 167; y <= 183; ++y)
+      for (int x = 314; x <= 330; ++x) out.push_back(s.Point(x, y));
+    return out;
+  }
 };
 
 TEST_F(LabelTest, ThresholdsFollowTheBordersRangeAndUnderscoreLabelsHalveIt) {
@@ -54,23 +64,30 @@ TEST_F(LabelTest, ThresholdsFollowTheBordersRangeAndUnderscoreLabelsHalveIt) {
   EXPECT_EQ(AtCentre(9), "         ");
 }
 
+// The symbol of a label is drawn at the label's point in its colour; the
+// same symbol drawn straight gives the same pixels.
 TEST_F(LabelTest, SymbolLabelsDrawTheirSymbolAndPrintTheRest) {
-  std::string code;
-  int colour = -1, sx = 0, sy = 0;
-  st.map.callouts.DrawSymbol = [&](Station&, const std::string& c, int x, int y, int k) {
-    code = c, colour = k, sx = x, sy = y;
-  };
-  DrawMapLabel(st, 320, 175, "$-3Home", 0, 1);
-  EXPECT_EQ(code, "/-");
-  EXPECT_EQ(colour, 3);
-  EXPECT_EQ(sx, 320);
-  EXPECT_EQ(sy, 175);
-  EXPECT_EQ(AtCentre(4), "Home");
-  DrawMapLabel(st, 320, 175, "#\\kBCar", 0, 1);
-  EXPECT_EQ(code, "\\k");
-  EXPECT_EQ(colour, 11);
+  struct Case {
+    const char* label;
+    const char* code;
+    int colour;
+  } cases[] = {{"$-3Home", "/-", 3}, {"#\\kBCar", "\\k", 11}};
+  for (const Case& c : cases) {
+    s.Cls();
+    DrawSymbol(st, c.code, 0, 0, 0, 320, 175, c.colour, "");
+    const std::vector<int> symbol = Patch();
+    s.Cls();
+    DrawMapLabel(st, 320, 175, c.label, 0, 1);
+    EXPECT_EQ(Patch(), symbol) << c.label;
+    EXPECT_GT(std::count(symbol.begin(), symbol.end(), c.colour), 0) << c.label;
+  }
+  s.Cls();
   DrawMapLabel(st, 320, 175, "$/0X", 0, 1);
-  EXPECT_EQ(colour, 7);  // colour 0 shows as 7
+  const std::vector<int> grey = Patch();
+  EXPECT_GT(std::count(grey.begin(), grey.end(), 7), 0);  // colour 0 shows as 7
+  s.Cls();
+  DrawMapLabel(st, 320, 175, "$-3Home", 0, 1);
+  EXPECT_EQ(AtCentre(4), "Home");
 }
 
 TEST_F(LabelTest, LabelsTooCloseToTheEdgesAreNotPrinted) {

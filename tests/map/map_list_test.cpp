@@ -5,6 +5,7 @@
 #include "map/map_select.h"
 #include "map/map_state.h"
 #include "map_fixture.h"
+#include "ui/maps_menu.h"
 
 namespace tavro {
 namespace {

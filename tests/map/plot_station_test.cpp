@@ -5,10 +5,9 @@
 #include <random>
 #include <set>
 
-#include "core/commit.h"
+#include "ui/commit.h"
 #include "map/map_state.h"
 #include "map/plot_rules.h"
-#include "map/wire.h"
 #include "plot_test_support.h"
 
 namespace tavro {
@@ -378,7 +377,6 @@ namespace {
 
 TEST(PlotCommitTest, AnUpdateRedrawsOnlyItsStation) {
   test::PlotFixture f;
-  WireMap(f.st);
   f.st.core.DisplayMode = " MP";
   f.st.map.CallsOn = 0;
   int other = f.Add(test::PlotFixture::Row("OTHER", '@', "231200z", "3902.00N", '/', "07630.00W", '-'));

@@ -7,17 +7,12 @@
 
 #include "map_fixture.h"
 #include "support/test_paths.h"
+#include "support/wired_station.h"
 
 namespace tavro::test {
 
 // Puts the shipped glyph file into the fake working directory.
-inline void InstallGlyphs(TestStation& t) {
-  std::ifstream in(SourceDir() + "/data/SYSTEM/CHARS.SYS", std::ios::binary);
-  std::stringstream data;
-  data << in.rdbuf();
-  t.fake.files.MakeDir("SYSTEM");
-  t.fake.files.Write("SYSTEM\\CHARS.SYS", data.str());
-}
+inline void InstallGlyphs(TestStation& t) { InstallGlyphs(t.fake.files); }
 
 struct Extent {
   int count = 0;

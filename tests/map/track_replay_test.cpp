@@ -1,5 +1,6 @@
 #include "map/track_replay.h"
 
+#include <algorithm>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ namespace {
 struct TrackReplayTest : ::testing::Test, test::PlotFixture {
   TrackReplayTest() {
     st.map.CallsOn = 0;
+    st.map.MapLock = 0;  // redraws keep the empty resident slot: no map files here
     script.Install(st);
   }
   ReplaySource Lines(std::vector<std::string> lines) {
@@ -73,9 +75,14 @@ TEST_F(TrackReplayTest, BackupFilesReplayTheirStationRows) {
   t.fake.files.MakeDir("BAKS");
   t.fake.files.Write("BAKS\\OLD.BK", std::string("c, 39 , 76.5 , 16 \nl,x\np,") + kA1 + "\np," + kB1 + "\nd,WIDE\np," + kA2 + "\n");
   answers = {"OLD.BK", ""};
+  std::vector<std::string> shown;  // the status row while each step waits
+  t.fake.host.on_wait = [&] { shown.push_back(StatusRow()); };
   ReplayTrackFile(st);
+  t.fake.host.on_wait = nullptr;
   EXPECT_EQ(asked.at(0), "Enter Track File above, or filename.BK from BAKS directory");
-  EXPECT_EQ(StatusRow(), kB1);  // the first line that is no station row ends it
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), kB1);  // the first line that is no station row ends it
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string(kA2)), 0);
   answers = {"MISSING", ""};
   ReplayTrackFile(st);
   EXPECT_TRUE(Shown("FILE ERROR!"));

@@ -15,12 +15,12 @@ namespace {
 struct ZoomTest : ::testing::Test {
   test::TestStation t;
   Station& st = t.st;
-  int selections = 0;
+  // The redraws so far: each draw uses the resident slot once more.
+  int Selections() const { return static_cast<int>(st.map.Slots[st.map.CurrentMapSlot].UseCount); }
   void SetUp() override {
     test::UseMapScreen(t);
     // A locked, empty slot: every redraw is counted, nothing is loaded.
     st.map.MapLock = 0;
-    st.map.callouts.PlotAllStations = [this](Station&) { ++selections; };
     View(40, 75, 64);
   }
   void View(double lat, double lon, double range) {
@@ -44,7 +44,7 @@ TEST_F(ZoomTest, ZoomKeysScaleTheRangeAndRecentreOnTheCursor) {
   EXPECT_DOUBLE_EQ(st.map.BorderRange, 32);
   EXPECT_DOUBLE_EQ(st.map.MapCenterLat, 38.98);
   EXPECT_EQ(st.map.RegionalAdvisory, "Below 32mi, Consider M-C-C to .EAS");
-  EXPECT_EQ(selections, 1);
+  EXPECT_EQ(Selections(), 1);
   const struct { int scan; double factor; } keys[] = {{73, 2}, {132, 8}, {118, 0.125}, {'V', 0.125}, {71, 1}};
   for (auto k : keys) EXPECT_EQ(ZoomFactorOfKey(ExtendedKey(k.scan)), k.factor) << k.scan;
   EXPECT_EQ(ZoomFactorOfKey("I"), 0);
@@ -71,7 +71,7 @@ TEST_F(ZoomTest, FitAllTakesThePowerOfTwoAboveTheSpan) {
   Row(1, 39.2, 86);  // wide: hn x 36 + 1 = 181
   FitAllStations(st);
   EXPECT_DOUBLE_EQ(st.map.MapRange, 256);
-  EXPECT_EQ(selections, 2);
+  EXPECT_EQ(Selections(), 2);
 }
 
 TEST_F(ZoomTest, HookNearestTogglesAndPrefersTheHigherRowOnTies) {
@@ -89,14 +89,9 @@ TEST_F(ZoomTest, HookNearestTogglesAndPrefersTheHigherRowOnTies) {
 }
 
 TEST_F(ZoomTest, SteppingSkipsStationsOutsideTheViewOnlyForTheSkippingKeys) {
-  for (int i = 0; i <= 3; ++i) Row(i, 40 + i * 0.01, 75);
-  std::vector<int> plotted;
-  st.map.callouts.PlotStationInView = [&](Station&, int slot) {
-    plotted.push_back(slot);
-    return slot != 1 && slot != 2;
-  };
+  // Slots 1 and 2 lie far outside the view.
+  for (int i = 0; i <= 3; ++i) Row(i, i == 1 || i == 2 ? 10 : 40 + i * 0.01, 75);
   EXPECT_EQ(StepStation(st, '>'), 3);
-  EXPECT_EQ(plotted, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(st.core.HookedSlot, 3);
   EXPECT_EQ(StepStation(st, '.'), 0);  // wraps past StationCount
   EXPECT_EQ(StepStation(st, '+'), 1);  // a single step, even off screen

@@ -4,10 +4,8 @@
 
 #include "core/text.h"
 #include "msg/msg_state.h"
-#include "msg/wire.h"
 #include "store/backup_read.h"
 #include "store/backup_write.h"
-#include "store/wire.h"
 #include "support/fake_platform.h"
 
 namespace tavro {
@@ -16,8 +14,6 @@ namespace {
 struct MessageStation : test::TestStation {
   MessageStation() {
     for (const char* dir : {"BAKS", "HSTS", "LOGS", "SYSTEM"}) fake.files.MakeDir(dir);
-    WireMsg(st);
-    WireStore(st);
     st.table.StationLine[0] = Fit("N0CALL-9  @231200z3859.00N/07629.00W-Home", 80);
     st.table.StatusLines[0] = Fit("N0CALL-9  231200 >On the air", 80);
     st.core.Now = 50000;

@@ -7,6 +7,7 @@
 #include "msg/msg_state.h"
 #include "msg/remote_io.h"
 #include "rx/rx_state.h"
+#include "msg/message_tx.h"
 
 namespace tavro::test {
 namespace {
@@ -237,7 +238,7 @@ TEST_F(MessageReception, AcknowledgementRepeatSchedule) {
   st.msg.LastAckCounter = 31;
   std::vector<int> sent_on;
   for (int tick = 1; tick <= 10; ++tick) {
-    st.hooks.AckRepeat(st);
+    RepeatLastAck(st);
     if (!Sent().empty()) sent_on.push_back(tick);
   }
   EXPECT_EQ(sent_on, (std::vector<int>{1, 8}));

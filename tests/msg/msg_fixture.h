@@ -10,7 +10,6 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "msg/msg_state.h"
-#include "msg/wire.h"
 #include "rx/receive_fixture.h"
 
 namespace tavro::test {
@@ -18,7 +17,6 @@ namespace tavro::test {
 class MsgTest : public ReceiveTest {
  protected:
   MsgTest() {
-    WireMsg(st);
     Known("W1AW", "4140.00N/07240.00W-");
     ts.fake.speaker.cue_list.clear();  // the new-station cue
     st.settings.TransmitEnabled = -1;

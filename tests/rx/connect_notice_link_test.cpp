@@ -6,6 +6,7 @@
 #include "platform/links/aprs_is_link.h"
 #include "receive_fixture.h"
 #include "support/loopback.h"
+#include "station/receive_line.h"
 
 namespace tavro::test {
 namespace {
@@ -21,6 +22,7 @@ TEST_F(ReceiveTest, AServerSayingConnectedStartsNoTerminal) {
   ReceiveFrom(peer, 1000, 2000, "\r\n");  // the login
   ts.fake.platform.com[1] = &link;
   st.settings.TncPortName = "COM1:";
+  st.settings.TncPresent = -1;
   const int heard = st.core.PacketCount;
   SendTo(peer, "*** CONNECTED to N0CALL\r\n");
   EXPECT_TRUE(Eventually([&] {
@@ -32,7 +34,7 @@ TEST_F(ReceiveTest, AServerSayingConnectedStartsNoTerminal) {
     PollTncPort(st);
     return SlotOf("K1ABC") > 0;
   }));
-  EXPECT_EQ(connect_notices, "");
+  EXPECT_FALSE(TerminalStarted());
   EXPECT_EQ(Mid(Row(SlotOf("K1ABC")), 19, 18), "4903.50N/07201.75W");
   ts.fake.platform.com[1] = &ts.fake.com[1];
   close(peer);

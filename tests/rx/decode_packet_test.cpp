@@ -6,7 +6,9 @@
 #include <set>
 
 #include "receive_fixture.h"
+#include "msg/msg_state.h"
 #include "rx/rx_state.h"
+#include "tx/tx_state.h"
 
 namespace tavro::test {
 namespace {
@@ -214,33 +216,22 @@ TEST_F(ReceiveTest, MasterRelayResendsWithOwnCallAsDigipeater) {
   EXPECT_EQ(tnc.written, "");
 }
 
+// An NMEA sentence on the TNC port is the own GPS: it moves the own row.
 TEST_F(ReceiveTest, DeviceLinesAreNotParsedAsPackets) {
-  std::string nmea;
   st.settings.GpsViaTnc = -1;
-  st.hooks.DecodeNmea = [&](Station&, const std::string& line, const std::string& call) {
-    nmea = line + "|" + call;
-    return false;
-  };
-  EXPECT_EQ(Receive("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A"), "Hrd:");
-  EXPECT_EQ(Left(nmea, 7), "$GPRMC,");
-  EXPECT_EQ(Right(nmea, 10), "|OWN-1    ");
+  EXPECT_EQ(Receive("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A"), "RMC:");
+  EXPECT_EQ(Mid(st.table.StationLine[0], 19, 18), "4807.03N/01131.00E");
   EXPECT_EQ(Receive("$PKWDWPL,junk that is no packet"), "Hrd:");
   EXPECT_EQ(st.table.StationCount, 0);
 }
 
 TEST_F(ReceiveTest, HeldFixCompletedByVtg) {
-  int decoded_slot = -2;
   st.settings.GpsViaTnc = -1;
   st.core.FixWaitingForVtg = -1;
   st.core.DeferredSlot = 0;
-  st.hooks.DecodeNmea = [&](Station& s, const std::string&, const std::string&) {
-    decoded_slot = s.core.CurrentSlot;
-    return false;
-  };
   st.core.DeferredLine = Fit("OWN-1     !211015z3900.10N/07700.20W>054/005", 80);
   st.core.DeferredSince = st.core.Now;
   EXPECT_EQ(Receive("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48"), "LN2:");
-  EXPECT_EQ(decoded_slot, 0);
   // The completed fix is committed with the line at once.
   EXPECT_EQ(Mid(st.table.StationLine[0], 19, 26), "3900.10N/07700.20W>054/005");
   EXPECT_EQ(st.core.DeferredSlot, -1);
@@ -304,18 +295,17 @@ TEST_F(ReceiveTest, OwnDigipeatedPacketAlertsOnlyInSpaceMode) {
 }
 
 TEST_F(ReceiveTest, LaterDecodersTakeTheirPacketsInOrder) {
-  std::string taken;
-  st.hooks.DecodeMessage = [&](Station&) { return taken += "msg ", true; };
-  st.hooks.AnswerGeneralQuery = [&](Station&) { return taken += "query ", true; };
-  st.hooks.DecodePositionlessWeather = [&](Station&) { return taken += "wx ", true; };
   Receive("K1ABC>APRS::OWN-1    :hello{1");
+  EXPECT_EQ(st.msg.ReceivedCount, 1);  // the message side took it
+  st.tx.PositionDueTime = st.core.Now + 1000;
   Receive("K1ABC>APRS:?APRS?");
+  EXPECT_LT(st.tx.PositionDueTime, st.core.Now + 1000);  // the query brought the position forward
   Receive("K1ABC>APRS:_10090556c220s004g005t077");
-  EXPECT_EQ(taken, "msg query wx ");
+  EXPECT_EQ(CharAt(Row(SlotOf("K1ABC")), 37), '_');  // weather of a known station
   // Positionless weather from a station heard for the first time is text.
   Receive("K9NEW>APRS:_10090556c220s004g005t077");
-  EXPECT_EQ(taken, "msg query wx ");
   EXPECT_EQ(st.rx.DecodeMark, "New:");
+  EXPECT_EQ(CharAt(Row(SlotOf("K9NEW")), 37), '/');
 }
 
 TEST_F(ReceiveTest, DxClusterLineStoredAsMailFromLastSource) {
@@ -331,40 +321,42 @@ TEST_F(ReceiveTest, DxClusterLineStoredAsMailFromLastSource) {
 }
 
 TEST_F(ReceiveTest, ConnectNoticeGoesToTheTerminal) {
+  st.settings.TncPresent = -1;
   EXPECT_EQ(Receive("*** CONNECTED to K1ABC"), "Hrd:");
-  EXPECT_EQ(connect_notices, "*** CONNECTED to K1ABC");
+  EXPECT_TRUE(TerminalStarted());
   st.core.Dozing = -1;
-  connect_notices.clear();
+  st.platform.screen->Cls();
   Receive("*** CONNECTED to K1ABC");
-  EXPECT_EQ(connect_notices, "");
+  EXPECT_FALSE(TerminalStarted());
 }
 
 // A server, a KISS frame or a log saying the same words is not the TNC:
 // the line starts no terminal and decoding goes on with the next packet.
 TEST_F(ReceiveTest, ConnectNoticeFromALinkThatIsNotTheTncIsIgnored) {
+  st.settings.TncPresent = -1;
   ts.fake.com[1].connect_notices = false;
   EXPECT_EQ(Receive("*** CONNECTED to K1ABC"), "Hrd:");
-  EXPECT_EQ(connect_notices, "");
+  EXPECT_FALSE(TerminalStarted());
   Receive("K1ABC>APRS:!4903.50N/07201.75W-x");
   EXPECT_EQ(Left(Row(SlotOf("K1ABC")), 5), "K1ABC");
   st.settings.TncPortName = "NONE";  // no TNC at all: nobody to connect to
   ts.fake.com[1].connect_notices = true;
   Receive("*** CONNECTED to K1ABC");
-  EXPECT_EQ(connect_notices, "");
+  EXPECT_FALSE(TerminalStarted());
 }
 
+// With "My$" the own packets carry the own GPS fix; otherwise they are
+// only heard back.
 TEST_F(ReceiveTest, OwnNmeaThroughTheTncIsDecoded) {
-  int nmea_packets = 0;
-  st.hooks.DecodeNmeaPacket = [&](Station& s) {
-    EXPECT_EQ(s.core.CurrentSlot, 0);
-    return ++nmea_packets, true;
-  };
   st.settings.GpsViaTnc = 99;
   Receive("OWN-1>GPS:$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47");
-  EXPECT_EQ(nmea_packets, 1);
+  EXPECT_EQ(st.core.DeferredSlot, 0);  // the fix waits for its VTG
+  EXPECT_EQ(Mid(st.core.DeferredLine, 19, 18), "4807.03N/01131.00E");
+  st.core.DeferredSlot = -1;
+  st.core.DeferredLine.clear();
   st.settings.GpsViaTnc = -1;
   EXPECT_EQ(Receive("OWN-1>GPS:$GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47"), "My:");
-  EXPECT_EQ(nmea_packets, 1);
+  EXPECT_EQ(st.core.DeferredSlot, -1);
 }
 
 }  // namespace

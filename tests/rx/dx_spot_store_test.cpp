@@ -10,12 +10,11 @@ namespace {
 
 class DxSpotStore : public PayloadTest {
  protected:
-  DxSpotStore() {
-    st.hooks.PlaceDxSpot = [this](Station&, const std::string& spot) { placed.push_back(spot); };
-  }
+  // A spot to be placed on the map is handed back.
   void Spot(const std::string& text) {
     Receive("N0CALL>APRS:DX de " + text);
-    StoreDxSpot(st);
+    const std::string spot = StoreDxSpot(st);
+    if (!spot.empty()) placed.push_back(spot);
   }
   std::vector<std::string> placed;
 };

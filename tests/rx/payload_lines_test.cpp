@@ -5,6 +5,7 @@
 #include "payload_fixture.h"
 #include "rx/decode_packet.h"
 #include "rx/rx_state.h"
+#include "station/receive_line.h"
 
 namespace tavro::test {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "payload_fixture.h"
 #include "rx/compressed_position.h"
+#include "map/map_state.h"
 #include "rx/rx_state.h"
 
 namespace tavro::test {
@@ -140,16 +141,13 @@ TEST_F(PositionReport, WeatherSymbolWithoutWeatherFieldsLosesItsComment) {
   EXPECT_EQ(st.core.PrevLine, Fit("N0CALL    !211015z4903.50N/07201.75W_", 80));
 }
 
-TEST_F(PositionReport, WeatherFieldsGoToTheWeatherDecoder) {
-  std::string seen;
-  st.hooks.DecodeWeatherText = [&](Station&, const std::string& text) {
-    seen = text;
-    return 12;
-  };
+TEST_F(PositionReport, WeatherFieldsGoToTheWeatherAlarm) {
+  st.map.MapCenterLat = 49.06;  // the report lies near the centre of the view
+  st.map.MapCenterLon = 72.03;
+  st.settings.WxAlarmLimits[0] = 70;  // 77 degrees is over the limit
   Receive("N0CALL>APRS:!4903.50N/07201.75W_220/004g005t077");
   int slot = st.core.CurrentSlot;
   DecodePosition(st);
-  EXPECT_EQ(seen, "         :!211015z4903.50N/07201.75W_220/004g005t077");
   EXPECT_EQ(CharAt(Row(slot), 10), 'A') << "a weather alarm flags the station";
   EXPECT_EQ(st.core.AlarmSlot, slot);
   EXPECT_EQ(Mid(st.core.PrevLine, 38, 15), "220/004g005t077");
@@ -157,32 +155,23 @@ TEST_F(PositionReport, WeatherFieldsGoToTheWeatherDecoder) {
 }
 
 TEST_F(PositionReport, NoPositionIsNotCommittedOverAVicinityPlacement) {
-  bool placed = true;
-  int calls = 0;
-  st.hooks.PlaceInVicinity = [&](Station&) {
-    ++calls;
-    return placed;
-  };
-  Receive("N0CALL>APRS:!0000.00N/00000.00W-Nowhere");
+  Receive("DIGI1>APRS:!3900.00N/07700.00W#");
   DecodePosition(st);
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(st.core.CommitRequest, 0);
+  st.table.StationLine[static_cast<size_t>(SlotOf("DIGI1"))] = st.core.PrevLine;
+  Receive("N0CALL>APRS,DIGI1*:!0000.00N/00000.00W-Nowhere");
+  DecodePosition(st);
+  EXPECT_EQ(st.core.CommitRequest, 0);  // placed near the digipeater instead
+  EXPECT_NE(Row(SlotOf("N0CALL")).find(".vicinity"), std::string::npos);
 
-  placed = false;
-  Receive("N0CALL>APRS:=0000.00N/00000.00W-Nowhere");
+  Receive("N0CALL>APRS:=0000.00N/00000.00W-Nowhere");  // no digipeater to place it by
   DecodePosition(st);
   EXPECT_EQ(st.core.CommitRequest, -1);
 }
 
 TEST_F(PositionReport, PointsTablePositionIsLookedUp) {
-  int calls = 0;
-  st.hooks.LookupPointPosition = [&](Station& s) {
-    ++calls;
-    SetMid(s.core.PrevLine, 19, "3859.11N/07629.11W");
-  };
+  ts.fake.files.Write("POINTS.TBL", "000 Test point        3859.11N 07629.11W\r\n");
   Receive("N0CALL>APRS:!4000.00N/04000.00W-Point");
   DecodePosition(st);
-  EXPECT_EQ(calls, 1);
   EXPECT_EQ(Mid(st.core.PrevLine, 19, 18), "3859.11N/07629.11W");
 }
 

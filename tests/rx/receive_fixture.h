@@ -11,8 +11,8 @@
 #include "core/text.h"
 #include "rx/packet_input.h"
 #include "rx/rx_state.h"
-#include "rx/wire.h"
 #include "support/fake_platform.h"
+#include "station/receive_line.h"
 
 namespace tavro::test {
 
@@ -27,8 +27,6 @@ class ReceiveTest : public ::testing::Test {
     st.platform.screen->SetTextRows(43);
     st.core.TextRows = 43;
     st.table.StationLine[0] = Fit("OWN-1     @211015z3900.00N/07700.00W/PHG5230", 80);
-    WireRx(st);
-    st.hooks.ConnectNotice = [this](Station&, const std::string& line) { connect_notices += line; };
   }
 
   // One line through the receive path; the decode mark it leaves.
@@ -59,7 +57,13 @@ class ReceiveTest : public ::testing::Test {
 
   TestStation ts;
   Station& st = ts.st;
-  std::string connect_notices;
+  // The terminal took over the screen: its banner shows.
+  bool TerminalStarted() const {
+    const Screen& s = *st.platform.screen;
+    for (int row = 1; row <= s.TextRows(); ++row)
+      if (s.TextRow(row).find("TAVRO is suspended") != std::string::npos) return true;
+    return false;
+  }
 };
 
 }  // namespace tavro::test

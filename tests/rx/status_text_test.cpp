@@ -3,6 +3,7 @@
 
 #include "payload_fixture.h"
 #include "rx/payload.h"
+#include "core/screen_text.h"
 #include "rx/rx_state.h"
 
 namespace tavro::test {
@@ -10,15 +11,16 @@ namespace {
 
 class BeaconStore : public PayloadTest {
  protected:
-  BeaconStore() {
-    st.hooks.RefreshBeaconRow = [this](Station&) { ++refreshed; };
-  }
+  // Counts the stores that call for the list row and the telemetry page.
   void Beacon(const std::string& line) {
     Receive(line);
-    StoreBeacon(st);
+    const BeaconStored stored = StoreBeacon(st);
+    refreshed += stored.row;
+    telemetry += stored.telemetry;
   }
   const std::string& StatusRow() { return st.table.StatusLines[static_cast<size_t>(st.table.StatusSlot)]; }
   int refreshed = 0;
+  int telemetry = 0;
 };
 
 TEST_F(BeaconStore, NewTextIsStoredAndListedOnce) {
@@ -68,9 +70,12 @@ TEST_F(BeaconStore, TextIsCutTo63Characters) {
 }
 
 TEST_F(BeaconStore, IdentificationIsCountedAndKeptFromTheFirst) {
-  std::vector<int> alerts;
-  st.hooks.DrawAlertLine = [&](Station&, int colour) { alerts.push_back(colour); };
+  // The alert line above the status lines turns brown for each.
+  st.platform.screen->SetTextRows(43);
+  const int alert_y = TextRowTop(st, st.core.TextRows - 2) - 1;
   Beacon("N0CALL>ID:N0CALL/R RELAY/D");
+  EXPECT_EQ(st.platform.screen->Point(0, alert_y), 6);
+  st.platform.screen->Cls();
   EXPECT_EQ(st.core.IdCount, 1);
   EXPECT_EQ(StatusRow(), Fit("N0CALL    211016 .TNC ID:N0CALL/R RELAY/D", 80));
   EXPECT_EQ(st.rx.DecodeMark, "Add:");
@@ -78,7 +83,7 @@ TEST_F(BeaconStore, IdentificationIsCountedAndKeptFromTheFirst) {
   Beacon("N0CALL>ID:N0CALL/R");
   EXPECT_EQ(st.core.IdCount, 2);
   EXPECT_EQ(Mid(StatusRow(), 18, 24), ".TNC ID:N0CALL/R RELAY/D");
-  EXPECT_EQ(alerts, (std::vector<int>{6, 6}));
+  EXPECT_EQ(st.platform.screen->Point(0, alert_y), 6);
 }
 
 TEST_F(BeaconStore, NothingIsStoredForPositionsAndObjects) {
@@ -123,8 +128,6 @@ TEST_F(BeaconStore, AnnouncementsAndTelemetryPage) {
       if (Left(text, 3) == "DE ") out.push_back(text);  // not the new-station cue
     return out;
   };
-  int telemetry = 0;
-  st.hooks.RefreshTelemetryPage = [&](Station&) { ++telemetry; };
   st.settings.CwAnnounce = -1;
   Beacon("N0CALL>APRS:T#005,199,000,255,073,123,01101001");
   EXPECT_EQ(telemetry, 1);

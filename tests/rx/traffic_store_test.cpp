@@ -61,13 +61,11 @@ TEST_F(TrafficStore, RingWrapsAfter40Rows) {
 }
 
 TEST_F(TrafficStore, DxClusterMailAndPrinting) {
-  std::vector<std::string> shown;
-  st.hooks.ShowTrafficRow = [&](Station&, const std::string& row) { shown.push_back(row); };
   st.settings.PrintMode = 16;
   std::string line = "N0CALL>DXmail:To ALL de K1TTT: QRV 14025 tonight";
   StoreTraffic(st, line, Instr(line, ":") - 10, "N0CALL   ", "DXmail");
   EXPECT_EQ(Traffic(st, 1), Fit("N0CALL>mail:To ALL de K1TTT: QRV 14025 tonight", 80));
-  EXPECT_EQ(shown, std::vector<std::string>{Traffic(st, 1)});
+  EXPECT_TRUE(st.table.TrafficChanged);  // for the traffic page, when it shows
   EXPECT_EQ(ts.fake.printer.lines, std::vector<std::string>{"N0CALL>mail:To ALL de K1TTT: QRV 14025 tonight"});
 }
 

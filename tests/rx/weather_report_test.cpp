@@ -6,6 +6,7 @@
 #include "receive_fixture.h"
 #include "rx/rx_state.h"
 #include "rx/weather_record.h"
+#include "map/weather_alarm.h"
 
 namespace tavro {
 namespace {

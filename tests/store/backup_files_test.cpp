@@ -14,7 +14,6 @@
 #include "store/backup_dialogs.h"
 #include "store/backup_read.h"
 #include "store/backup_write.h"
-#include "store/wire.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
 
@@ -31,7 +30,6 @@ struct DiskStation {
     fs::create_directories(root / "work" / "LOGS");
     files = std::make_unique<PosixFiles>((root / "work").string());
     t.fake.platform.files = files.get();
-    WireStore(t.st);
     answers.Install(t.st);
     t.st.table.StationLine[0] = Fit("N0CALL", 80);
     t.st.table.StationCount = 1;

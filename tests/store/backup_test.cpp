@@ -10,7 +10,7 @@
 #include "store/file_path.h"
 #include "store/history_log.h"
 #include "store/store_state.h"
-#include "store/wire.h"
+#include "msg/msg_state.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
 #include "ui/ui_state.h"
@@ -26,7 +26,7 @@ size_t At(int i) { return static_cast<size_t>(i); }
 struct BackupStation : TestStation {
   BackupStation(const std::string& own = "N0CALL-9") {
     for (const char* dir : {"BAKS", "HSTS", "LOGS", "SYSTEM"}) fake.files.MakeDir(dir);
-    WireStore(st);
+    st.map.MapLock = 0;  // redraws keep the empty resident slot: no map files here
     st.table.StationLine[0] = Fit(own + " @231200z3859.00N/07629.00W-Home", 80);
     st.table.StatusLines[0] = Fit(own + " 231200 >On the air", 80);
     st.core.LocalStamp = "231415";
@@ -232,13 +232,13 @@ TEST(Backup, MissingFolderKeepsTheDataInMemory) {
 TEST(Backup, QuitSavesTheMainBackupWithoutAsking) {
   BackupStation s;
   FillEverySection(s.st);
-  s.st.hooks.SaveOnQuit(s.st);
+  SaveOnQuit(s.st);
   EXPECT_TRUE(s.answers.asked.empty());
   EXPECT_EQ(s.File("BAKS\\BACKUP.BK"), BackupText(s.st));
   // FILE Quit offers the name first.
   s.st.core.LastKey = "Q";
   s.answers.answers.push_back("LAST");
-  s.st.hooks.SaveOnQuit(s.st);
+  SaveOnQuit(s.st);
   EXPECT_EQ(s.answers.asked.size(), 1u);
   EXPECT_TRUE(s.fake.files.Exists("BAKS\\LAST.BK"));
 }
@@ -250,11 +250,11 @@ TEST(Backup, LoadEmptiesTheTablesAndAppendAddsToThem) {
   s.fake.files.Write("BAKS\\BACKUP.BK", BackupText(a.st));
   FillEverySection(s.st);
   s.answers.answers = {"B"};
-  s.st.ui.Actions["FileLoad"](s.st);
+  ChooseBackupFile(s.st, false);
   EXPECT_EQ(s.answers.asked.at(0), "File to reload (B for BACKUP):");
   EXPECT_EQ(s.st.table.StationCount, 4);
   s.answers.answers = {"BACKUP"};
-  s.st.ui.Actions["FileAppend"](s.st);
+  ChooseBackupFile(s.st, true);
   EXPECT_EQ(s.st.table.StationCount, 8);
 }
 
@@ -308,14 +308,14 @@ TEST(Backup, NetworkSlaveReadsTheMastersFileAndLeavesItInPlace) {
   master.st.settings.LanPath = "LAN";
   master.fake.files.MakeDir("LAN");
   master.st.core.FileName = "LAN\\BACKUP.BK";
-  master.st.hooks.WriteBackup(master.st);
+  SaveBackup(master.st);
 
   BackupStation slave("W1XYZ");
   slave.st.settings.LanPath = "LAN";
   slave.fake.files.MakeDir("LAN");
   slave.fake.files.Write("LAN\\BACKUP.BK", master.File("LAN\\BACKUP.BK") + "p,cut");
   slave.st.core.FileName = "LAN\\BACKUP.BK";
-  slave.st.hooks.LoadBackup(slave.st);
+  ReadBackup(slave.st);
   EXPECT_EQ(slave.st.table.StationCount, 4);
   EXPECT_TRUE(slave.fake.files.Exists("LAN\\BACKUP.BK"));
 }
@@ -361,14 +361,22 @@ TEST(HistoryFile, FlushesInOneMinuteAddUpAndLogsAreSnapshots) {
 namespace tavro {
 namespace {
 
-// Message tables of a station, as the message subsystem keeps them.
+// Message tables of a station, as the message side keeps them.
 struct MessageRows {
   std::vector<std::string> outgoing, received;
-  void Install(Station& st) {
-    st.hooks.BackupMessageRows = [this](Station&, char tag) { return tag == 's' ? outgoing : received; };
-    st.hooks.RestoreMessageRow = [this](Station&, char tag, const std::string& text) {
-      (tag == 's' ? outgoing : received).push_back(text);
-    };
+  void Put(Station& st) const {
+    MsgState& m = st.msg;
+    m.OutgoingCount = static_cast<int>(outgoing.size());
+    for (size_t i = 0; i < outgoing.size(); ++i) m.OutgoingLines[i + 1] = outgoing[i];
+    m.ReceivedCount = static_cast<int>(received.size());
+    for (size_t i = 0; i < received.size(); ++i) m.ReceivedMessages[i + 1] = received[i];
+  }
+  static MessageRows Of(const Station& st) {
+    const MsgState& m = st.msg;
+    MessageRows rows;
+    for (int i = 1; i <= m.OutgoingCount; ++i) rows.outgoing.push_back(m.OutgoingLines[static_cast<size_t>(i)]);
+    for (int i = 1; i <= m.ReceivedCount; ++i) rows.received.push_back(m.ReceivedMessages[static_cast<size_t>(i)]);
+    return rows;
   }
 };
 
@@ -377,27 +385,25 @@ TEST(BackupMessages, OwnMessagesComeBackOnlyToTheSameStationsEmptyTables) {
   MessageRows am;
   am.outgoing = {"W1XYZ    :hello{1"};
   am.received = {"W1XYZ    >N0CALL-9 :hi there{7"};
-  am.Install(a.st);
+  am.Put(a.st);
   FillEverySection(a.st);
   const std::string text = BackupText(a.st);
   EXPECT_NE(text.find("\ns,W1XYZ    :hello{1\nt,W1XYZ    >N0CALL-9 :hi there{7\n"), std::string::npos);
 
   BackupStation same;
-  MessageRows sm;
-  sm.Install(same.st);
   same.fake.files.Write("BAKS\\BACKUP.BK", text);
   same.st.core.FileName = "BACKUP.BK";
   ReadBackup(same.st);
+  const MessageRows sm = MessageRows::Of(same.st);
   EXPECT_EQ(sm.outgoing, am.outgoing);
   EXPECT_EQ(sm.received, am.received);
   EXPECT_EQ(same.st.core.QueuedKey, "R");
 
   BackupStation other("W1XYZ");
-  MessageRows om;
-  om.Install(other.st);
   other.fake.files.Write("BAKS\\BACKUP.BK", text);
   other.st.core.FileName = "BACKUP.BK";
   ReadBackup(other.st);
+  const MessageRows om = MessageRows::Of(other.st);
   EXPECT_TRUE(om.outgoing.empty());
   EXPECT_TRUE(om.received.empty());
   EXPECT_EQ(other.st.core.QueuedKey, "");

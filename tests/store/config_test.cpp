@@ -13,6 +13,7 @@
 #include "store/store_state.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
+#include "support/wired_station.h"
 #include "tx/tx_state.h"
 
 namespace tavro {
@@ -170,6 +171,7 @@ TEST(ConfigFile, NumbersOutOfRangeKeepTheirDefaultsAndNameTheirLine) {
     TestStation a;
     std::string text = WithLine(ConfigText(a.st), c.line, c.text);
     TestStation b;
+    InstallGlyphs(b.fake.files);
     LoadDefaults(b.st);
     EXPECT_EQ(ReadConfigText(b.st, text), std::vector<int>{c.line}) << c.text;
     EXPECT_DOUBLE_EQ(c.kept(b.st), c.expected) << c.text;
@@ -200,6 +202,7 @@ TEST(ConfigFile, ShortFileNamesTheLinesItDidNotReach) {
 // kept their defaults.
 TEST(ConfigFile, LoadingADamagedFileEndsAndReportsItsLines) {
   TestStation t;
+  InstallGlyphs(t.fake.files);
   LoadDefaults(t.st);
   t.fake.screen.Locate(1, 1);
   t.fake.screen.Print(Space(80));
@@ -274,6 +277,7 @@ TEST(ConfigFile, CommandLineSwitch) {
   for (const auto& c : cases) {
     TestStation t;
     t.st.store.CommandLine = c.line;
+    InstallGlyphs(t.fake.files);
     LoadDefaults(t.st);
     EXPECT_EQ(t.st.store.CfigName, c.name) << c.line;
     EXPECT_EQ(t.st.core.LoadBackup, c.load_backup) << c.line;
@@ -346,6 +350,7 @@ TEST(ConfigFile, SetupConfigOnAConfiguredStationProposesTheCurrentValues) {
 
 TEST(ConfigFile, MissingFileLeavesTheErrorCode) {
   TestStation t;
+  InstallGlyphs(t.fake.files);
   LoadDefaults(t.st);
   LoadConfig(t.st);
   EXPECT_EQ(t.st.core.LastError, 53);

@@ -214,6 +214,7 @@ std::vector<std::string> RecordingSpeaker::MorseSent() const {
 
 void FakeHost::Idle(double limit_s) {
   ++idle_calls;
+  if (on_idle) on_idle();
   if (com_) {
     for (SerialChannel* channel : *com_) {
       if (!channel || !channel->IsOpen()) continue;

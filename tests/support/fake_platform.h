@@ -147,6 +147,7 @@ class FakeHost : public Host {
   bool quit = false;
   int idle_calls = 0;
   std::function<void()> on_wait;  // looks at the screen while the program waits
+  std::function<void()> on_idle;  // looks at the station after each pass
 
  private:
   FakeClock& clock_;

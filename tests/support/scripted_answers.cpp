@@ -13,11 +13,20 @@ void ScriptedAnswers::Install(Station& st) {
 
 // A prompt opened that this script has not begun to answer.
 bool ScriptedAnswers::PromptWaiting() const {
-  if (!st_ || answering_) return false;
+  if (!st_ || answering_ || watch_only) return false;
   return !st_->console.OpenPrompt.empty() || (menus && !st_->console.OpenMenu.empty());
 }
 
 std::string ScriptedAnswers::Poll() {
+  const std::string& menu = st_ ? st_->console.OpenMenu : menu_seen_;
+  if (menu != menu_seen_ && !menu.empty()) menus_opened.push_back(menu);
+  menu_seen_ = menu;
+  if (watch_only) {
+    const std::string& prompt = st_ ? st_->console.OpenPrompt : prompt_seen_;
+    if (prompt != prompt_seen_ && !prompt.empty()) asked.push_back(prompt);
+    prompt_seen_ = prompt;
+    return keys_ ? keys_->Poll() : "";
+  }
   if (PromptWaiting()) {
     answering_ = true;
     const bool menu = st_->console.OpenPrompt.empty();

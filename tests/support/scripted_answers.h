@@ -22,6 +22,11 @@ class ScriptedAnswers : public Keyboard {
   // One-key menus are answered from the script too (an answer's first key,
   // Enter for an empty one); otherwise they read the keyboard replaced.
   bool menus = false;
+  // Every one-key menu that waited for a key, answered here or not.
+  std::vector<std::string> menus_opened;
+  // Answers nothing: the prompts and menus are only noted, and every key
+  // comes from the keyboard replaced.
+  bool watch_only = false;
   // Becomes the station's keyboard; an exhausted script answers with the
   // default (Enter).
   void Install(Station& st);
@@ -36,6 +41,8 @@ class ScriptedAnswers : public Keyboard {
   Keyboard* keys_ = nullptr;
   std::deque<std::string> typing_;
   bool answering_ = false;
+  std::string menu_seen_;    // the menu open at the last poll
+  std::string prompt_seen_;  // the same for a line prompt
 };
 
 }  // namespace tavro::test

@@ -8,9 +8,8 @@
 #include <sstream>
 
 #include "app/demo.h"
-#include "app/wiring.h"
-#include "core/main_loop.h"
-#include "core/start_up.h"
+#include "station/main_loop.h"
+#include "station/start_up.h"
 #include "support/test_paths.h"
 
 namespace tavro::test {
@@ -31,10 +30,14 @@ void CopyDataTree(MemoryFiles& files) {
   }
 }
 
+void InstallGlyphs(MemoryFiles& files) {
+  files.MakeDir("SYSTEM");
+  files.Write("SYSTEM\\CHARS.SYS", ReadWholeFile(std::filesystem::path(SourceDir()) / "data" / "SYSTEM" / "CHARS.SYS"));
+}
+
 WiredStation::WiredStation() {
   CopyDataTree(ts.fake.files);
   ts.fake.files.files["CFIG860.APZ"] = DemoConfigText();
-  WireStation(st);
 }
 
 WiredStation::~WiredStation() {

@@ -14,6 +14,8 @@ namespace tavro::test {
 
 // The installation tree in the in-memory working directory.
 void CopyDataTree(MemoryFiles& files);
+// Only the shipped symbol glyphs, which the built-in values read.
+void InstallGlyphs(MemoryFiles& files);
 
 class WiredStation {
  public:

@@ -6,13 +6,12 @@
 #include <memory>
 #include <optional>
 
-#include "core/main_loop.h"
+#include "station/main_loop.h"
 #include "core/text.h"
 #include "platform/links/aprs_is_link.h"
 #include "support/fake_platform.h"
 #include "support/loopback.h"
 #include "tx/port_setup.h"
-#include "tx/wire.h"
 
 namespace tavro {
 namespace {
@@ -26,7 +25,6 @@ std::string ServerHears(const std::optional<std::string>& passcode, std::string*
   test::TestStation t;
   t.fake.platform.com[1] = &link;
   Station& st = t.st;
-  WireTx(st);
   st.table.StationLine[0] = Fit("N0CALL-7  @000000z3858.80N/07629.00W-PHG5230/on APRS-IS", 80);
   st.table.StatusLines[0] = Fit("N0CALL-7  000000 >000000zstatus via APRS-IS", 80);
   st.settings.TncPresent = st.settings.TransmitEnabled = -1;

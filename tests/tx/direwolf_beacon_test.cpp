@@ -9,22 +9,21 @@
 #include <memory>
 #include <thread>
 
-#include "core/main_loop.h"
+#include "station/main_loop.h"
 #include "core/ports.h"
 #include "core/text.h"
 #include "core/tnc_input.h"
 #include "platform/posix/real_clock.h"
 #include "platform/serial.h"
 #include "rx/packet_input.h"
-#include "rx/wire.h"
 #include "support/direwolf_peer.h"
 #include "support/fake_platform.h"
 #include "support/loopback.h"
 #include "tx/port_setup.h"
 #include "tx/tnc_init.h"
 #include "tx/tx_state.h"
-#include "tx/wire.h"
 #include "tx/xmt_commands.h"
+#include "station/receive_line.h"
 
 namespace tavro {
 namespace {
@@ -76,8 +75,6 @@ class DirewolfBeacon : public ::testing::Test {
     link_ = MakeSerialChannel(peer_->KissUri(), real_clock_);
     t_.fake.platform.com[1] = link_.get();
     Station& st = t_.st;
-    WireRx(st);
-    WireTx(st);
     st.table.StationLine[0] = Fit("N0CALL-7  @000000z3858.80N/07629.00W-PHG5230/TAVRO peer test", 80);
     st.table.StatusLines[0] = Fit("N0CALL-7  000000 >000000zOn the air from TAVRO", 80);
     st.settings.TncPresent = st.settings.TransmitEnabled = -1;

@@ -9,10 +9,8 @@
 
 #include "map/map_state.h"
 #include "tx/tx_state.h"
-#include "tx/wire.h"
 #include "tx_fixture.h"
 #include "ui/dispatch.h"
-#include "ui/wire.h"
 
 namespace tavro::test {
 
@@ -23,6 +21,7 @@ class PromptKeyboard : public Keyboard {
   std::string Poll() override {
     seen.push_back(RTrim(screen_.TextRow(screen_.TextRows() - 2)));
     seen.push_back(RTrim(screen_.TextRow(screen_.TextRows())));
+    tops.push_back(RTrim(screen_.TextRow(1)));
     if (keys.empty()) return "";
     std::string k = keys.front();
     keys.pop_front();
@@ -36,6 +35,7 @@ class PromptKeyboard : public Keyboard {
   }
   std::deque<std::string> keys;
   std::vector<std::string> seen;
+  std::vector<std::string> tops;  // the top row at each poll
 
  private:
   const Screen& screen_;
@@ -43,8 +43,6 @@ class PromptKeyboard : public Keyboard {
 
 struct MenuStation : TxStation {
   MenuStation() {
-    WireTx(st);
-    WireUi(st);
     st.platform.screen->SetTextRows(43);
     st.core.TextRows = 43;
     st.core.RowHeight = 8;

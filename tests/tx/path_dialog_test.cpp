@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_station.h"
+#include "support/wired_station.h"
 #include "tx/tnc_path.h"
 #include "tx/tx_state.h"
 #include "ui/ui_state.h"
@@ -69,22 +70,22 @@ TEST(EnterPath, UnprotoCommandPerAnswer) {
 }
 
 TEST(EnterPath, BothPathCommandsShowTheDigipeaterHelpFirst) {
-  for (std::initializer_list<std::string> keys : {std::initializer_list<std::string>{"U"}, {"O", "U"}}) {
+  // Q leaves the help page.
+  for (std::initializer_list<std::string> keys : {std::initializer_list<std::string>{"U", "Q"}, {"O", "U", "Q"}}) {
     MenuStation m;
     UnprotoTnc tnc;
     tnc.Open({});
     m.st.platform.com[1] = &tnc;
-    size_t help_at = 0;
-    m.st.ui.Actions["DigiHelp"] = [&](Station& s) {
-      help_at = m.kb.seen.size() + 1;
-      EXPECT_EQ(s.core.DisplayMode, "VIA");
-    };
+    CopyDataTree(m.fake.files);
     m.Type(keys, {"wide2-2"});
-    ASSERT_GT(help_at, 0u);
-    size_t prompt_at = 0;
-    for (size_t i = 0; i < m.kb.seen.size() && !prompt_at; ++i)
-      if (m.kb.seen[i].find("Enter a new path") != std::string::npos) prompt_at = i + 1;
-    EXPECT_GE(prompt_at, help_at) << "the help comes before the path prompt";
+    // When the path is asked, the help page is on the screen above it.
+    bool asked = false;
+    for (size_t i = 0; i < m.kb.tops.size() && !asked; ++i) {
+      if (m.kb.seen[2 * i].find("Enter a new path") == std::string::npos) continue;
+      asked = true;
+      EXPECT_NE(m.kb.tops[i].find("PATHS AND DIGIPEATERS"), std::string::npos);
+    }
+    EXPECT_TRUE(asked);
     EXPECT_EQ(m.st.tx.PathSetting, " VIA WIDE2-2");
     EXPECT_EQ(m.st.core.DisplayMode, "VIA");
   }

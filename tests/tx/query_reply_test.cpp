@@ -4,15 +4,14 @@
 
 #include <random>
 
-#include "core/main_loop.h"
+#include "station/main_loop.h"
 #include "map/map_state.h"
 #include "rx/packet_input.h"
 #include "rx/rx_state.h"
-#include "rx/wire.h"
 #include "support/scripted_answers.h"
 #include "tx/tx_state.h"
-#include "tx/wire.h"
 #include "tx_fixture.h"
+#include "station/receive_line.h"
 
 namespace tavro {
 namespace {
@@ -22,8 +21,6 @@ using test::TxStation;
 
 struct QueryStation : TxStation {
   QueryStation() {
-    WireRx(st);
-    WireTx(st);
     st.map.MapCenterLat = 38.98;
     st.tx.PathSetting = st.tx.TncPathSet = " VIA WIDE,WIDE";
     SetNow(40000);
@@ -89,14 +86,13 @@ TEST(QueryReply, ObjectsAndMessagesComeAfterTheReportsTwoSecondsApart) {
   q.st.table.StationTxTime[2] = 40001;
   q.st.table.StationTxTime[3] = 45000;
   double messages_at = 0;
-  q.st.hooks.HurryMessages = [&](Station&, double t) { messages_at = t; };
-  AnswerQuery(q.st, ":N0CALL-7 :?APRSO", "W1AW", false);
+  AnswerQuery(q.st, ":N0CALL-7 :?APRSO", "W1AW", false, &messages_at);
   EXPECT_DOUBLE_EQ(q.st.tx.PositionDueTime, 41000);  // only the objects were asked for
   EXPECT_FLOAT_EQ(q.st.table.StationTxTime[1], 40009);
   EXPECT_FLOAT_EQ(q.st.table.StationTxTime[2], 40001);
   EXPECT_FLOAT_EQ(q.st.table.StationTxTime[3], 40011);
-  EXPECT_DOUBLE_EQ(messages_at, 0);
-  AnswerQuery(q.st, ":N0CALL-7 :?APRS?", "W1AW", false);
+  EXPECT_DOUBLE_EQ(messages_at, -1);  // the messages were not asked for
+  AnswerQuery(q.st, ":N0CALL-7 :?APRS?", "W1AW", false, &messages_at);
   EXPECT_DOUBLE_EQ(q.st.tx.PositionDueTime, 40005);
   EXPECT_DOUBLE_EQ(q.st.tx.StatusDueTime, 40009);
   EXPECT_GT(messages_at, 40009);

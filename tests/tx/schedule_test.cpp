@@ -4,16 +4,16 @@
 
 #include <algorithm>
 
-#include "core/main_loop.h"
+#include "station/main_loop.h"
 #include "rx/rx_state.h"
 #include "support/scripted_answers.h"
 #include "tx/port_setup.h"
 #include "tx/transmit_display.h"
 #include "tx/tx_state.h"
-#include "tx/wire.h"
 #include "tx/xmt_commands.h"
 #include "tx_fixture.h"
 #include "ui/ui_state.h"
+#include "msg/transmit_due.h"
 
 namespace tavro {
 namespace {
@@ -97,7 +97,6 @@ TEST(Countdown, TheBoxListsWhatIsPending) {
 
 struct ScheduledStation : TxStation {
   ScheduledStation() {
-    WireTx(st);
     st.tx.PathSetting = st.tx.TncPathSet = " VIA WIDE,WIDE";
     SetNow(40000);
     st.tx.StatusDueTime = 40008;
@@ -146,12 +145,12 @@ TEST(Schedule, NothingAtAllIsWrittenWhileTransmittingIsOffInQrtOrOnADemoStation)
       if (t == 40100) {
         for (const char* a : {"A", "C", "S", "P", "O", "R"}) {
           s.st.tx.LastXmtCommandTime = 0;
-          if (StartXmtCommand(s.st, a)) s.st.ui.Actions[a == std::string("A") ? "XmtAll" : "XmtStatus"](s.st);
+          if (StartXmtCommand(s.st, a)) AsTransmitNow(s.st, a == std::string("A") ? TransmitDue : TransmitStatus);
           s.st.tx.TransmitNow.clear();
         }
-        s.st.ui.Actions["XmtCq"](s.st);
-        s.st.ui.Actions["XmtPosition"](s.st);
-        s.st.ui.Actions["XmtObjects"](s.st);
+        SendCq(s.st);
+        AsTransmitNow(s.st, TransmitPosition);
+        AsTransmitNow(s.st, TransmitObjects);
       }
       sent += s.Written();
     }
@@ -164,10 +163,10 @@ TEST(Schedule, XmtPositionLeavesTheScheduleXmtStatusAdvancesIt) {
   s.SetNow(41000);
   s.st.tx.PositionDueTime = 41500;
   s.st.tx.StatusDueTime = 41500;
-  s.st.ui.Actions["XmtPosition"](s.st);
+  AsTransmitNow(s.st, TransmitPosition);
   EXPECT_EQ(Count(s.Written(), "=3858.80N/07629.00W-PHG5230/home\r"), 1);
   EXPECT_DOUBLE_EQ(s.st.tx.PositionDueTime, 41500);
-  s.st.ui.Actions["XmtStatus"](s.st);
+  AsTransmitNow(s.st, TransmitStatus);
   EXPECT_EQ(Count(s.Written(), ">231200zOn the air\r"), 1);
   EXPECT_NE(s.st.tx.StatusDueTime, 41500);
   EXPECT_EQ(s.st.tx.TransmitNow, "");
@@ -247,24 +246,22 @@ TEST(Schedule, MidnightRebasesEveryNextTime) {
   s.st.table.StationTxDecay[1] = 120;
   s.st.table.StationTxTime[1] = 86420;
   s.st.settings.MidnightSave = -1;
-  std::string saved;
-  s.st.hooks.WriteBackup = [&](Station& st) { saved = st.core.FileName; };
+  s.fake.files.MakeDir("BAKS");
   s.TickAt(86390);
   s.fake.clock.SetLocal(2026, 12, 24, 5);
-  s.st.core.Now = 5;
-  MidnightRebase(s.st);
+  HousekeepingTick(s.st);  // its transmission pass sees the new day
   EXPECT_DOUBLE_EQ(s.st.tx.StatusDueTime, 600);
   EXPECT_DOUBLE_EQ(s.st.tx.PositionDueTime, 300);
   EXPECT_FLOAT_EQ(s.st.table.StationTxTime[1], 120);
-  EXPECT_EQ(saved, "BAKS\\MN261224.BK");
+  EXPECT_TRUE(s.fake.files.Exists("BAKS\\MN261224.BK"));  // the day's backup
 }
 
 TEST(Schedule, QueuedReplyGoesOnceWithTheStatusDisplay) {
   ScheduledStation s;
   s.st.tx.PendingPacketText = "?APRS?";
   s.st.tx.PendingPacketFlag = 1;
-  ShowTransmitStatus(s.st);
-  ShowTransmitStatus(s.st);
+  ShowTransmitStatus(s.st, std::nullopt);
+  ShowTransmitStatus(s.st, std::nullopt);
   EXPECT_EQ(Count(s.Written(), "?APRS?\r"), 1);
 }
 
@@ -275,10 +272,10 @@ TEST(Schedule, NotDigipeatedWarningOncePerTransmission) {
   s.st.tx.LastTncSendTime = 40000;
   s.st.rx.OwnHeardTime = 0;
   s.SetNow(40010);
-  ShowTransmitStatus(s.st);
+  ShowTransmitStatus(s.st, std::nullopt);
   EXPECT_EQ(s.fake.screen.TextAt(42, 2, 10), "          ");
   s.SetNow(40014);
-  ShowTransmitStatus(s.st);
+  ShowTransmitStatus(s.st, std::nullopt);
   EXPECT_EQ(s.fake.screen.TextAt(42, 1, 29), " TAVRO did not see a DIGIpeat");
   EXPECT_DOUBLE_EQ(s.st.tx.LastTncSendTime, 40014 + 3600);
   // Heard back: no warning; a gateway path is never checked.
@@ -286,7 +283,7 @@ TEST(Schedule, NotDigipeatedWarningOncePerTransmission) {
   heard.st.tx.LastTncSendTime = 40000;
   heard.st.rx.OwnHeardTime = 40001;
   heard.SetNow(40014);
-  ShowTransmitStatus(heard.st);
+  ShowTransmitStatus(heard.st, std::nullopt);
   EXPECT_NE(heard.fake.screen.TextAt(42, 1, 29), " TAVRO did not see a DIGIpeat");
 }
 

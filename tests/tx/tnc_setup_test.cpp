@@ -8,7 +8,7 @@
 #include "tx/port_setup.h"
 #include "tx/terminal_mode.h"
 #include "tx/tnc_init.h"
-#include "tx/tnc_port.h"
+#include "core/tnc_port.h"
 #include "tx/tx_state.h"
 
 namespace tavro {

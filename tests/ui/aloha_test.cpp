@@ -6,6 +6,7 @@
 #include "map/map_state.h"
 #include "ui/ui_state.h"
 #include "ui_fixture.h"
+#include "map/aloha_circle.h"
 
 namespace tavro::test {
 namespace {

@@ -6,10 +6,12 @@
 #include "core/error_trap.h"
 #include "devices/device_state.h"
 #include "map/map_state.h"
+#include "msg/msg_state.h"
 #include "rx/rx_state.h"
 #include "tx/tx_state.h"
 #include "ui/list_pages.h"
 #include "ui/ui_state.h"
+#include "support/wired_station.h"
 #include "ui_fixture.h"
 
 namespace tavro::test {
@@ -21,7 +23,7 @@ struct RouteCase {
   std::string mode;          // DisplayMode before
   int hooked;                // HookedSlot before
   std::string expect_mode;   // DisplayMode after ("" = unchanged)
-  std::string expect_action; // action run ("" = none)
+  std::string expect_asked;  // text of a prompt or menu the command opened ("" = none)
 };
 
 // The listing names a case by its name, not by its bytes.
@@ -31,9 +33,7 @@ class RouteTest : public UiTest, public ::testing::WithParamInterface<RouteCase>
 
 TEST_P(RouteTest, KeyReachesItsCommand) {
   const RouteCase& c = GetParam();
-  // The aux tools' own answers only record here; their tests are their own.
-  for (const char* name : {"HelpMenu", "CdMap", "FindCommand", "ShowAloha", "FileDosShell"})
-    st.ui.Actions[name] = [this, name](Station&) { ran.push_back(name); };
+  CopyDataTree(t.fake.files);  // the commands read their help and symbol files
   AddStations(3);
   st.core.DisplayMode = c.mode;
   st.core.HookedSlot = c.hooked;
@@ -41,8 +41,9 @@ TEST_P(RouteTest, KeyReachesItsCommand) {
   else keys.Type(c.keys);
   while (keys.Pending()) DispatchKey(st);
   EXPECT_EQ(st.core.DisplayMode, c.expect_mode.empty() ? c.mode : c.expect_mode);
-  if (c.expect_action.empty()) EXPECT_TRUE(ran.empty()) << ran.front();
-  else EXPECT_TRUE(Ran(c.expect_action));
+  if (!c.expect_asked.empty()) {
+    EXPECT_TRUE(Asked(c.expect_asked)) << c.expect_asked;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,37 +51,54 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RouteCase{"P", "P", " MP", -1, "POS", ""}, RouteCase{"H", "h", " MP", -1, "POH", ""},
         RouteCase{"D", "D", " MP", -1, "POD", ""}, RouteCase{"T", "T", " MP", -1, "TRAF", ""},
-        RouteCase{"ListStatus", "LS", " MP", -1, "LSL", ""},
-        RouteCase{"ListLog", "LL", " MP", -1, "ALL", ""},
-        RouteCase{"B", "B", " MP", -1, "", "BulletinsPage"},
-        RouteCase{"E", "E", " MP", -1, "", "MessagesPage"},
-        RouteCase{"S", "S", " MP", -1, "", "MessageEntry"},
-        RouteCase{"V", "V", " MP", -1, "VIEW", ""},
-        RouteCase{"Help", "?", " MP", -1, "", "HelpMenu"},
-        RouteCase{"F1", ExtendedKey(59), " MP", -1, "", "HelpMenu"},
-        RouteCase{"F2", ExtendedKey(60), " MP", -1, "", "MessageReply"},
-        RouteCase{"AltEOnBulletins", ExtendedKey(18), "BLTN", -1, "", "EraseBulletins"},
+        RouteCase{"ListStatus", "LS", " MP", -1, "LSL", "LIST:"},
+        RouteCase{"ListLog", "LL", " MP", -1, "ALL", "LIST:"},
+        RouteCase{"B", "B", " MP", -1, "BLTN", ""},
+        RouteCase{"E", "E", " MP", -1, " MPREAD", ""},  // the messages window, to pick a line
+        RouteCase{"S", "S", " MP", -1, " MPREAD", "To:"},
+        RouteCase{"V", "V", " MP", -1, "VIEW", "View PATHS or DATA"},
+        RouteCase{"Help", "?", " MP", -1, "", "HELPs:"},
+        RouteCase{"F1", ExtendedKey(59), " MP", -1, "", "HELPs:"},
+        RouteCase{"F2", ExtendedKey(60), " MP", -1, " MPREAD", "To:"},
+        RouteCase{"AltEOnBulletins", ExtendedKey(18), "BLTN", -1, "BLTN", ""},
         RouteCase{"AltEOnMap", ExtendedKey(18), " MP", -1, "", ""},
         RouteCase{"AltC", ExtendedKey(46), " MP", -1, "POD", ""},
-        RouteCase{"KOnMessages", "K", "MSGREAD", -1, "", "KillOldMessages"},
+        RouteCase{"KOnMessages", "K", "MSGREAD", -1, "", ""},
         RouteCase{"KOnMap", "K", " MP", -1, "", ""},
-        RouteCase{"XmtPosit", "XP", " MP", -1, "", "XmtPosition"},
-        RouteCase{"InputAddObject", "IA", " MP", -1, "", "AddObject"},
-        RouteCase{"OpsFind", "OF", " MP", -1, "", "FindCommand"},
-        RouteCase{"ListTelemetry", "LT", " MP", -1, "", "TelemetryPage"},
+        RouteCase{"XmtPosit", "XP", " MP", -1, "", "XMT:"},
+        RouteCase{"InputAddObject", "IA", " MP", -1, "", "Latitude"},  // where the object goes
+        RouteCase{"OpsFind", "OF", " MP", -1, "", "Enter CALL or Grid"},
+        RouteCase{"ListTelemetry", "LT", " MP", -1, "TLM", ""},
         RouteCase{"ListResources", "LR", " MP", -1, "RES", ""},
-        RouteCase{"FileSave", "FS", " MP", -1, "", "FileSave"},
+        RouteCase{"FileSave", "FS", " MP", -1, "", "Enter filename (B=BACKUP)"},
         RouteCase{"FileNewShowsStatus", "FN", " MP", -1, "LSL", ""},
         // A hooked station takes only C, D, E, M, L and S.
-        RouteCase{"HookedSend", "S", " MP", 2, "", "MessageEntry"},
-        RouteCase{"HookedEdit", "E", " MP", 2, "", "EditHooked"},
-        RouteCase{"HookedMove", "M", " MP", 2, "", "EditHooked"},
+        RouteCase{"HookedSend", "S", " MP", 2, " MPREAD", "Entr MsgText"},
+        RouteCase{"HookedEdit", "E", " MP", 2, "", "New position report correct"},
+        RouteCase{"HookedMove", "M", " MP", 2, "", ""},
         RouteCase{"HookedLog", "L", " MP", 2, "ALL", ""},
         RouteCase{"HookedOtherLetter", "B", " MP", 2, "", ""},
         RouteCase{"HookedPositionKey", "P", " MP", 2, "", ""},
         // Extended keys are taken before the hooked keys.
-        RouteCase{"HookedF2", ExtendedKey(60), " MP", 2, "", "MessageReply"}),
+        RouteCase{"HookedF2", ExtendedKey(60), " MP", 2, " MPREAD", "Entr MsgText"}),
     [](const ::testing::TestParamInfo<RouteCase>& i) { return std::string(i.param.name); });
+
+// What the keys of the message and bulletin pages do to their tables.
+TEST_F(UiTest, PageKeysEraseBulletinsAndOldMessages) {
+  st.msg.BulletinCount = 1;
+  st.msg.BulletinLines[1] = Fit("W1AW> BLN1  :a bulletin", 86);
+  st.core.DisplayMode = "BLTN";
+  keys.Press(ExtendedKey(18));
+  DispatchKey(st);
+  EXPECT_EQ(st.msg.BulletinCount, 0);
+  st.msg.ReceivedCount = 2;
+  st.msg.ReceivedMessages[1] = "W1AW     :first{1";
+  st.msg.ReceivedMessages[2] = "W1AW     :second{2";
+  st.core.DisplayMode = "MSGREAD";
+  keys.Type("K");
+  DispatchKey(st);
+  EXPECT_EQ(st.msg.ReceivedCount, 1);
+}
 
 TEST_F(UiTest, QueuedKeyReplacesTypedKeyWhichIsLost) {
   keys.Type("P");
@@ -156,30 +174,31 @@ TEST_F(UiTest, XmtTooRapidlyShowsTheSecondsToWait) {
   st.core.Now = 100;
   keys.Type("XP");
   DispatchKey(st);
-  EXPECT_TRUE(Ran("XmtPosition"));
-  ran.clear();
+  EXPECT_EQ(st.tx.LastXmtCommandTime, 100);  // taken
   st.core.Now = 103.5;
   keys.Type("XS");
   DispatchKey(st);
-  EXPECT_FALSE(Ran("XmtStatus"));
+  EXPECT_EQ(st.tx.LastXmtCommandTime, 100);  // refused
   EXPECT_EQ(Notice(), " Transmitting too rapidly.  (Wait 5 secs)...");
   st.core.Now = 109.5;
   keys.Type("XS");
   DispatchKey(st);
-  EXPECT_TRUE(Ran("XmtStatus"));
+  EXPECT_EQ(st.tx.LastXmtCommandTime, 109.5);
   // A message line does not restart the time.
   st.core.Now = 119;
-  keys.Type("XMXM");
+  keys.Type("XM\r");
   DispatchKey(st);
+  keys.Type("XM\r");
   DispatchKey(st);
-  EXPECT_EQ(std::count(ran.begin(), ran.end(), "XmtMessageLine"), 2);
+  EXPECT_EQ(std::count(script.asked.begin(), script.asked.end(), "Which MSG line"), 2);
+  EXPECT_EQ(st.tx.LastXmtCommandTime, 109.5);
 }
 
 TEST_F(UiTest, InputMenuRefusedWhileLocked) {
   st.settings.OperatorLock = -1;
   keys.Type("IA");
   DispatchKey(st);
-  EXPECT_FALSE(Ran("AddObject"));
+  EXPECT_FALSE(Asked("object name"));
 }
 
 TEST_F(UiTest, ControlsTogglesRedrawTheStatusLines) {
@@ -398,45 +417,34 @@ TEST_F(UiTest, ArrowsMoveTheMapCursorOrTheRowCursorByMode) {
 namespace tavro::test {
 namespace {
 
-// FILE Quit goes straight out when the quit saves; it asks first when the
-// quit would lose what was heard, and Esc (so often pressed to back out)
-// always asks. Only "Y" quits; Enter keeps the station running.
-TEST_F(UiTest, FileQuitAsksBeforeLosingDataAndEscAlwaysAsks) {
+// FILE Quit ends the run (the quit sequence then saves); Esc, so often
+// pressed to back out, asks first, and only "Y" quits.
+TEST_F(UiTest, FileQuitEndsTheRunAndEscAsksFirst) {
   struct Case {
-    bool saves;      // the quit sequence saves the data
-    int stations;
     const char* keys;
     bool asked, quits;
   } cases[] = {
-      {true, 3, "FQ\r", false, true},
-      {false, 0, "FQ\r", false, true},
-      {false, 3, "FQ\r", true, false},
-      {false, 3, "FQy\r", true, true},
-      {true, 3, "F\x1b\r", true, false},
-      {true, 3, "F\x1bY\r", true, true},
+      {"FQ", false, true},
+      {"F\x1b\r", true, false},
+      {"F\x1bY\r", true, true},
   };
   for (const Case& c : cases) {
     test::TestStation fresh;
     Station& s = fresh.st;
-    WireUi(s);
     s.platform.screen->SetTextRows(43);
     s.core.TextRows = 43;
-    int saves = 0, restores = 0;
-    if (c.saves) s.hooks.SaveOnQuit = [&](Station&) { ++saves; };
-    s.hooks.RestoreTnc = [&](Station&) { ++restores; };
-    s.table.StationCount = c.stations;
-    fresh.fake.keyboard.Type(c.keys);
+    ScriptedAnswers answers;
+    answers.Install(s);
+    if (c.keys[2] == 'Y') answers.answers = {"Y"};
+    fresh.fake.keyboard.Type(std::string(c.keys).substr(0, 2));
     bool quit = false;
     try {
       DispatchKey(s);
-    } catch (const QuitProgram&) {
+    } catch (const EndOfRun&) {
       quit = true;
     }
-    EXPECT_EQ(quit, c.quits) << c.keys << " " << c.stations;
-    EXPECT_EQ(restores, c.quits ? 1 : 0) << c.keys;
-    EXPECT_EQ(saves, c.quits && c.saves ? 1 : 0) << c.keys;
-    // A question takes the last Enter; without one it is still waiting.
-    EXPECT_EQ(!fresh.fake.keyboard.Pending(), c.asked) << c.keys << " " << c.stations;
+    EXPECT_EQ(quit, c.quits) << c.keys;
+    EXPECT_EQ(!answers.asked.empty(), c.asked) << c.keys;
   }
 }
 

@@ -18,7 +18,6 @@ class RecordingShell : public OperatorShell {
 };
 
 TEST_F(UiTest, FileDosRunsTheShellOrSaysWhyNot) {
-  st.ui.Actions["FileDosShell"] = DosShell;
   keys.Type("FD");
   DispatchKey(st);
   EXPECT_EQ(Notice(), " DOS shell: no shell on this platform");

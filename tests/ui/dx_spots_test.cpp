@@ -3,7 +3,6 @@
 #include "core/station_table.h"
 #include "map/projection.h"
 #include "rx/packet_input.h"
-#include "rx/wire.h"
 #include "support/test_paths.h"
 
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <sstream>
 #include "map/map_state.h"
 #include "ui_fixture.h"
+#include "station/receive_line.h"
 
 namespace tavro::test {
 namespace {
@@ -129,7 +129,6 @@ TEST_F(DxSpotTest, WithoutALocatorThePrefixPlacesIt) {
 }
 
 TEST_F(DxSpotTest, ASpotHeardOnTheChannelGetsItsRow) {
-  WireRx(st);
   ReceiveTncLine(st, "W3LPL>APRS:DX de " + Stored("JT1AA", "CQ"));
   const std::string row = RowOf("JT1AA");
   ASSERT_FALSE(row.empty());

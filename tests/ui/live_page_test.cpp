@@ -1,6 +1,5 @@
 // A page keeps itself current while packets arrive through the main loop.
-#include "app/wiring.h"
-#include "core/main_loop.h"
+#include "station/main_loop.h"
 #include "ui/dispatch.h"
 #include "ui_fixture.h"
 
@@ -8,7 +7,6 @@ namespace tavro::test {
 namespace {
 
 TEST_F(UiTest, PositionPageRowFollowsAReceivedPacket) {
-  WireStation(st);
   st.settings.TncPresent = -1;
   t.fake.com[1].Open(SerialSettings{});
   AddStations(2);

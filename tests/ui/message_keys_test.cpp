@@ -5,15 +5,11 @@
 #include "core/text.h"
 #include "msg/message_table.h"
 #include "msg/msg_state.h"
-#include "msg/wire.h"
-#include "rx/packet_input.h"
-#include "rx/wire.h"
+#include "station/receive_line.h"
 #include "support/fake_platform.h"
 #include "ui/dispatch.h"
-#include "ui/menu_actions.h"
 #include "ui/message_entry.h"
 #include "ui/message_pages.h"
-#include "ui/wire.h"
 
 namespace tavro::test {
 namespace {
@@ -21,9 +17,6 @@ namespace {
 class MessageKeys : public ::testing::Test {
  protected:
   MessageKeys() {
-    WireRx(st);
-    WireMsg(st);
-    WireUi(st);
     st.platform.screen->SetTextRows(43);
     st.core.TextRows = 43;
     st.core.RowHeight = 8;
@@ -62,10 +55,6 @@ class MessageKeys : public ::testing::Test {
   Station& st = t.st;
   FakeKeyboard& keys = t.fake.keyboard;
 };
-
-TEST_F(MessageKeys, EveryNamedAnswerIsProvided) {
-  for (const std::string& name : MessageActionNames()) EXPECT_TRUE(HasAction(st, name)) << name;
-}
 
 TEST_F(MessageKeys, SendCommandComposesAndSendsALine) {
   Keys("Sk1abc\rHello there\r");

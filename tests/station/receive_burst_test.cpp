@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "core/main_loop.h"
+#include "station/main_loop.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "platform/links/ax25.h"
@@ -75,17 +75,25 @@ TEST_F(ReceiveBurst, TwoHundredLinesASecondForAMinuteAreAllDecoded) {
   long decoded = 0;
   const double start = ts.fake.clock.Monotonic();
   double worst_lag = 0;
-  const auto poll = st.hooks.PollTncPort;
-  st.hooks.PollTncPort = [&](Station& s) {
-    const long had = s.core.PacketCount;
-    poll(s);
-    if (s.core.PacketCount == had) return;
-    decoded += s.core.PacketCount - had;
-    const double due = start + 1 + static_cast<double>(decoded - 1) * 0.005;
+  // A pass takes at most one line: after each, the newest line filed is
+  // the next of the burst, or none came.
+  long newest = -1;
+  bool in_order = true;
+  ts.fake.host.on_idle = [&] {
+    const std::string& line = st.rx.RecentPackets[static_cast<size_t>((st.rx.RecentIndex + 12) % 13)];
+    const size_t n = line.rfind(" n");
+    if (n == std::string::npos) return;
+    const long index = std::stol(line.substr(n + 2));
+    if (index == newest) return;
+    in_order = in_order && index == newest + 1;
+    newest = index;
+    ++decoded;
+    const double due = start + 1 + static_cast<double>(index) * 0.005;
     worst_lag = std::max(worst_lag, ts.fake.clock.Monotonic() - due);
   };
   RunFor(62);
   EXPECT_EQ(decoded, lines);
+  EXPECT_TRUE(in_order);
   EXPECT_LT(worst_lag, 0.01);  // each line is taken as soon as it is due
   const int slot = (st.rx.RecentIndex + 12) % 13;
   EXPECT_EQ(st.rx.RecentPackets[static_cast<size_t>(slot)], BurstLine((lines - 1) % 100) + " n" + std::to_string(lines - 1));

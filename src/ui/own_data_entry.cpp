@@ -1,15 +1,15 @@
-#include "tx/own_data_entry.h"
+#include "ui/own_data_entry.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/commit.h"
+#include "ui/commit.h"
 #include "core/position_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/map_state.h"
 #include "platform/devices.h"
-#include "tx/port_setup.h"
+#include "ui/row_commands.h"
 #include "tx/tx_state.h"
 #include "console/prompts.h"
 
@@ -41,9 +41,8 @@ void OwnPositionFromCursor(Station& st, char type) {
 }
 
 void EnterOwnPosition(Station& st) {
-  if (!st.hooks.EnterPosition) return;
   std::string position = Column(OwnRow(st), 19, 18);
-  if (!st.hooks.EnterPosition(st, position)) return;
+  if (!EnterPosition(st, position)) return;
   CommitOwnPosition(st, position, ' ');
   st.tx.PositionPeriod = 5;
   st.tx.PositionDueTime = st.core.Now;

@@ -1,4 +1,4 @@
-#include "tx/tnc_port.h"
+#include "core/tnc_port.h"
 
 #include "core/ports.h"
 #include "core/station.h"

@@ -1,15 +1,16 @@
 // The own-data entries of the INPUT menus, typed through the menus of a
 // wired station: position from the cursor and by entry, vehicle heading,
 // and the I/O outputs.
-#include "tx/own_data_entry.h"
+#include "ui/own_data_entry.h"
 
 #include <gtest/gtest.h>
 
 #include "map/map_state.h"
-#include "menu_station.h"
+#include "tx/menu_station.h"
 #include "tx/own_reports.h"
 #include "tx/schedule.h"
 #include "tx/tx_state.h"
+#include "msg/transmit_due.h"
 
 namespace tavro {
 namespace {

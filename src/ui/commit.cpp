@@ -1,4 +1,4 @@
-#include "core/commit.h"
+#include "ui/commit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,12 @@
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "devices/nmea_out.h"
+#include "map/follow_station.h"
+#include "map/map_select.h"
+#include "map/plot_station.h"
+#include "store/history_log.h"
+#include "ui/row_commands.h"
 #include "map/map_state.h"
 
 namespace tavro {
@@ -55,13 +61,11 @@ void ProximityAlarm(Station& st, const LinePosition& pos) {
   }
 }
 
-bool PlotRow(Station& st, int slot, int flags) {
-  return st.hooks.PlotStationRow ? st.hooks.PlotStationRow(st, slot, flags) : true;
-}
+bool PlotRow(Station& st, int slot, int flags) { return PlotStation(st, 0, slot, st.map.DisplayFilter, 0, flags); }
 
 void FollowTracked(Station& st, const LinePosition& pos) {
-  if (!st.hooks.FollowStation || !st.hooks.FollowStation(st, pos.lat, pos.lon)) return;
-  DrawWholeMap(st);
+  if (!FollowStation(st, pos.lat, pos.lon)) return;
+  RedrawMap(st);
   ShowNotice(st, "   AUTO-TRACK MODE IS ON", 14);
 }
 
@@ -92,7 +96,7 @@ void StoreLine(Station& st) {
 
 void AddHistory(Station& st) {
   CoreState& c = st.core;
-  if (c.HistoryCount >= kHistoryTop - 1 && st.hooks.WriteHistory) st.hooks.WriteHistory(st);
+  if (c.HistoryCount >= kHistoryTop - 1) FlushHistory(st);
   if (c.HistoryCount >= kHistoryTop) {
     // Not written out: keep the latest lines rather than run past the buffer.
     for (int i = 1; i < kHistoryTop; ++i) c.HistoryBuffer[static_cast<size_t>(i)] = c.HistoryBuffer[static_cast<size_t>(i + 1)];
@@ -144,12 +148,8 @@ void CommitUpdate(Station& st) {
   }
   StoreLine(st);
   if (c.PositionChanged) AddHistory(st);
-  if (st.core.DisplayMode == "POS" || c.TwoPages) {
-    if (st.hooks.RefreshListRow) st.hooks.RefreshListRow(st);
-  }
-  if (CharAt(StoredRow(st), 10) == 'W' || st.settings.GpsOutAll) {
-    if (st.hooks.SendWaypoint) st.hooks.SendWaypoint(st);
-  }
+  if (st.core.DisplayMode == "POS" || c.TwoPages) RefreshStationRow(st, c.CurrentSlot);
+  if (CharAt(StoredRow(st), 10) == 'W' || st.settings.GpsOutAll) SendWaypoint(st, c.CurrentSlot);
 }
 
 }  // namespace tavro

@@ -1,8 +1,10 @@
-#include "core/main_loop.h"
+#include "station/main_loop.h"
 
 #include <gtest/gtest.h>
 
 #include "core/station_table.h"
+#include "devices/device_state.h"
+#include "map/map_state.h"
 #include "core/text.h"
 #include "support/fake_platform.h"
 
@@ -15,6 +17,7 @@ class MainLoopTest : public ::testing::Test {
     ts.fake.screen.SetMode(9);
     ts.fake.screen.SetTextRows(43);
     ts.st.table.StationLine[0] = Fit("N0CALL    @231200z3858.80N/07629.00W-", 80);
+    ts.st.map.MapLock = 0;  // redraws keep the empty resident slot: no map files here
   }
   // Runs the loop for seconds of fake time.
   void RunFor(double seconds) {
@@ -22,17 +25,21 @@ class MainLoopTest : public ::testing::Test {
     const int limit = ts.fake.host.idle_calls + 100000;
     MainLoop(ts.st, [&] { return ts.fake.clock.Monotonic() >= end || ts.fake.host.idle_calls > limit; });
   }
-  std::vector<double> RecordTicks() {
-    std::vector<double> ticks;
-    ts.st.hooks.TransmitDue = [this, &ticks](Station&) { ticks.push_back(ts.fake.clock.Monotonic()); };
-    return ticks;
+  // Notes the time of each housekeeping tick: a tick sets the time of the
+  // next one.
+  void RecordTicks(std::vector<double>& ticks) {
+    ts.fake.host.on_idle = [this, &ticks, last = ts.st.core.NextTickTime]() mutable {
+      if (ts.st.core.NextTickTime == last) return;
+      last = ts.st.core.NextTickTime;
+      ticks.push_back(ts.fake.clock.Monotonic());
+    };
   }
   test::TestStation ts;
 };
 
 TEST_F(MainLoopTest, TicksComeEveryFourAndAHalfToFiveAndAHalfSecondsWithoutSpinning) {
   std::vector<double> ticks;
-  ts.st.hooks.TransmitDue = [&](Station&) { ticks.push_back(ts.fake.clock.Monotonic()); };
+  RecordTicks(ticks);
   RunFor(600);
   ASSERT_GT(ticks.size(), 100u);
   double low = 99, high = 0;
@@ -83,7 +90,7 @@ TEST_F(MainLoopTest, PresenceLetterIsLowerCaseWithinSixHundredSecondsOfAKey) {
     EXPECT_EQ(CharAt(ts.st.table.StationLine[0], 26), c.letter) << c.since_key;
   }
   ts.st.core.LastKeyTime = ts.fake.clock.Now() - 700;
-  ts.fake.keyboard.Type("x");
+  ts.fake.keyboard.Type("Z");  // a key that runs no command
   RunFor(6);
   EXPECT_EQ(CharAt(ts.st.table.StationLine[0], 26), 'n');
 }
@@ -109,25 +116,29 @@ TEST_F(MainLoopTest, AutomaticResortSkipsTheFirstOfTheMonth) {
 }
 
 TEST_F(MainLoopTest, NetControlTransmitsTheNextLiveObjectAndWraps) {
-  for (int i = 1; i <= 4; ++i) AddStation(ts.st, "OBJ" + std::to_string(i));
+  for (int i = 1; i <= 4; ++i) {
+    AddStation(ts.st, "OBJ" + std::to_string(i));
+    SetMid(ts.st.table.StationLine[static_cast<size_t>(i)], 19, "3859.00N/07630.00W");
+  }
   SetChar(ts.st.table.StationLine[3], 11, '*');
-  std::vector<std::pair<int, std::string>> sent;
-  ts.st.hooks.TransmitObject = [&](Station& s, int slot) { sent.emplace_back(slot, s.core.LastKey); };
+  ts.st.settings.TncPresent = -1;
+  ts.st.settings.TransmitEnabled = -1;
+  ts.fake.com[1].Open({});
   ts.st.settings.NetControlInterval = 60;
   struct Case {
     int start;
     int want_next;
-    std::vector<std::pair<int, std::string>> sent;
+    bool sent;  // OBJ3, the one live object
   };
-  const Case cases[] = {{1, 2, {{3, "X"}}}, {3, 4, {}}, {4, 1, {{3, "X"}}}};
+  const Case cases[] = {{1, 2, true}, {3, 4, false}, {4, 1, true}};
   for (const Case& c : cases) {
-    sent.clear();
+    ts.fake.com[1].written.clear();
     ts.st.settings.NetControl = c.start;
     ts.st.core.Now = ts.fake.clock.Now();
     ts.st.core.NetControlTime = ts.st.core.Now - 61;
     HousekeepingTick(ts.st);
     EXPECT_EQ(ts.st.settings.NetControl, c.want_next) << c.start;
-    EXPECT_EQ(sent, c.sent) << c.start;
+    EXPECT_EQ(ts.fake.com[1].written.find("OBJ3") != std::string::npos, c.sent) << c.start;
     EXPECT_EQ(ts.st.core.LastKey, "");
     EXPECT_EQ(ts.st.core.NetControlTime, ts.st.core.Now);
   }
@@ -136,37 +147,42 @@ TEST_F(MainLoopTest, NetControlTransmitsTheNextLiveObjectAndWraps) {
 TEST_F(MainLoopTest, ProximityAlarmBeepsEveryTickAndCentresOnce) {
   AddStation(ts.st, "K1ABC");
   AddStation(ts.st, "K2ABC");
-  std::vector<int> centred;
+  SetMid(ts.st.table.StationLine[2], 19, "3900.00N/07700.00W");
   // The alarm pattern is eight 2000 Hz beeps.
   auto alarms = [&] {
     int n = 0;
     for (const auto& cue : ts.fake.speaker.cue_list) n += !cue.empty() && cue[0].hz == 2000;
     return n;
   };
-  ts.st.hooks.CentreOnStation = [&](Station& s) { centred.push_back(s.core.CurrentSlot); };
   ts.st.core.AlarmSlot = 2;
   HousekeepingTick(ts.st);
+  EXPECT_DOUBLE_EQ(ts.st.map.MapCenterLat, 39);  // the view centres on the station
+  ts.st.map.MapCenterLat = 38;
   HousekeepingTick(ts.st);
   EXPECT_EQ(alarms(), 2);
-  EXPECT_EQ(centred, std::vector<int>{2});
+  EXPECT_DOUBLE_EQ(ts.st.map.MapCenterLat, 38);  // once only
 }
 
 TEST_F(MainLoopTest, NetworkBackupSlaveReloadsFromTheSharedFolder) {
   AddStation(ts.st, "K1ABC");
-  std::vector<std::string> steps;
-  ts.st.hooks.LoadBackup = [&](Station& s) { steps.push_back("load " + s.core.FileName + Str(s.table.StationCount)); };
-  ts.st.hooks.WriteBackup = [&](Station& s) { steps.push_back("write " + s.core.FileName); };
-  ts.st.hooks.DrawMap = [&](Station&) { steps.push_back("map"); };
+  ts.fake.files.MakeDir("LAN");
+  ts.fake.files.Write("LAN\\BACKUP.BK", "p,W2AAA     >231200z4000.00N/07600.00W-a\n");
   ts.st.settings.LanPath = "LAN";
   ts.st.settings.LanInterval = 100;
   ts.st.settings.LanBackupMode = "S";
   ts.st.core.LanSyncTime = ts.fake.clock.Now() - 101;
   HousekeepingTick(ts.st);
+  // The master's table replaces this one.
+  EXPECT_LT(FindStationFrom(ts.st, CallKey("K1ABC"), 1), 0);
+  EXPECT_GT(FindStationFrom(ts.st, CallKey("W2AAA"), 1), 0);
+  EXPECT_EQ(ts.st.core.DisplayMode, " MP");  // and the map is drawn anew
+  ts.fake.files.Write("LAN\\BACKUP.BK", "p,W3BBB     >231200z4000.00N/07600.00W-a\n");
   HousekeepingTick(ts.st);  // within the interval now
+  EXPECT_LT(FindStationFrom(ts.st, CallKey("W3BBB"), 1), 0);
   ts.st.settings.LanBackupMode = "M";
   ts.st.core.LanSyncTime = ts.fake.clock.Now() - 101;
   HousekeepingTick(ts.st);
-  EXPECT_EQ(steps, (std::vector<std::string>{"load LAN\\BACKUP.BK 0", "map", "write LAN\\BACKUP.BK"}));
+  EXPECT_NE(ts.fake.files.Read("LAN\\BACKUP.BK").find("W2AAA"), std::string::npos);  // this station's, as master
 }
 
 TEST_F(MainLoopTest, HourlyTickExpiresTheBeamHeadingAndRecoversThePathLimit) {
@@ -178,18 +194,15 @@ TEST_F(MainLoopTest, HourlyTickExpiresTheBeamHeadingAndRecoversThePathLimit) {
     HourlyTick(ts.st);
     EXPECT_EQ(ts.st.core.PathLengthLimit, c.want) << c.limit;
   }
-  int expiries = 0;
-  ts.st.hooks.ExpireDfReport = [&](Station&) { ++expiries; };
+  // A DF report older than two hours is taken back.
+  ts.st.devices.df.DfReportTime = ts.st.core.Now - 7300;
   HourlyTick(ts.st);
-  EXPECT_EQ(expiries, 1);
+  EXPECT_EQ(ts.st.devices.df.DfReportTime, 0);
+  EXPECT_EQ(RTrim(Mid(ts.st.table.StationLine[0], 38)), "Beam heading canceled after 2 hours");
 }
 
 TEST_F(MainLoopTest, TncLineIsReadOnlyWhenMoreThanFiveBytesWait) {
-  int polls = 0;
-  ts.st.hooks.PollTncPort = [&](Station& s) {
-    ++polls;
-    s.platform.com[1]->Read(1000);
-  };
+  const long& polls = ts.st.core.PacketCount;  // each read line is counted
   ts.st.settings.TncPresent = -1;
   ts.fake.com[1].Open({});
   ts.fake.com[1].Feed("ABCDE");
@@ -203,17 +216,14 @@ TEST_F(MainLoopTest, TncLineIsReadOnlyWhenMoreThanFiveBytesWait) {
   EXPECT_EQ(polls, 1);
 
   ts.st.settings.Port1Device = "GPS";  // the first port carries no TNC
-  ts.fake.com[1].Feed("1234567890");
+  ts.fake.com[1].Feed("1234567890\r");
   MainLoopPass(ts.st);
   EXPECT_EQ(polls, 1);
+  EXPECT_EQ(ts.fake.com[1].BytesWaiting(), 11);
 }
 
 TEST_F(MainLoopTest, LinesHeldByTheLineReaderCountAsWaitingAndAPartialLineSleepsUntilDue) {
-  int polls = 0;
-  ts.st.hooks.PollTncPort = [&](Station& s) {
-    ++polls;
-    s.core.TncRxBuffer.erase(0, s.core.TncRxBuffer.find('\r') + 1);
-  };
+  const long& polls = ts.st.core.PacketCount;  // each read line is counted
   ts.st.settings.TncPresent = -1;
   ts.fake.com[1].Open({});
   ts.st.core.TncRxBuffer = "K1ABC>APRS:one\rK1\r";
@@ -238,8 +248,6 @@ TEST_F(MainLoopTest, PortsNobodyReadsAreKeptFromPilingUp) {
 }
 
 TEST_F(MainLoopTest, DeferredFixIsCommittedAfterTwoPointThreeSeconds) {
-  std::vector<int> refreshed;
-  ts.st.hooks.RefreshListRow = [&](Station& s) { refreshed.push_back(s.core.CurrentSlot); };
   AddStation(ts.st, "K1ABC");
   ts.st.core.TwoPages = 0;  // the commit itself refreshes no list row then
   ts.st.core.Now = ts.fake.clock.Now();
@@ -257,49 +265,44 @@ TEST_F(MainLoopTest, DeferredFixIsCommittedAfterTwoPointThreeSeconds) {
   EXPECT_EQ(ts.st.core.DeferredSince, 0);
   EXPECT_EQ(ts.st.core.FixWaitingForVtg, 0);
   EXPECT_EQ(Mid(ts.st.table.StationLine[1], 19, 8), "3900.00N");
-  EXPECT_EQ(refreshed, std::vector<int>{1});
+  // Its row is shown on the notice row, as no list page is up.
+  EXPECT_EQ(Left(ts.fake.screen.TextRow(42), 11), " Pos:K1ABC ");
 }
 
 TEST_F(MainLoopTest, FloodedDevicePortIsEmptiedWithoutReading) {
-  int reads = 0;
-  ts.st.hooks.ReadWeatherStation = [&](Station&) { ++reads; };
   ts.st.settings.WxStationKind = 2;
   ts.st.settings.DevicePortName = "COM2:";
   ts.fake.com[2].Open({});
   ts.fake.com[2].Feed(std::string(161, 'x'));
-  ts.st.core.DevicePollTime = ts.fake.clock.Now() - 100;
+  const double before = ts.fake.clock.Now() - 100;
+  ts.st.core.DevicePollTime = before;
   MainLoopPass(ts.st);
-  EXPECT_EQ(reads, 0);
+  EXPECT_DOUBLE_EQ(ts.st.core.DevicePollTime, before);  // no read
   EXPECT_EQ(ts.fake.com[2].BytesWaiting(), 0);
   ts.fake.com[2].Feed(std::string(20, 'x'));
   MainLoopPass(ts.st);
-  EXPECT_EQ(reads, 1);
-  EXPECT_DOUBLE_EQ(ts.st.core.DevicePollTime, ts.fake.clock.Now());
+  EXPECT_GT(ts.st.core.DevicePollTime, before + 90);  // read now
 }
 
 TEST_F(MainLoopTest, GpsIsReadOnceARefreshPeriodAndEachReadIsFollowedByATick) {
-  int reads = 0, ticks = 0;
-  ts.st.hooks.ReadGpsFix = [&](Station& s) {
-    ++reads;
-    s.platform.host->Wait(3);
-  };
-  ts.st.hooks.TransmitDue = [&](Station&) { ++ticks; };
   ts.st.settings.GpsOnDevicePort = -1;
   ts.st.settings.DevicePortName = "COM2:";
   ts.fake.com[2].Open({});
   ts.fake.com[2].Feed("$GPGGA,stale");
   ts.st.core.GpsPollTime = ts.fake.clock.Now() - 100;
   ts.st.core.NextTickTime = ts.fake.clock.Now();
+  const double start = ts.fake.clock.Monotonic();
   MainLoopPass(ts.st);
-  EXPECT_EQ(reads, 1);
-  EXPECT_EQ(ticks, 1);
+  EXPECT_NEAR(ts.fake.clock.Monotonic() - start, 3, 0.1);  // a read waits up to three seconds for a fix
+  EXPECT_GT(ts.st.core.NextTickTime, ts.fake.clock.Now() - 0.01);  // a tick followed it
   EXPECT_EQ(ts.fake.com[2].BytesWaiting(), 0);  // what waited before the read is old
-  EXPECT_DOUBLE_EQ(ts.st.core.GpsPollTime, ts.fake.clock.Now());
+  const double first = ts.st.core.GpsPollTime;
+  EXPECT_DOUBLE_EQ(first, ts.fake.clock.Now());
   MainLoopPass(ts.st);
-  EXPECT_EQ(reads, 1);
+  EXPECT_DOUBLE_EQ(ts.st.core.GpsPollTime, first);  // not again yet
   ts.fake.clock.Advance(ts.st.settings.DeviceRefreshRate + 1);
   MainLoopPass(ts.st);
-  EXPECT_EQ(reads, 2);
+  EXPECT_GT(ts.st.core.GpsPollTime, first);
 }
 
 }  // namespace

@@ -7,9 +7,8 @@
 #include <sstream>
 
 #include "app/demo.h"
-#include "app/wiring.h"
-#include "core/main_loop.h"
-#include "core/start_up.h"
+#include "station/main_loop.h"
+#include "station/start_up.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "support/fake_platform.h"
@@ -23,9 +22,10 @@ TEST(StationScenario, HeardPacketReachesTheTableAndTheLoopKeepsTicking) {
   Station& st = ts.st;
   test::CopyDataTree(ts.fake.files);
   ts.fake.files.files["CFIG860.APZ"] = DemoConfigText();
-  WireStation(st);
-  int ticks = 0;
-  st.hooks.TransmitDue = [&](Station&) { ++ticks; };
+  int ticks = 0;  // each housekeeping tick sets the time of the next
+  ts.fake.host.on_idle = [&, last = -1.0]() mutable {
+    if (st.core.NextTickTime != last) ++ticks, last = st.core.NextTickTime;
+  };
   StartUp(st);
   ASSERT_EQ(Left(st.table.StationLine[0], 6), "Q3DEMO");
   ts.fake.com[1].Feed("Q3ABC>APRS,WIDE1-1:!3858.80N/07629.00W-hello\r");

@@ -1,13 +1,20 @@
-// The dispatch of a packet's payload to its decoder, in the fixed order of
-// the tests; what no decoder takes is kept as the station's beacon text.
-#include <functional>
+#include "station/payload_dispatch.h"
+
 #include <string_view>
 
 #include "core/station.h"
+#include "core/station_table.h"
 #include "core/text.h"
-#include "rx/decode_packet.h"
+#include "devices/nmea_decode.h"
+#include "msg/message_rx.h"
+#include "msg/message_tx.h"
 #include "rx/payload.h"
 #include "rx/rx_state.h"
+#include "rx/weather_report.h"
+#include "tx/query_reply.h"
+#include "ui/dx_spots.h"
+#include "ui/message_pages.h"
+#include "ui/row_commands.h"
 
 namespace tavro {
 
@@ -22,10 +29,6 @@ std::string_view PayloadOf(const RxState& rx) {
 bool Begins(std::string_view s, std::string_view head) { return s.starts_with(head); }
 
 char At(std::string_view s, int k) { return CharAt(s, k); }
-
-// A handler of a later decoder: it takes the packet when it is there and
-// says so.
-bool Handled(Station& st, const std::function<bool(Station&)>& handler) { return handler && handler(st); }
 
 bool IsRawWeather(std::string_view p) {
   const size_t n = p.size();
@@ -60,16 +63,30 @@ bool IsGridSquareForm(const Station& st, char t) {
 // Queries and spots that end the packet when they are answered. The
 // payload is looked at afresh after each handler: one that declines may
 // still have rewritten the line.
+bool AnswerGeneralQueryPacket(Station& st) {
+  double messages_due = -1;
+  const bool taken = AnswerGeneralQuery(st, &messages_due);
+  if (messages_due >= 0) HurryMessages(st, messages_due);
+  return taken;
+}
+
+bool DecodeNmeaPacket(Station& st) {
+  const RxState& rx = st.rx;
+  if (CharAt(rx.Line, rx.PayloadStart + 1) != '$') return false;
+  DecodeHeardNmea(st, rx.Line, rx.PayloadStart, CallKey(rx.SourceCall));
+  return true;
+}
+
 bool DispatchQueries(Station& st) {
-  Hooks& h = st.hooks;
   const RxState& rx = st.rx;
   const bool query = At(PayloadOf(rx), 1) == '?';
-  if (query && UCase(Left(PayloadOf(rx), 6)) == "?APRS?" && Handled(st, h.AnswerGeneralQuery)) return true;
+  if (query && UCase(Left(PayloadOf(rx), 6)) == "?APRS?" && AnswerGeneralQueryPacket(st)) return true;
   const bool own_weather = CharAt(st.table.StationLine[0], 37) == '_';
-  if (Begins(PayloadOf(rx), "?WX?") && own_weather && Handled(st, h.AnswerWxQuery)) return true;
-  if ((Begins(PayloadOf(rx), "Ping! ") || Begins(PayloadOf(rx), "?CQ?")) && Handled(st, h.AnswerCqPing)) return true;
+  if (Begins(PayloadOf(rx), "?WX?") && own_weather && AnswerWxQuery(st)) return true;
+  if ((Begins(PayloadOf(rx), "Ping! ") || Begins(PayloadOf(rx), "?CQ?")) && AnswerCqPing(st)) return true;
   if (Begins(PayloadOf(rx), "DX de ")) {
-    StoreDxSpot(st);
+    const std::string spot = StoreDxSpot(st);
+    if (!spot.empty()) PlaceDxSpot(st, spot);
     return true;
   }
   return false;
@@ -77,15 +94,22 @@ bool DispatchQueries(Station& st) {
 
 // Weather records, messages, objects, NMEA and positionless weather.
 bool DispatchRecords(Station& st) {
-  Hooks& h = st.hooks;
   const RxState& rx = st.rx;
-  if (IsRawWeather(PayloadOf(rx)) && Handled(st, h.DecodeRawWeather)) return true;
-  if (IsMessage(PayloadOf(rx)) && Handled(st, h.DecodeMessage)) return true;
+  if (IsRawWeather(PayloadOf(rx)) && RawWeatherPacket(st)) return true;
+  if (IsMessage(PayloadOf(rx)) && DecodeMessage(st)) return true;
   if (DecodeObject(st)) return true;
   const char t = At(PayloadOf(rx), 1);
-  if (t == '$' && Handled(st, h.DecodeNmeaPacket)) return true;
+  if (t == '$' && DecodeNmeaPacket(st)) return true;
   const bool known = !st.table.NewStationFlag;
-  return t == '_' && known && Handled(st, h.DecodePositionlessWeather);
+  return t == '_' && known && PositionlessWeather(st);
+}
+
+// A stored beacon shows on the pages that list it.
+void ShowStoredBeacon(Station& st, const BeaconStored& stored) {
+  if (stored.telemetry) ShowTelemetry(st, 0);
+  const int row = st.table.StatusSlot;
+  if (stored.row && row >= 0 && row < static_cast<int>(st.table.StatusLines.size()))
+    RefreshListRow(st, st.table.StatusLines[static_cast<size_t>(row)], " Bcn");
 }
 
 }  // namespace
@@ -101,7 +125,7 @@ void DispatchPayload(Station& st) {
   } else if (IsGridSquareForm(st, rx.DataType)) {
     DecodeGridSquare(st);
   }
-  StoreBeacon(st);
+  ShowStoredBeacon(st, StoreBeacon(st));
 }
 
 }  // namespace tavro

@@ -1,6 +1,6 @@
-#include "tx/object_commit.h"
+#include "ui/object_commit.h"
 
-#include "core/commit.h"
+#include "ui/commit.h"
 #include "core/station.h"
 #include "tx/tx_state.h"
 

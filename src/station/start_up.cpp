@@ -1,4 +1,4 @@
-#include "core/start_up.h"
+#include "station/start_up.h"
 
 #include "core/error_trap.h"
 #include "core/ports.h"
@@ -6,6 +6,12 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/tnc_input.h"
+#include "map/cursor.h"
+#include "map/map_list.h"
+#include "map/map_select.h"
+#include "store/backup_read.h"
+#include "store/config.h"
+#include "tx/port_setup.h"
 #include "map/map_state.h"
 
 namespace tavro {
@@ -13,8 +19,8 @@ namespace tavro {
 namespace {
 
 // Each step runs under the trap: a failed one is left and the next follows.
-void Call(Station& st, const std::function<void(Station&)>& hook) {
-  if (hook) RunTrapped(st, [&] { hook(st); });
+void Call(Station& st, void (*step)(Station&)) {
+  RunTrapped(st, [&] { step(st); });
 }
 
 // A display request under one of the start-up probes.
@@ -67,18 +73,18 @@ void SetUpScreen(Station& st) {
 void SetUpMouseAndMap(Station& st) {
   Mouse* mouse = st.platform.mouse;
   st.core.MousePresent = mouse && mouse->Reset() ? -1 : 0;
-  Call(st, st.hooks.CaptureCursorSprite);
+  Call(st, CaptureCursorSprite);
 }
 
 void LoadConfiguration(Station& st) {
   CoreState& c = st.core;
-  Call(st, st.hooks.LoadDefaults);  // also decides LoadBackup from the command line
+  Call(st, LoadDefaults);  // also decides LoadBackup from the command line
   st.map.PanDivisor = 1;
   st.map.MapLock = -1;
   c.LastError = 0;
-  Call(st, st.hooks.LoadConfig);
+  Call(st, LoadConfig);
   if (c.LastError != 0) {
-    Call(st, st.hooks.FirstRunSetup);
+    Call(st, FirstRunSetup);
     c.LastError = 0;
   }
   if (st.map.MapCenterLat == 0 && st.map.MapCenterLon == 0) {
@@ -102,20 +108,20 @@ void SizeStationTable(Station& st) {
 
 void LoadMapsAndBackup(Station& st) {
   CoreState& c = st.core;
-  Call(st, st.hooks.LoadMapList);
+  Call(st, LoadMapList);
   st.map.BorderRange = st.map.MapRange;
   if (c.LoadBackup) {
     c.FileName = "BACKUP.BK";
-    Call(st, st.hooks.LoadBackup);
+    Call(st, ReadBackup);
     c.MapPageStale = -1;
   }
   if (st.settings.WxStationKind != 0) SetMid(st.table.StationLine[0], 38, "No WX data");
-  if (st.core.DisplayMode == "READ") RunTrapped(st, [&] { DrawWholeMap(st); });
+  if (st.core.DisplayMode == "READ") Call(st, RedrawMap);
 }
 
 void OpenPortsAndDrain(Station& st) {
   st.core.HookedSlot = -1;
-  Call(st, st.hooks.OpenPorts);
+  Call(st, OpenPorts);
   if (!st.settings.TncPresent) return;
   SerialChannel* tnc = PortChannel(st, st.settings.TncPortName);
   if (tnc && !tnc->TakesCommandsAtOnce()) st.platform.host->Wait(0.02);
@@ -139,7 +145,7 @@ void StartUp(Station& st) {
     SizeStationTable(st);
     LoadMapsAndBackup(st);
     RunTrapped(st, [&] { OpenPortsAndDrain(st); });
-    if (!st.settings.NoMapAtStart) RunTrapped(st, [&] { DrawWholeMap(st); });
+    if (!st.settings.NoMapAtStart) Call(st, RedrawMap);
   } catch (const RestartMainLoop&) {
   }
   c.Now = st.platform.clock->Now();

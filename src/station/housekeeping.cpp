@@ -2,16 +2,35 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "core/clock_stamps.h"
-#include "core/main_loop.h"
+#include "station/main_loop.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "devices/df_unit.h"
+#include "map/map_select.h"
 #include "map/map_state.h"
+#include "map/zoom.h"
+#include "msg/message_rx.h"
+#include "msg/message_table.h"
+#include "msg/msg_state.h"
+#include "msg/transmit_due.h"
+#include "store/backup_read.h"
+#include "store/backup_write.h"
+#include "store/history_log.h"
+#include "tx/link_state.h"
+#include "tx/meteor_scatter.h"
+#include "tx/schedule.h"
+#include "tx/transmit_display.h"
+#include "tx/tx_state.h"
+#include "ui/aloha.h"
+#include "ui/list_pages.h"
 #include "core/cw.h"
 #include "tx/status_lines.h"
+#include "msg/message_tx.h"
 
 namespace tavro {
 
@@ -38,12 +57,13 @@ void ExchangeLanBackup(Station& st) {
   c.LanSyncTime = c.Now;
   c.FileName = s.LanPath + "\\BACKUP.BK";
   if (mode == "M") {
-    if (st.hooks.WriteBackup) st.hooks.WriteBackup(st);
+    SaveBackup(st);
     return;
   }
   ClearTables(st);
-  if (st.hooks.LoadBackup) st.hooks.LoadBackup(st);
-  DrawWholeMap(st);
+  ClearMessages(st);
+  ReadBackup(st);
+  RedrawMap(st);
 }
 
 void NetControlStep(Station& st) {
@@ -54,7 +74,7 @@ void NetControlStep(Station& st) {
   for (int i = s.NetControl; i <= st.table.StationCount; ++i) {
     if (CharAt(st.table.StationLine[At(i)], 11) != '*') continue;
     st.core.LastKey.assign(1, 'X');
-    if (st.hooks.TransmitObject) st.hooks.TransmitObject(st, i);
+    TransmitObjectNow(st, i);
     break;
   }
   st.core.LastKey.clear();
@@ -73,7 +93,7 @@ void SoundProximityAlarm(Station& st) {
   if (c.AlarmSlot == c.LastAlarmSlot) return;
   c.LastAlarmSlot = c.AlarmSlot;
   c.CurrentSlot = c.AlarmSlot;
-  if (st.hooks.CentreOnStation) st.hooks.CentreOnStation(st);
+  CentreOnStation(st, c.CurrentSlot);
   ShowNotice(st, "HOOK or hit OPS-ALARMclear to silence ALARM", 14);
 }
 
@@ -104,23 +124,33 @@ void AutomaticResort(Station& st) {
 }
 
 void SaveMonitorLines(Station& st) {
-  if (!st.table.MonitorSaveRequest || !st.hooks.AppendMonitorLog) return;
+  if (!st.table.MonitorSaveRequest) return;
   st.table.MonitorSaveRequest = 0;
-  st.hooks.AppendMonitorLog(st);
+  WriteMonitorLog(st);
 }
 
 void MeasureChannelLoad(Station& st) {
-  CoreState& c = st.core;
-  if (std::fabs(c.Now - c.ChannelLoadTime) <= 15 || !st.hooks.ShowChannelLoad) return;
-  st.hooks.ShowChannelLoad(st);
+  if (std::fabs(st.core.Now - st.core.ChannelLoadTime) > 15) ShowChannelLoad(st);
+}
+
+// When the next message line goes, while any wait.
+std::optional<double> MessagesDue(const Station& st) {
+  if (!st.msg.MessagesPending) return std::nullopt;
+  return st.msg.NextMessageTime;
+}
+
+// The day's backup, once the transmission pass saw a new day begin.
+void SaveAtMidnight(Station& st) {
+  if (!st.tx.NewDaySeen) return;
+  st.tx.NewDaySeen = 0;
+  if (!st.settings.MidnightSave) return;
+  const std::string date = st.platform.clock->Date();  // MM-DD-YYYY
+  st.core.FileName = "BAKS\\MN" + Mid(date, 9, 2) + Mid(date, 1, 2) + Mid(date, 4, 2) + ".BK";
+  SaveBackup(st);
 }
 
 void RestoreFadeTime(Station& st) {
   if (std::fabs(st.core.Now - st.map.FadeChangeTime) > 7200) st.map.FadeMinutes = 80;
-}
-
-void Call(Station& st, const std::function<void(Station&)>& hook) {
-  if (hook) hook(st);
 }
 
 void ShiftCounters(Station& st) {
@@ -147,7 +177,6 @@ void MarkTrafficHour(Station& st) {
 
 void HousekeepingTick(Station& st) {
   CoreState& c = st.core;
-  Hooks& h = st.hooks;
   c.Now = st.platform.clock->Now();
   RearmTick(st);
   RefreshClock(st);
@@ -159,16 +188,18 @@ void HousekeepingTick(Station& st) {
   ScreenSaver(st);
   PresenceMark(st);
   AutomaticResort(st);
-  Call(st, h.TransmitDue);     // writes the daily backup when a new day began
-  Call(st, h.TransmitStatus);  // status display, pending packet, digipeat check
-  Call(st, h.ShowLinkState);   // a network TNC link that went down or came back
+  TransmitDue(st);
+  SaveAtMidnight(st);
+  ShowTransmitStatus(st, MessagesDue(st));
+  ShowLinkState(st);  // a network TNC link that went down or came back
   c.HfPauseFactor = st.settings.HfBand ? 2 : 1;
-  Call(st, h.AckRepeat);
+  RepeatLastAck(st);
   SaveMonitorLines(st);
   MeasureChannelLoad(st);
   RestoreFadeTime(st);
-  Call(st, h.SatelliteAuto);
-  if (st.settings.MeteorScatterMode && st.settings.TransmitEnabled) Call(st, h.MeteorScatterStep);
+  SatelliteAuto(st);
+  if (st.settings.MeteorScatterMode && st.settings.TransmitEnabled) MeteorScatterStep(st);
+  RefreshTrafficPage(st);
 }
 
 void HourlyTick(Station& st) {
@@ -176,7 +207,7 @@ void HourlyTick(Station& st) {
   if (c.PathLengthLimit > 20 && c.PathLengthLimit < 39) ++c.PathLengthLimit;
   c.IdCount = 0;
   ShiftCounters(st);
-  Call(st, st.hooks.ExpireDfReport);
+  ExpireDfReport(st);
   MarkTrafficHour(st);
 }
 

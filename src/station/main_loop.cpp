@@ -1,15 +1,29 @@
-#include "core/main_loop.h"
+#include "station/main_loop.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
-#include "core/commit.h"
 #include "core/error_trap.h"
 #include "core/ports.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "core/tnc_input.h"
+#include "devices/device_state.h"
+#include "devices/df_unit.h"
+#include "devices/gps_reader.h"
+#include "devices/hsp_switch.h"
+#include "devices/weather_station.h"
+#include "map/cursor.h"
+#include "map/weather_window.h"
+#include "station/receive_line.h"
+#include "store/backup_dialogs.h"
+#include "tx/tnc_init.h"
+#include "ui/commit.h"
+#include "ui/dispatch.h"
+#include "ui/row_commands.h"
 #include "devices/device_state.h"
 
 namespace tavro {
@@ -43,7 +57,7 @@ void RunDeferredUpdate(Station& st) {
   c.DeferredSince = 0;
   st.core.FixWaitingForVtg = 0;
   CommitUpdate(st);
-  if (st.hooks.RefreshListRow) st.hooks.RefreshListRow(st);
+  RefreshStationRow(st, c.CurrentSlot);
 }
 
 bool TncPolled(const Settings& s) { return (s.TncPresent || s.ModemMode) && s.Port1Device == "TNC"; }
@@ -61,13 +75,7 @@ bool TncLineWaiting(Station& st) {
 }
 
 void PollTnc(Station& st) {
-  if (!TncLineWaiting(st)) return;
-  if (st.hooks.PollTncPort) {
-    st.hooks.PollTncPort(st);
-  } else {
-    DiscardWaiting(TncPort(st));  // nothing decodes yet: keep the idle wait from waking on old bytes
-    st.core.TncRxBuffer.clear();
-  }
+  if (TncLineWaiting(st)) PollTncPort(st);
 }
 
 // The idle wait may not sleep while a whole line is held or new bytes wait
@@ -84,27 +92,19 @@ double TncIdleLimit(Station& st, double limit) {
 void PollMouse(Station& st) {
   CoreState& c = st.core;
   c.KeyIn.clear();
-  if (!c.MousePresent || !st.hooks.MouseToKey) return;
-  st.hooks.MouseToKey(st);
+  if (!c.MousePresent) return;
+  MouseToKey(st);
   if (c.KeyIn == "c") {
     c.KeyIn.clear();
     if (st.platform.mouse) st.platform.mouse->SetPosition(320, static_cast<int>(c.VerticalCentre));
   }
 }
 
-void PollKeyboard(Station& st) {
-  if (st.hooks.DispatchKey) {
-    st.hooks.DispatchKey(st);
-    return;
-  }
-  // No dispatcher yet: a key is still taken, so it cannot keep waking the loop.
-  Keyboard* keys = st.platform.keyboard;
-  if (keys && keys->Pending() && !keys->Poll().empty()) st.core.LastKeyTime = st.core.Now;
-}
+void PollKeyboard(Station& st) { DispatchKey(st); }
 
 // A read without a fix ends too; the next comes after the refresh time.
 void ReadGps(Station& st) {
-  if (st.hooks.ReadGpsFix) st.hooks.ReadGpsFix(st);
+  ReadGpsFix(st);
   ReadNow(st);
   st.core.GpsPollTime = st.core.Now;
   HousekeepingTick(st);
@@ -117,7 +117,7 @@ void PollGps(Station& st) {
     DiscardWaiting(port);
     if (std::fabs(st.core.Now - st.core.GpsPollTime) > s.DeviceRefreshRate) ReadGps(st);
   } else if (s.HspMode && !s.GpsOff) {
-    if (st.hooks.HspSwitch) st.hooks.HspSwitch(st);
+    HspTimer(st);
   }
 }
 
@@ -127,12 +127,12 @@ void ReadDevice(Station& st, bool weather, double poll_age) {
   c.CurrentSlot = 0;
   c.WorkLine = st.table.StationLine[0];
   if (weather) {
-    if (st.hooks.ReadWeatherStation) st.hooks.ReadWeatherStation(st);
-  } else if (st.hooks.ReadDfUnit) {
-    st.hooks.ReadDfUnit(st, 2, poll_age);
+    ReadWeatherStation(st);
+  } else {
+    ReadDfUnit(st, 2, poll_age);
   }
   CommitUpdate(st);
-  if (weather && st.hooks.ShowOwnWeather) st.hooks.ShowOwnWeather(st);
+  if (weather && c.WxBrowseSlot == 0) ShowWeatherWindow(st, 0);
 }
 
 void TakeDsrBearing(Station& st, SerialChannel* tnc, double poll_age) {
@@ -143,7 +143,7 @@ void TakeDsrBearing(Station& st, SerialChannel* tnc, double poll_age) {
     c.WorkLine = st.table.StationLine[0];
     st.platform.host->Wait(kDfspPause);
     ReadNow(st);
-    if (st.hooks.ReadDfUnit) st.hooks.ReadDfUnit(st, 1, poll_age);
+    ReadDfUnit(st, 1, poll_age);
     c.CurrentSlot = 0;
     CommitUpdate(st);
   }
@@ -189,6 +189,14 @@ void Housekeeping(Station& st) {
 }
 
 }  // namespace
+
+void ReadGpsFix(Station& st) {
+  const double end = BeginGpsFix(st);
+  while (std::optional<std::string> line = NextGpsSentence(st, end)) {
+    if (!line->empty() && TakeGpsSentence(st, std::move(*line))) CommitUpdate(st);
+  }
+  st.core.Now = st.platform.clock->Now();
+}
 
 void MainLoopPass(Station& st) {
   st.core.LastError = 0;
@@ -244,13 +252,15 @@ void MainLoop(Station& st, const std::function<bool()>& stop) {
       }
     } catch (const RestartMainLoop&) {
       st.core.FileName = "COMM";
+    } catch (const EndOfRun&) {
+      return;
     }
   }
 }
 
 void RunQuitSequence(Station& st) {
-  if (st.hooks.SaveOnQuit) st.hooks.SaveOnQuit(st);
-  if (st.hooks.RestoreTnc) st.hooks.RestoreTnc(st);
+  SaveOnQuit(st);
+  RestoreTnc(st);
 }
 
 }  // namespace tavro

@@ -1,8 +1,13 @@
-#include "core/commit.h"
+#include "ui/commit.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/station_table.h"
+#include "devices/device_state.h"
+#include "map/map_state.h"
+#include "map/projection.h"
 #include "core/text.h"
 #include "support/fake_platform.h"
 
@@ -22,6 +27,21 @@ class CommitTest : public ::testing::Test {
     ts.st.table.NewStationFlag = 0;
   }
   std::string& Row() { return ts.st.table.StationLine[1]; }
+  // A map view of a few miles around the stored position.
+  void ViewAroundTheStation() {
+    ts.st.map.MapCenterLat = 38.98;
+    ts.st.map.MapCenterLon = 76.48;
+    ts.st.map.MapRange = 8;
+    ts.st.map.CenterCos = std::cos(38.98 / 57.296);
+    UpdateViewScale(ts.st);
+  }
+  // Pixels drawn where the station's symbol goes, at the centre of the view.
+  int SymbolPixels() const {
+    int n = 0;
+    for (int y = 160; y <= 190; ++y)
+      for (int x = 300; x <= 340; ++x) n += ts.fake.screen.Point(x, y) != 0;
+    return n;
+  }
   void Commit(const std::string& work) {
     ts.st.core.CurrentSlot = 1;
     ts.st.core.WorkLine = Fit(work, 80);
@@ -68,43 +88,58 @@ TEST_F(CommitTest, ShortLineKeepsTheOldTailUnlessColumnTenIsPercent) {
 TEST_F(CommitTest, IgnoreUnplottedReportsAndKeepsTheOldRow) {
   ts.st.settings.IgnoreUnplotted = -1;
   ts.st.core.DisplayMode = " MP";
-  std::vector<std::pair<int, int>> plots;
-  ts.st.hooks.PlotStationRow = [&](Station& s, int slot, int flags) {
-    plots.emplace_back(slot, flags);
-    return ParseLinePosition(s.table.StationLine[static_cast<size_t>(slot)]).lat < 40;
-  };
+  ViewAroundTheStation();
   Commit("K1ABC     @231300z4158.80N/07629.00W>far away");
   EXPECT_EQ(Row(), Fit(kStored, 80));
   EXPECT_EQ(ts.fake.screen.TextAt(43, 2, 4), "Ignr");
-  EXPECT_EQ(plots, (std::vector<std::pair<int, int>>{{1, 2}, {306, 0}}));
 
   Commit("K1ABC     @231300z3859.80N/07629.00W>near");
   EXPECT_EQ(Mid(Row(), 38, 4), "near");
 }
 
 TEST_F(CommitTest, DrawsOnTheVisiblePageOnlyWhereAMapIsShownAndNotWhileDozing) {
-  std::vector<int> pages;
-  ts.st.hooks.PlotStationRow = [&](Station& s, int, int) {
-    pages.push_back(s.platform.screen->ActivePage());
-    return true;
-  };
+  ViewAroundTheStation();
   ts.st.core.TwoPages = 0;
   ts.st.core.DisplayMode = "POS";
   Commit("K1ABC     @231300z3858.80N/07629.00W>list");
-  EXPECT_TRUE(pages.empty());
+  EXPECT_EQ(SymbolPixels(), 0);  // a list page: nothing drawn over it
   ts.st.core.DisplayMode = " MP";
   ts.st.core.Dozing = -1;
   Commit("K1ABC     @231300z3858.80N/07629.00W>dozing");
-  EXPECT_TRUE(pages.empty());
+  EXPECT_EQ(SymbolPixels(), 0);
   ts.st.core.Dozing = 0;
-  ts.fake.screen.SetPages(1, 0);
+  ts.fake.screen.SetPages(1, 0);  // drawing on the hidden page while page 0 shows the map
   Commit("K1ABC     @231300z3858.80N/07629.00W>map");
-  EXPECT_EQ(pages, (std::vector<int>{0, 0}));
-  EXPECT_EQ(ts.fake.screen.ActivePage(), 1);
-  ts.st.core.ScreenMode = 2;  // no erasing in the two-colour mode
-  pages.clear();
-  Commit("K1ABC     @231300z3858.80N/07629.00W>mono");
-  EXPECT_EQ(pages.size(), 1u);
+  EXPECT_EQ(ts.fake.screen.ActivePage(), 1);  // given back
+  EXPECT_EQ(SymbolPixels(), 0);
+  ts.fake.screen.SetPages(0, 0);
+  EXPECT_GT(SymbolPixels(), 0);  // drawn on the map that shows
+}
+
+// A move erases the old symbol in colour 1, except in the two-colour mode.
+TEST_F(CommitTest, AMoveErasesTheOldSymbolButNotInTheTwoColourMode) {
+  for (int mode : {9, 2}) {
+    test::TestStation fresh;
+    Station& s = fresh.st;
+    AddStation(s, "K1ABC");
+    s.table.StationLine[1] = Fit(kStored, 80);
+    s.map.MapCenterLat = 38.98;
+    s.map.MapCenterLon = 76.48;
+    s.map.MapRange = 8;
+    s.map.CenterCos = std::cos(38.98 / 57.296);
+    UpdateViewScale(s);
+    s.core.DisplayMode = " MP";
+    s.core.TwoPages = 0;
+    s.core.ScreenMode = mode;
+    s.core.CurrentSlot = 1;
+    s.core.WorkLine = Fit("K1ABC     @231300z3859.80N/07629.00W>moved", 80);
+    fresh.fake.screen.Cls();
+    CommitUpdate(s);
+    int erased = 0;  // colour 1 where the symbol was, at the centre
+    for (int y = 167; y <= 183; ++y)
+      for (int x = 312; x <= 328; ++x) erased += fresh.fake.screen.Point(x, y) == 1;
+    EXPECT_EQ(erased > 0, mode != 2) << mode;
+  }
 }
 
 TEST_F(CommitTest, ChangeTestThresholds) {
@@ -148,22 +183,21 @@ TEST_F(CommitTest, MovementAddsAHistoryLineAndPrintsWhenAsked) {
   EXPECT_EQ(ts.st.core.HistoryBuffer[1], Row());
   EXPECT_EQ(ts.fake.printer.lines.size(), 1u);
 
-  int writes = 0;
-  ts.st.hooks.WriteHistory = [&](Station& s) {
-    ++writes;
-    s.core.HistoryCount = 0;
-  };
+  // A full history buffer is written out before the line goes in.
+  ts.st.settings.LogEnabled = -1;
+  ts.fake.files.MakeDir("HSTS");
   ts.st.core.HistoryCount = 159;
   Commit("K1ABC     @231300z3900.80N/07629.00W>moved again");
-  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(ts.fake.files.List("HSTS\\*.*").size(), 1u);
   EXPECT_EQ(ts.st.core.HistoryCount, 1);
 }
 
-TEST_F(CommitTest, HistoryNeverRunsPastItsBufferWithoutAWriter) {
+// With logging off the full buffer drops its ten oldest lines.
+TEST_F(CommitTest, HistoryNeverRunsPastItsBufferWhenNotLogged) {
   ts.st.core.HistoryCount = 160;
   Commit("K1ABC     @231300z3950.00N/07629.00W>far");
-  EXPECT_EQ(ts.st.core.HistoryCount, 160);
-  EXPECT_EQ(ts.st.core.HistoryBuffer[160], Row());
+  EXPECT_EQ(ts.st.core.HistoryCount, 151);
+  EXPECT_EQ(ts.st.core.HistoryBuffer[151], Row());
 }
 
 TEST_F(CommitTest, ProximityAlarmByMode) {
@@ -204,11 +238,12 @@ TEST_F(CommitTest, OwnSlotUpdatesTheOwnPositionAndWaypointsGoOut) {
   EXPECT_DOUBLE_EQ(ts.st.core.OwnLat, 39.5);
   EXPECT_DOUBLE_EQ(ts.st.core.OwnLon, 75);
 
-  std::vector<int> sent;
-  ts.st.hooks.SendWaypoint = [&](Station& s) { sent.push_back(s.core.CurrentSlot); };
+  // A waypoint-flagged station goes to the GPS through the TNC.
+  ts.st.devices.gps.WaypointOutput = -1;
+  ts.fake.com[1].Open({});
   SetChar(Row(), 10, 'W');
   Commit("K1ABC     @231300z3858.80N/07629.00W>wp");
-  EXPECT_EQ(sent, std::vector<int>{1});
+  EXPECT_NE(ts.fake.com[1].written.find("GPWPL,3858.80,N,07629.00,W,K1ABC"), std::string::npos);
 }
 
 }  // namespace

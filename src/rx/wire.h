@@ -1,7 +1,0 @@
-#pragma once
-
-namespace tavro {
-struct Station;
-// Connects this subsystem's operations to the core's hooks.
-void WireRx(Station& st);
-}  // namespace tavro

@@ -5,7 +5,6 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "console/screen_rows.h"
-#include "ui/ui_state.h"
 #include "console/console_state.h"
 #include "core/screen_text.h"
 

@@ -4,7 +4,6 @@
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
-#include "rx/rx_state.h"
 #include "core/cw.h"
 
 namespace tavro {
@@ -55,7 +54,6 @@ void FindStatus(Station& st, std::string_view call9) {
 
 void AddStatus(Station& st, std::string_view call9) {
   StationTable& t = st.table;
-  st.rx.DecodeMark = "Add:";
   ++t.StatusCount;
   if (t.StatusCount >= t.StatusCapacity) {
     t.StatusCount = t.StatusCapacity;

@@ -12,9 +12,9 @@
 #include "devices/nmea_log.h"
 #include "rx/decode_packet.h"
 #include "rx/rx_state.h"
+#include "core/cw.h"
 #include "tx/tx_state.h"
 #include "map/map_state.h"
-#include "core/cw.h"
 
 namespace tavro {
 

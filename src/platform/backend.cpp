@@ -8,6 +8,8 @@ std::unique_ptr<DisplayBackend> MakeSdlBackend(Screen&, Clock&, const std::array
   if (error) *error = "this build has no window support (built without SDL)";
   return nullptr;
 }
+
+std::unique_ptr<Speaker> MakeAudioSpeaker() { return nullptr; }
 #endif
 
 }  // namespace tavro

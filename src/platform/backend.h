@@ -46,6 +46,10 @@ struct WindowOptions {
   int height = 720;
 };
 
+// Tones on the audio device, without a window; null when this build has no
+// sound support.
+std::unique_ptr<Speaker> MakeAudioSpeaker();
+
 // A window showing the visible page. Returns null when this build has no
 // window system or no display can be opened; *error then says why.
 std::unique_ptr<DisplayBackend> MakeSdlBackend(Screen& screen, Clock& clock,

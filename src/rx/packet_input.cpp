@@ -5,7 +5,6 @@
 #include "core/text.h"
 #include "core/tnc_input.h"
 #include "platform/serial.h"
-#include "rx/rx_state.h"
 
 namespace tavro {
 

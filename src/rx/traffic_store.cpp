@@ -2,7 +2,6 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "rx/payload.h"
-#include "rx/rx_state.h"
 
 namespace tavro {
 

@@ -8,7 +8,6 @@
 #include "core/text.h"
 #include "tx/port_setup.h"
 #include "tx/tx_state.h"
-#include "ui/ui_state.h"
 #include "console/console_state.h"
 #include "console/prompts.h"
 #include "map/map_state.h"

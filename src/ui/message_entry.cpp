@@ -14,7 +14,6 @@
 #include "msg/msg_state.h"
 #include "msg/remote_io.h"
 #include "ui/message_pages.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 

@@ -17,7 +17,6 @@
 #include "ui/commit.h"
 #include "ui/object_commit.h"
 #include "ui/row_commands.h"
-#include "ui/ui_state.h"
 #include "map/hooked_readout.h"
 
 namespace tavro {

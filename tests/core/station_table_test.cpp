@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/text.h"
-#include "rx/rx_state.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
 #include "ui/row_commands.h"
@@ -310,7 +309,6 @@ TEST_F(StationTableTest, StatusRowsFindAddAndDropTheOldestWhenFull) {
   st().core.LocalStamp = "231015";
   AddStatus(st(), "K1ABC");
   EXPECT_EQ(st().table.StatusSlot, 1);
-  EXPECT_EQ(st().rx.DecodeMark, "Add:");
   EXPECT_EQ(st().table.StatusLines[1], Fit("K1ABC     231015 ", 80));
   FindStatus(st(), "K1ABC");
   EXPECT_EQ(st().table.StatusSlot, 1);

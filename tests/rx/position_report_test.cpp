@@ -5,7 +5,6 @@
 
 #include "payload_fixture.h"
 #include "rx/compressed_position.h"
-#include "map/map_state.h"
 #include "rx/rx_state.h"
 
 namespace tavro::test {

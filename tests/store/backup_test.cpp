@@ -13,7 +13,6 @@
 #include "msg/msg_state.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

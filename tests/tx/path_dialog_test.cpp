@@ -6,7 +6,6 @@
 #include "support/wired_station.h"
 #include "tx/tnc_path.h"
 #include "tx/tx_state.h"
-#include "ui/ui_state.h"
 
 namespace tavro {
 namespace {

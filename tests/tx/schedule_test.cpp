@@ -12,7 +12,6 @@
 #include "tx/tx_state.h"
 #include "tx/xmt_commands.h"
 #include "tx_fixture.h"
-#include "ui/ui_state.h"
 #include "msg/transmit_due.h"
 
 namespace tavro {

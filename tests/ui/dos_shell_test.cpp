@@ -1,7 +1,6 @@
 #include "ui/dos_shell.h"
 
 #include "ui/dispatch.h"
-#include "ui/ui_state.h"
 #include "ui_fixture.h"
 
 namespace tavro::test {

@@ -11,7 +11,6 @@
 #include "core/text.h"
 #include "support/fake_platform.h"
 #include "ui/message_entry.h"
-#include "ui/ui_state.h"
 #include "support/scripted_answers.h"
 
 namespace tavro::test {

@@ -6,9 +6,6 @@
 
 #include "platform/backend.h"
 #include "platform/headless/headless_host.h"
-#ifdef TAVRO_HAVE_SDL
-#include "platform/sdl/sdl_tone.h"
-#endif
 
 namespace tavro {
 
@@ -37,21 +34,14 @@ class SilentSpeaker : public Speaker {
  public:
   SilentSpeaker() {
     const char* sound = std::getenv("TAVRO_SOUND");
-    audible_ = sound && std::strcmp(sound, "sdl") == 0;
+    if (sound && std::strcmp(sound, "sdl") == 0) audio_ = MakeAudioSpeaker();
   }
   void PlayCue(const std::vector<ToneStep>& cue) override {
-#ifdef TAVRO_HAVE_SDL
-    if (audible_) tone_.Play(cue);
-#else
-    (void)cue;
-#endif
+    if (audio_) audio_->PlayCue(cue);
   }
 
  private:
-  bool audible_ = false;
-#ifdef TAVRO_HAVE_SDL
-  SdlTone tone_;
-#endif
+  std::unique_ptr<Speaker> audio_;
 };
 
 class HeadlessBackend : public DisplayBackend {

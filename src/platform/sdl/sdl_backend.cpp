@@ -119,14 +119,6 @@ class SdlHost : public Host {
   SdlBackend& owner_;
 };
 
-class SdlSpeaker : public Speaker {
- public:
-  void PlayCue(const std::vector<ToneStep>& cue) override { tone_.Play(cue); }
-
- private:
-  SdlTone tone_;
-};
-
 class SdlBackend : public DisplayBackend {
  public:
   SdlBackend(Screen& screen, const std::array<SerialChannel*, 5>& com)

@@ -1,6 +1,9 @@
 #include "platform/sdl/sdl_tone.h"
 
 #include <cmath>
+#include <memory>
+
+#include "platform/backend.h"
 
 namespace tavro {
 
@@ -66,5 +69,7 @@ void SdlTone::Play(const std::vector<ToneStep>& cue) {
   if (!samples.empty())
     SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
 }
+
+std::unique_ptr<Speaker> MakeAudioSpeaker() { return std::make_unique<SdlSpeaker>(); }
 
 }  // namespace tavro

@@ -32,6 +32,15 @@ class SdlTone {
   double phase_ = 0;
 };
 
+// The speaker of a station: its cues on the audio device.
+class SdlSpeaker : public Speaker {
+ public:
+  void PlayCue(const std::vector<ToneStep>& cue) override { tone_.Play(cue); }
+
+ private:
+  SdlTone tone_;
+};
+
 // The samples of a cue at rate: +-4000 square waves, zeros for silences.
 std::vector<Sint16> CueSamples(const std::vector<ToneStep>& cue, int rate, double& phase);
 

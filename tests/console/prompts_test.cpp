@@ -3,8 +3,7 @@
 #include <climits>
 #include <utility>
 
-#include "ui/ui_state.h"
-#include "ui_fixture.h"
+#include "ui/ui_fixture.h"
 #include "console/console_state.h"
 
 namespace tavro::test {

@@ -28,7 +28,7 @@ std::vector<std::string> LoadSamples() {
   return lines;
 }
 
-// A station with no screen, its clock stamps set, the receive path wired.
+// A station with no screen, its clock stamps set, receiving.
 struct BenchStation {
   BenchStation() {
     ts.fake.platform.screen = nullptr;

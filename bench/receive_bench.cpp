@@ -1,4 +1,4 @@
-// The whole wired station on a busy channel and at start: the CPU that a
+// The whole station on a busy channel and at start: the CPU that a
 // minute of 200 lines a second costs (decode, commit, plot, list rows), and
 // the real time from start to the first map on a replay link.
 #include <benchmark/benchmark.h>
@@ -12,7 +12,7 @@
 #include "map/map_state.h"
 #include "platform/backend.h"
 #include "platform/posix/real_clock.h"
-#include "support/wired_station.h"
+#include "support/demo_station.h"
 
 namespace tavro {
 namespace {
@@ -46,7 +46,7 @@ void BM_MinuteAt200LinesPerSecond(benchmark::State& state) {
   long decoded = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    test::WiredStation ws;
+    test::DemoStation ws;
     ws.UseChannel(ws.ReplayUri(replay));
     ws.StartUp();
     const long before = ws.st.core.PacketCount;
@@ -68,7 +68,7 @@ BENCHMARK(BM_MinuteAt200LinesPerSecond)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_StartToFirstMapOnReplay(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    test::WiredStation ws;
+    test::DemoStation ws;
     RealClock clock;
     ws.UseChannel(MakeSerialChannel(ws.ReplayUri("0\tQ3ABC>APRS:!3858.80N/07629.00W-hi\n"), clock));
     auto backend = MakeHeadlessBackend(ws.ts.fake.screen, clock, ws.ts.fake.platform.com);

@@ -1,4 +1,4 @@
-// A station on the fake platform, wired as the program wires itself, for
+// A whole station on the fake platform, as the program makes one, for
 // the fuzz targets: a failure ends at the error trap as it would in the
 // program, and what the trap orders (restart, quit) ends the step here.
 #pragma once

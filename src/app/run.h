@@ -1,5 +1,5 @@
 // Running the station program: the working directory, the real platform,
-// the wired Station, start-up and the main loop.
+// the whole station, start-up and the main loop.
 #pragma once
 
 #include <string>

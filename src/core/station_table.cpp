@@ -166,21 +166,6 @@ void WriteCallKey(std::string& row, std::string_view call) {
   row.resize(9, ' ');
 }
 
-int FindKeyedRow(const std::vector<std::string>& rows, int last, std::string_view call) {
-  // The key is built in place and each row is compared by its bytes: this
-  // scan runs for every packet heard.
-  char key[9];
-  const size_t n = std::min(call.size(), sizeof key);
-  std::copy_n(call.data(), n, key);
-  std::fill(key + n, key + sizeof key, ' ');
-  const int end = std::min(last, static_cast<int>(rows.size()) - 1);
-  for (int i = 0; i <= end; ++i) {
-    const std::string& row = rows[At(i)];
-    if (row.size() >= sizeof key && std::memcmp(row.data(), key, sizeof key) == 0) return i;
-  }
-  return -1;
-}
-
 int FindStationFrom(Station& st, std::string_view call9, int first_slot) {
   StationTable& t = st.table;
   SyncStationKeys(t);

@@ -136,7 +136,5 @@ int FindStationFrom(Station& st, std::string_view call9, int first_slot);
 std::string CallKey(std::string_view call);
 // The row becomes the call's key alone (its buffer kept).
 void WriteCallKey(std::string& row, std::string_view call);
-// The first of rows 0..last whose columns 1-9 hold the call's key; -1 when none.
-int FindKeyedRow(const std::vector<std::string>& rows, int last, std::string_view call);
 
 }  // namespace tavro

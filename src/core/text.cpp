@@ -283,13 +283,6 @@ std::string UCase(std::string_view s) {
   return t;
 }
 
-std::string LCase(std::string_view s) {
-  std::string t(s);
-  for (char& c : t)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return t;
-}
-
 std::string Space(int n) { return n > 0 ? std::string(static_cast<size_t>(n), ' ') : std::string(); }
 
 std::string Repeat(int n, char c) { return n > 0 ? std::string(static_cast<size_t>(n), c) : std::string(); }

@@ -67,7 +67,6 @@ std::string_view RTrimView(std::string_view s);
 std::string LTrim(std::string_view s);
 std::string Trim(std::string_view s);
 std::string UCase(std::string_view s);
-std::string LCase(std::string_view s);
 std::string Space(int n);
 std::string Repeat(int n, char c);
 // Pads with blanks or cuts to exactly n characters.

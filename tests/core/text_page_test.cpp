@@ -6,7 +6,7 @@
 
 #include "core/text.h"
 #include "platform/input.h"
-#include "support/wired_station.h"
+#include "support/demo_station.h"
 
 namespace tavro::test {
 namespace {
@@ -42,13 +42,13 @@ int ChangedCellPixels(const PageShot& a, const PageShot& b, int cell_height) {
   return changed;
 }
 
-class TextPageTest : public WiredStationTest {};
+class TextPageTest : public DemoStationTest {};
 
 TEST_F(TextPageTest, DecodesDrawNothingOverAnyTextPage) {
   const char* pages[] = {"P", "H", "D", "T"};
   for (const char* key : pages) {
     SCOPED_TRACE(key);
-    WiredStation ws;
+    DemoStation ws;
     ws.StartUp();
     ws.ts.fake.keyboard.Type(key);
     ws.RunFor(1);

@@ -52,7 +52,7 @@ class GpsPeerTest : public ::testing::Test {
 
   // A station on the fake platform, but with the machine's clock and a
   // host that waits for real; the GPS on COM2.
-  void WireStation(SerialChannel& gps) {
+  void ConnectGps(SerialChannel& gps) {
     ts.fake.platform.clock = &clock_;
     ts.fake.platform.host = &host_;
     ts.fake.platform.com[2] = &gps;
@@ -124,7 +124,7 @@ TEST_F(GpsPeerTest, OwnPositionFollowsTheDriveThroughGpsd) {
     }
     return gps->IsOpen() && gps->GetModemStatus().dsr;
   }, 5000);
-  WireStation(*gps);
+  ConnectGps(*gps);
   ExpectFollowsTheDrive(FollowOwnPosition(4, 12));
   EXPECT_NE(gps->Describe().find("gpsd://127.0.0.1:"), std::string::npos);
 }
@@ -156,7 +156,7 @@ TEST_F(GpsPeerTest, OwnPositionFollowsTheDriveOnGpsfakesPty) {
   std::string pty;
   ASSERT_TRUE(test::Eventually([&] { return !(pty = GpsfakePty(gpsfake_->pid(), log_)).empty(); }, 5000));
   std::unique_ptr<SerialChannel> gps = MakeSerialChannel(pty + "?baud=4800", clock_);
-  WireStation(*gps);
+  ConnectGps(*gps);
   ExpectFollowsTheDrive(FollowOwnPosition(4, 12));
 }
 

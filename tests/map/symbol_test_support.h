@@ -7,7 +7,7 @@
 
 #include "map_fixture.h"
 #include "support/test_paths.h"
-#include "support/wired_station.h"
+#include "support/demo_station.h"
 
 namespace tavro::test {
 

@@ -1,4 +1,4 @@
-// A station wired for reception and messaging on a fake platform, its TNC
+// A station receiving and messaging on a fake platform, its TNC
 // port open: what the station sends is read back from the port.
 #pragma once
 

@@ -1,4 +1,4 @@
-// A station wired for reception on a fake platform: lines go through the
+// A station on a fake platform receiving: lines go through the
 // whole receive path (decode and commit) as the TNC would deliver them.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Lines that a port delivers together, through the whole wired station:
+// Lines that a port delivers together, through the whole station:
 // every one is decoded, in order, with nothing left waiting for a later byte.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "platform/links/kiss.h"
 #include "rx/rx_state.h"
 #include "support/loopback.h"
-#include "support/wired_station.h"
+#include "support/demo_station.h"
 
 namespace tavro::test {
 namespace {
@@ -41,7 +41,7 @@ void ExpectAllTakenInOrder(Station& st, int count) {
   }
 }
 
-class ReceiveBurst : public WiredStationTest {
+class ReceiveBurst : public DemoStationTest {
  protected:
   // Runs the loop until done() or about two seconds of real time pass.
   template <class Done>

@@ -7,7 +7,7 @@
 #include "core/text.h"
 #include "store/config.h"
 #include "support/scripted_answers.h"
-#include "support/wired_station.h"
+#include "support/demo_station.h"
 #include "map/map_state.h"
 #include "support/fake_platform.h"
 

@@ -1,4 +1,4 @@
-// A whole wired station on the fake platform: start-up, the loop, and a
+// A whole station on the fake platform: start-up, the loop, and a
 // packet from the TNC that reaches the station table.
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "support/fake_platform.h"
-#include "support/wired_station.h"
+#include "support/demo_station.h"
 
 namespace tavro {
 namespace {

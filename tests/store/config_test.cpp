@@ -13,7 +13,7 @@
 #include "store/store_state.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
-#include "support/wired_station.h"
+#include "support/demo_station.h"
 #include "tx/tx_state.h"
 
 namespace tavro {

@@ -1,4 +1,4 @@
-// A transmitting station wired with the operator interface, driven by
+// A transmitting station with the operator interface, driven by
 // typed keys; the keyboard notes the prompt rows each time it is asked.
 #pragma once
 

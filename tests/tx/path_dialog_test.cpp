@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_station.h"
-#include "support/wired_station.h"
+#include "support/demo_station.h"
 #include "tx/tnc_path.h"
 #include "tx/tx_state.h"
 

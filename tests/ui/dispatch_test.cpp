@@ -11,7 +11,7 @@
 #include "tx/tx_state.h"
 #include "ui/list_pages.h"
 #include "ui/ui_state.h"
-#include "support/wired_station.h"
+#include "support/demo_station.h"
 #include "ui_fixture.h"
 
 namespace tavro::test {

@@ -1,4 +1,4 @@
-// The message commands driven by keys on a fully wired station.
+// The message commands driven by keys on a whole station.
 #include <gtest/gtest.h>
 
 #include "core/station.h"

@@ -1,5 +1,5 @@
 // The own-data entries of the INPUT menus, typed through the menus of a
-// wired station: position from the cursor and by entry, vehicle heading,
+// whole station: position from the cursor and by entry, vehicle heading,
 // and the I/O outputs.
 #include "ui/own_data_entry.h"
 

@@ -1,4 +1,4 @@
-#include "support/wired_station.h"
+#include "support/demo_station.h"
 
 #include <unistd.h>
 
@@ -35,24 +35,24 @@ void InstallGlyphs(MemoryFiles& files) {
   files.Write("SYSTEM\\CHARS.SYS", ReadWholeFile(std::filesystem::path(SourceDir()) / "data" / "SYSTEM" / "CHARS.SYS"));
 }
 
-WiredStation::WiredStation() {
+DemoStation::DemoStation() {
   CopyDataTree(ts.fake.files);
   ts.fake.files.files["CFIG860.APZ"] = DemoConfigText();
 }
 
-WiredStation::~WiredStation() {
+DemoStation::~DemoStation() {
   if (channel_) channel_->Close();
   for (const std::string& path : temp_files_) std::remove(path.c_str());
 }
 
-void WiredStation::UseChannel(const std::string& uri) { UseChannel(MakeSerialChannel(uri, ts.fake.clock)); }
+void DemoStation::UseChannel(const std::string& uri) { UseChannel(MakeSerialChannel(uri, ts.fake.clock)); }
 
-void WiredStation::UseChannel(std::unique_ptr<SerialChannel> channel) {
+void DemoStation::UseChannel(std::unique_ptr<SerialChannel> channel) {
   channel_ = std::move(channel);
   ts.fake.platform.com[1] = channel_.get();
 }
 
-std::string WiredStation::ReplayUri(const std::string& content, const std::string& query) {
+std::string DemoStation::ReplayUri(const std::string& content, const std::string& query) {
   std::string path = (std::filesystem::temp_directory_path() / "tavro-replay-XXXXXX").string();
   const int fd = mkstemp(path.data());
   if (fd >= 0) close(fd);
@@ -61,9 +61,9 @@ std::string WiredStation::ReplayUri(const std::string& content, const std::strin
   return "replay:" + path + query;
 }
 
-void WiredStation::StartUp() { tavro::StartUp(st); }
+void DemoStation::StartUp() { tavro::StartUp(st); }
 
-void WiredStation::RunFor(double seconds) {
+void DemoStation::RunFor(double seconds) {
   const double end = ts.fake.clock.Monotonic() + seconds;
   MainLoop(st, [&] { return ts.fake.clock.Monotonic() >= end; });
 }

@@ -1,4 +1,4 @@
-// A whole wired station (the demo's configuration and installation tree) on
+// A whole station (the demo's configuration and installation tree) on
 // the fake platform, with a real port channel on COM1 when a test gives one.
 #pragma once
 
@@ -17,12 +17,12 @@ void CopyDataTree(MemoryFiles& files);
 // Only the shipped symbol glyphs, which the built-in values read.
 void InstallGlyphs(MemoryFiles& files);
 
-class WiredStation {
+class DemoStation {
  public:
-  WiredStation();
-  virtual ~WiredStation();
-  WiredStation(const WiredStation&) = delete;
-  WiredStation& operator=(const WiredStation&) = delete;
+  DemoStation();
+  virtual ~DemoStation();
+  DemoStation(const DemoStation&) = delete;
+  DemoStation& operator=(const DemoStation&) = delete;
   // COM1 becomes the channel of uri, timed by the fake clock.
   void UseChannel(const std::string& uri);
   // A replay file with this content; its port URI.
@@ -42,6 +42,6 @@ class WiredStation {
   std::vector<std::string> temp_files_;
 };
 
-class WiredStationTest : public ::testing::Test, public WiredStation {};
+class DemoStationTest : public ::testing::Test, public DemoStation {};
 
 }  // namespace tavro::test

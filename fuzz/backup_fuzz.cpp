@@ -45,8 +45,7 @@ void Read(tavro::test::TestStation& ts, uint8_t bits, const std::string& input) 
   Station& st = ts.st;
   const std::string name = bits & 2 ? "LAN\\BACKUP.BK" : "BAKS\\BACKUP.BK";
   ts.fake.files.Write(name, input);
-  st.core.FileName = bits & 2 ? name : "BACKUP.BK";
-  tavro::ReadBackup(st);
+  tavro::ReadBackup(st, bits & 2 ? name : "BACKUP.BK");
   // What was read must write out and read back without trouble.
   const std::string again = tavro::BackupText(st);
   tavro::ReadBackupText(st, again);

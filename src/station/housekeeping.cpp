@@ -55,14 +55,14 @@ void ExchangeLanBackup(Station& st) {
   const std::string mode = Left(s.LanBackupMode, 1);
   if ((mode != "M" && mode != "S") || std::fabs(c.Now - c.LanSyncTime) <= s.LanInterval) return;
   c.LanSyncTime = c.Now;
-  c.FileName = s.LanPath + "\\BACKUP.BK";
+  const std::string shared = s.LanPath + "\\BACKUP.BK";
   if (mode == "M") {
-    SaveBackup(st);
+    SaveBackup(st, shared);
     return;
   }
   ClearTables(st);
   ClearMessages(st);
-  ReadBackup(st);
+  ReadBackup(st, shared);
   RedrawMap(st);
 }
 
@@ -145,8 +145,7 @@ void SaveAtMidnight(Station& st) {
   st.tx.NewDaySeen = 0;
   if (!st.settings.MidnightSave) return;
   const std::string date = st.platform.clock->Date();  // MM-DD-YYYY
-  st.core.FileName = "BAKS\\MN" + Mid(date, 9, 2) + Mid(date, 1, 2) + Mid(date, 4, 2) + ".BK";
-  SaveBackup(st);
+  SaveBackup(st, "BAKS\\MN" + Mid(date, 9, 2) + Mid(date, 1, 2) + Mid(date, 4, 2) + ".BK");
 }
 
 void RestoreFadeTime(Station& st) {

@@ -51,13 +51,12 @@ void DiscardWaiting(SerialChannel* channel) {
 void RunDeferredUpdate(Station& st) {
   CoreState& c = st.core;
   if (c.DeferredSince == 0 || c.Now - c.DeferredSince <= kDeferredDelay) return;
-  c.CurrentSlot = c.DeferredSlot;
+  const int slot = c.DeferredSlot;
   c.DeferredSlot = -1;
-  c.WorkLine = c.DeferredLine;
   c.DeferredSince = 0;
-  st.core.FixWaitingForVtg = 0;
-  CommitUpdate(st);
-  RefreshStationRow(st, c.CurrentSlot);
+  c.FixWaitingForVtg = 0;
+  CommitUpdate(st, slot, c.DeferredLine);
+  RefreshStationRow(st, slot);
 }
 
 bool TncPolled(const Settings& s) { return (s.TncPresent || s.ModemMode) && s.Port1Device == "TNC"; }

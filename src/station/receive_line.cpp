@@ -114,12 +114,6 @@ void ClearPerPacketFlags(Station& st) {
   st.rx.DecodeMark = "Hrd:";
 }
 
-void Commit(Station& st, int slot, const std::string& line) {
-  st.core.CurrentSlot = slot;
-  st.core.WorkLine = line;
-  CommitUpdate(st);
-}
-
 void DiscardWeatherStationInput(Station& st) {
   if (st.settings.WxStationKind == 0) return;
   SerialChannel* device = DeviceChannel(st);
@@ -147,15 +141,15 @@ void DecodePacket(Station& st, std::string& line) {
 void CommitDecodedLine(Station& st) {
   CoreState& c = st.core;
   c.PrevSlot = c.CurrentSlot;
-  if (c.ExtraSlot >= 0) Commit(st, c.ExtraSlot, c.ExtraLine);
+  if (c.ExtraSlot >= 0) CommitUpdate(st, c.ExtraSlot, c.ExtraLine);
   if (st.rx.DeferredCommit && c.DeferredSlot >= 0) {
     const int slot = c.DeferredSlot;
     c.DeferredSlot = -1;
     c.DeferredSince = 0;
     st.core.FixWaitingForVtg = 0;
-    Commit(st, slot, c.DeferredLine);
+    CommitUpdate(st, slot, c.DeferredLine);
   }
-  if (c.CommitRequest) Commit(st, c.PrevSlot, c.PrevLine);
+  if (c.CommitRequest) CommitUpdate(st, c.PrevSlot, c.PrevLine);
 }
 
 void ReceiveTncLine(Station& st, std::string line) {

@@ -111,8 +111,7 @@ void LoadMapsAndBackup(Station& st) {
   Call(st, LoadMapList);
   st.map.BorderRange = st.map.MapRange;
   if (c.LoadBackup) {
-    c.FileName = "BACKUP.BK";
-    Call(st, ReadBackup);
+    RunTrapped(st, [&] { ReadBackup(st, "BACKUP.BK"); });
     c.MapPageStale = -1;
   }
   if (st.settings.WxStationKind != 0) SetMid(st.table.StationLine[0], 38, "No WX data");

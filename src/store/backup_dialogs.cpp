@@ -37,32 +37,30 @@ void ChooseBackupFile(Station& st, bool append) {
   ListBackups(st);
   std::string name = Trim(AskWithDefault(st, "File to reload (B for BACKUP):", ""));
   if (name.empty()) return;
-  st.core.FileName = name == "B" ? "BACKUP.BK" : name;
   if (!append) {
     ClearTables(st);
     ClearMessages(st);
   }
-  ReadBackup(st);
+  ReadBackup(st, name == "B" ? "BACKUP.BK" : name);
   if (st.core.DisplayMode != "READ") SelectMapForView(st);
 }
 
 void SaveAsStamped(Station& st) {
-  st.core.FileName = "BK" + st.core.LocalStamp + ".BK";
   st.store.SaveHistoryToo = -1;
-  AskBackupName(st);
+  AskBackupName(st, "BK" + st.core.LocalStamp + ".BK");
 }
 
-void AskBackupName(Station& st) {
+void AskBackupName(Station& st, const std::string& offered) {
   CoreState& c = st.core;
   WriteAt(st, c.TextRows - 1, 1, Space(79), 7);
-  std::string name = Trim(AskWithDefault(st, "Enter filename (B=BACKUP) ", c.FileName));
+  std::string name = Trim(AskWithDefault(st, "Enter filename (B=BACKUP) ", offered));
   if (UCase(name) == "N") name.clear();
   if (UCase(name) == "B") name = "BACKUP";
   c.FileName = name;
   MakeFilePath(st, "BAKS", "BK");
   // Only a name of the operator's own brings the history and log along.
   st.store.SaveHistoryToo = IsMainBackupName(c.FileName) ? 0 : -1;
-  SaveBackup(st);
+  SaveBackup(st, c.FileName);
 }
 
 void SaveOnQuit(Station& st) {
@@ -70,12 +68,10 @@ void SaveOnQuit(Station& st) {
   // FILE Quit offers the name; a signal or a closed window saves at once.
   const bool asked = c.KeyIn == "Q" || st.core.LastKey == "Q";
   if (asked && !(st.platform.host && st.platform.host->QuitRequested())) {
-    c.FileName = "BACKUP.BK";
-    AskBackupName(st);
+    AskBackupName(st, "BACKUP.BK");
     return;
   }
-  c.FileName = "BAKS\\BACKUP.BK";
-  SaveBackup(st);
+  SaveBackup(st, "BAKS\\BACKUP.BK");
 }
 
 }  // namespace tavro

@@ -2,6 +2,8 @@
 // save of the quit sequence.
 #pragma once
 
+#include <string>
+
 namespace tavro {
 
 struct Station;
@@ -10,8 +12,8 @@ struct Station;
 void ChooseBackupFile(Station& st, bool append);
 // FILE "Save": a name stamped with the local time, offered to the operator.
 void SaveAsStamped(Station& st);
-// The operator confirms or changes FileName, then it is saved.
-void AskBackupName(Station& st);
+// The operator confirms or changes the name offered, then it is saved.
+void AskBackupName(Station& st, const std::string& offered);
 // The save of the quit sequence: asked after FILE Quit, else at once.
 void SaveOnQuit(Station& st);
 

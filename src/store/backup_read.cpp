@@ -224,7 +224,8 @@ void AfterReading(Station& st) {
 
 }  // namespace
 
-void ReadBackup(Station& st) {
+void ReadBackup(Station& st, const std::string& name) {
+  st.core.FileName = name;
   CoreState& c = st.core;
   const bool network = IsNetworkName(st);
   if (!network) MakeFilePath(st, "BAKS", "BK");

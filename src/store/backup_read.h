@@ -1,6 +1,7 @@
 // Reading a backup back into the tables.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tavro {
@@ -15,8 +16,9 @@ bool ParseBackupLine(Station& st, std::string_view line);
 // A whole backup text: every usable line is taken, damaged ones are
 // counted in DamagedLines. Ends at an "e," line.
 void ReadBackupText(Station& st, std::string_view text);
-// Reads FileName (completed in "BAKS" with "BK" unless it is the network
-// backup). A damaged file is reported once and renamed aside.
-void ReadBackup(Station& st);
+// Reads the backup of that name (completed in "BAKS" with "BK" unless it is
+// the network backup; it becomes FileName). A damaged file is reported once
+// and renamed aside.
+void ReadBackup(Station& st, const std::string& name);
 
 }  // namespace tavro

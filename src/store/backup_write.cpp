@@ -113,7 +113,8 @@ void WriteBackup(Station& st) {
   MarkSaved(st);
 }
 
-void SaveBackup(Station& st) {
+void SaveBackup(Station& st, const std::string& name) {
+  st.core.FileName = name;
   CoreState& c = st.core;
   if (c.FileName != "BAKS\\") {
     WriteAt(st, c.TextRows - 2, 1, " SAVING " + c.FileName, 14);

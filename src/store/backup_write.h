@@ -16,8 +16,9 @@ std::string BackupText(Station& st);
 // Writes FileName (already completed) as a backup, replacing it only once
 // the new file is whole; sounds the save alert and marks the row.
 void WriteBackup(Station& st);
-// The save of FileName: backup, then history and monitor log.
-void SaveBackup(Station& st);
+// The save under that name (already completed; it becomes FileName):
+// backup, then history and monitor log.
+void SaveBackup(Station& st, const std::string& name);
 // True when FileName is the network backup (LanPath + "\" + name).
 bool IsNetworkName(const Station& st);
 // Where FileName lives: the network folder for the network backup, else

@@ -152,4 +152,10 @@ void CommitUpdate(Station& st) {
   if (CharAt(StoredRow(st), 10) == 'W' || st.settings.GpsOutAll) SendWaypoint(st, c.CurrentSlot);
 }
 
+void CommitUpdate(Station& st, int slot, const std::string& line) {
+  st.core.CurrentSlot = slot;
+  st.core.WorkLine = line;
+  CommitUpdate(st);
+}
+
 }  // namespace tavro

@@ -2,12 +2,16 @@
 // the station table and the screen.
 #pragma once
 
+#include <string>
+
 namespace tavro {
 
 struct Station;
 struct LinePosition;
 
 void CommitUpdate(Station& st);
+// The same for an update a caller carries: line becomes the update of slot.
+void CommitUpdate(Station& st, int slot, const std::string& line);
 
 // The movement test of a commit: sets PositionChanged from WorkLine against
 // the stored row of CurrentSlot, and prints the line when asked to.

@@ -6,10 +6,9 @@
 
 namespace tavro {
 
-void CommitEdit(Station& st) {
+void CommitEdit(Station& st, int slot, const std::string& image) {
   CoreState& c = st.core;
-  CommitUpdate(st);
-  const int slot = c.CurrentSlot;
+  CommitUpdate(st, slot, image);
   StationTable& t = st.table;
   if (slot >= 0 && static_cast<size_t>(slot) < t.StationTxDecay.size()) {
     t.StationTxDecay[static_cast<size_t>(slot)] = 5;

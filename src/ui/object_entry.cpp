@@ -148,40 +148,31 @@ bool AddObject(Station& st) {
   if (EditReport(st, image) != "Y") return false;
   AddStation(st, Left(image, 9));
   if (c.CurrentSlot < 0) return false;
-  c.WorkLine = image;
-  CommitEdit(st);
+  CommitEdit(st, c.CurrentSlot, image);
   ShowHooked(st, c.CurrentSlot);
   return true;
 }
 
 void EditHooked(Station& st, const std::string& key) {
-  CoreState& c = st.core;
-  const int slot = c.HookedSlot;
+  const int slot = st.core.HookedSlot;
   if (slot < 0 || slot > st.table.StationCount) return;
-  c.CurrentSlot = slot;
-  c.WorkLine = Fit(st.table.StationLine[static_cast<size_t>(slot)], 80);
-  const char table = CharAt(c.WorkLine, 27);
+  st.core.CurrentSlot = slot;
+  std::string image = Fit(st.table.StationLine[static_cast<size_t>(slot)], 80);
+  const char table = CharAt(image, 27);
   if (!Trim(st.map.CursorPositionText).empty()) {
-    SetMid(c.WorkLine, 19, Fit(st.map.CursorPositionText, 18));
-    SetChar(c.WorkLine, 27, table);
+    SetMid(image, 19, Fit(st.map.CursorPositionText, 18));
+    SetChar(image, 27, table);
   }
-  if (key == "E") {
-    std::string image = c.WorkLine;
-    if (EditReport(st, image) != "Y" || st.settings.OperatorLock) return;
-    c.WorkLine = image;
-    c.CurrentSlot = slot;
-  }
-  if (slot > 0) SetChar(c.WorkLine, 11, '+');
-  CommitEdit(st);
+  if (key == "E" && (EditReport(st, image) != "Y" || st.settings.OperatorLock)) return;
+  if (slot > 0) SetChar(image, 11, '+');
+  CommitEdit(st, slot, image);
   ShowHooked(st, slot);
 }
 
 void DfReportOfOwnStation(Station& st) {
   std::string record = st.table.StationLine[0];
   EnterDfReport(st, record);
-  st.core.CurrentSlot = 0;
-  st.core.WorkLine = record;
-  CommitUpdate(st);
+  CommitUpdate(st, 0, record);
 }
 
 }  // namespace tavro

@@ -27,9 +27,7 @@ void CommitOwnPosition(Station& st, const std::string& position, char type) {
   SetMid(work, 19, position);
   SetChar(work, 27, table);
   if (type != ' ') SetChar(work, 11, type);
-  st.core.WorkLine = work;
-  st.core.CurrentSlot = 0;
-  CommitUpdate(st);
+  CommitUpdate(st, 0, work);
 }
 
 }  // namespace

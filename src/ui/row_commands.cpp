@@ -42,9 +42,7 @@ void EditRow(Station& st, int entry) {
   SetMid(work, 19, pos);
   SetChar(work, 27, table);
   if (entry != 0) SetChar(work, 11, '+');
-  st.core.WorkLine = work;
-  st.core.CurrentSlot = entry;
-  CommitEdit(st);
+  CommitEdit(st, entry, work);
 }
 
 void UplinkRow(Station& st, int entry) {

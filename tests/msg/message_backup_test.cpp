@@ -34,8 +34,7 @@ TEST(MessageBackup, OwnAndReceivedMessagesSurviveARestart) {
 
   MessageStation b;
   b.fake.files.Write("BAKS\\BACKUP.BK", text);
-  b.st.core.FileName = "BACKUP.BK";
-  ReadBackup(b.st);
+  ReadBackup(b.st, "BACKUP.BK");
   ASSERT_EQ(b.st.msg.OutgoingCount, 2);
   ASSERT_EQ(b.st.msg.ReceivedCount, 1);
   EXPECT_EQ(b.st.msg.OutgoingLines[1], m.OutgoingLines[1]);

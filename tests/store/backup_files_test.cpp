@@ -66,8 +66,7 @@ TEST(BackupFiles, DamagedBackupIsRenamedAsideOnDisk) {
   DiskStation d;
   std::ofstream(d.root / "work" / "BAKS" / "BACKUP.BK") << "p,W2BBB     >231200z\n\x01\x02garbage\n";
   d.t.st.table.StationCount = 0;
-  d.t.st.core.FileName = "BACKUP.BK";
-  ReadBackup(d.t.st);
+  ReadBackup(d.t.st, "BACKUP.BK");
   EXPECT_EQ(d.t.st.table.StationCount, 1);
   EXPECT_FALSE(fs::exists(d.root / "work" / "BAKS" / "BACKUP.BK"));
   EXPECT_TRUE(fs::exists(d.root / "work" / "BAKS" / "BACKUP.BAD"));

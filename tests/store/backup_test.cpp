@@ -64,15 +64,13 @@ void FillEverySection(Station& st) {
 TEST(Backup, RoundTripRestoresEverySectionOfTheOwnStation) {
   BackupStation a;
   FillEverySection(a.st);
-  a.st.core.FileName = "BAKS\\BACKUP.BK";
-  SaveBackup(a.st);
+  SaveBackup(a.st, "BAKS\\BACKUP.BK");
   const std::string text = a.File("BAKS\\BACKUP.BK");
   EXPECT_EQ(Left(text, 22), "c, 38.5 ,-77.25 , 16 \n");
 
   BackupStation b;
   b.fake.files.Write("BAKS\\BACKUP.BK", text);
-  b.st.core.FileName = "BACKUP.BK";
-  ReadBackup(b.st);
+  ReadBackup(b.st, "BACKUP.BK");
   const StationTable& t = b.st.table;
   EXPECT_EQ(b.st.map.MapCenterLat, 38.5);
   EXPECT_EQ(b.st.map.MapCenterLon, -77.25);
@@ -105,8 +103,7 @@ TEST(Backup, AnotherStationKeepsItsOwnStatusAndAppendSkipsTrafficAndCounters) {
 
   BackupStation other("W1XYZ");
   other.fake.files.Write("BAKS\\BACKUP.BK", text);
-  other.st.core.FileName = "BACKUP.BK";
-  ReadBackup(other.st);
+  ReadBackup(other.st, "BACKUP.BK");
   EXPECT_EQ(other.st.table.StatusCount, 4);  // the first line is a foreign station's own status
   EXPECT_EQ(Left(other.st.table.StatusLines[1], 8), "N0CALL-9");
   EXPECT_EQ(other.st.table.StationCount, 4);
@@ -116,8 +113,7 @@ TEST(Backup, AnotherStationKeepsItsOwnStatusAndAppendSkipsTrafficAndCounters) {
   // traffic or counters.
   other.st.table.TrafficLines[1] = Fit("kept", 80);
   other.st.table.StationCounters[1] = Fit("kept", 23);
-  other.st.core.FileName = "BACKUP.BK";
-  ReadBackup(other.st);
+  ReadBackup(other.st, "BACKUP.BK");
   EXPECT_EQ(other.st.table.StationCount, 8);
   EXPECT_EQ(other.st.table.StatusCount, 8);
   EXPECT_EQ(other.st.table.MonitorCount, 4);
@@ -133,8 +129,7 @@ TEST(Backup, HandMadeFilesClearTablesAndStopAtTheEndTag) {
   s.fake.files.Write("BAKS\\HAND.BK",
                      "z,\np,W2AAA     >231200z4000.00N/07600.00W-x\n"
                      "q,ignored line\np,W2BBB     >231200z4000.00N/07600.00W-y\ne,\np,W2CCC\n");
-  s.st.core.FileName = "HAND";
-  ReadBackup(s.st);
+  ReadBackup(s.st, "HAND");
   ASSERT_EQ(s.st.table.StationCount, 2);
   EXPECT_EQ(Left(s.st.table.StationLine[2], 5), "W2BBB");
   EXPECT_EQ(s.st.table.StatusCount, 0);
@@ -158,8 +153,7 @@ TEST(Backup, FullSectionsOverwriteTheirLastRow) {
 TEST(Backup, SavedFileNameSavesOnAnEmbeddedSaveTag) {
   BackupStation s;
   s.fake.files.Write("BAKS\\IN.BK", "p,W2AAA\nf,COPY.BK\np,W2BBB\nf,..\\ESCAPE.BK\n");
-  s.st.core.FileName = "IN.BK";
-  ReadBackup(s.st);
+  ReadBackup(s.st, "IN.BK");
   EXPECT_NE(s.File("BAKS\\COPY.BK").find("p,W2AAA\n"), std::string::npos);
   EXPECT_EQ(s.File("BAKS\\COPY.BK").find("W2BBB"), std::string::npos);
   EXPECT_FALSE(s.fake.files.Exists("ESCAPE.BK"));
@@ -221,8 +215,7 @@ TEST(Backup, MissingFolderKeepsTheDataInMemory) {
   s.fake.files.dirs.clear();
   s.st.settings.LogEnabled = -1;
   s.st.core.HistoryCount = 3;
-  s.st.core.FileName = "BAKS\\BACKUP.BK";
-  SaveBackup(s.st);
+  SaveBackup(s.st, "BAKS\\BACKUP.BK");
   EXPECT_FALSE(s.fake.files.Exists("BAKS\\BACKUP.BK"));
   EXPECT_EQ(s.st.core.HistoryCount, 3);
   EXPECT_EQ(s.st.core.LastError, 76);
@@ -273,8 +266,7 @@ TEST_P(DamagedBackup, GoodRowsComeBackAndTheFileIsKeptAside) {
   const DamageCase& c = GetParam();
   BackupStation s;
   s.fake.files.Write("BAKS\\BACKUP.BK", c.text);
-  s.st.core.FileName = "BACKUP.BK";
-  ReadBackup(s.st);
+  ReadBackup(s.st, "BACKUP.BK");
   EXPECT_EQ(s.st.table.StationCount, c.stations) << c.what;
   EXPECT_NE(s.Notice().find("damaged"), std::string::npos) << c.what;
   EXPECT_FALSE(s.fake.files.Exists("BAKS\\BACKUP.BK")) << c.what;
@@ -306,15 +298,13 @@ TEST(Backup, NetworkSlaveReadsTheMastersFileAndLeavesItInPlace) {
   FillEverySection(master.st);
   master.st.settings.LanPath = "LAN";
   master.fake.files.MakeDir("LAN");
-  master.st.core.FileName = "LAN\\BACKUP.BK";
-  SaveBackup(master.st);
+  SaveBackup(master.st, "LAN\\BACKUP.BK");
 
   BackupStation slave("W1XYZ");
   slave.st.settings.LanPath = "LAN";
   slave.fake.files.MakeDir("LAN");
   slave.fake.files.Write("LAN\\BACKUP.BK", master.File("LAN\\BACKUP.BK") + "p,cut");
-  slave.st.core.FileName = "LAN\\BACKUP.BK";
-  ReadBackup(slave.st);
+  ReadBackup(slave.st, "LAN\\BACKUP.BK");
   EXPECT_EQ(slave.st.table.StationCount, 4);
   EXPECT_TRUE(slave.fake.files.Exists("LAN\\BACKUP.BK"));
 }
@@ -391,8 +381,7 @@ TEST(BackupMessages, OwnMessagesComeBackOnlyToTheSameStationsEmptyTables) {
 
   BackupStation same;
   same.fake.files.Write("BAKS\\BACKUP.BK", text);
-  same.st.core.FileName = "BACKUP.BK";
-  ReadBackup(same.st);
+  ReadBackup(same.st, "BACKUP.BK");
   const MessageRows sm = MessageRows::Of(same.st);
   EXPECT_EQ(sm.outgoing, am.outgoing);
   EXPECT_EQ(sm.received, am.received);
@@ -400,8 +389,7 @@ TEST(BackupMessages, OwnMessagesComeBackOnlyToTheSameStationsEmptyTables) {
 
   BackupStation other("W1XYZ");
   other.fake.files.Write("BAKS\\BACKUP.BK", text);
-  other.st.core.FileName = "BACKUP.BK";
-  ReadBackup(other.st);
+  ReadBackup(other.st, "BACKUP.BK");
   const MessageRows om = MessageRows::Of(other.st);
   EXPECT_TRUE(om.outgoing.empty());
   EXPECT_TRUE(om.received.empty());
@@ -426,8 +414,7 @@ TEST(Backup, RowsWithAnyBytesOfTheirPacketsComeBackWhole) {
   a.st.table.StationLine[2] = broken;
   BackupStation b;
   b.fake.files.Write("BAKS\\BACKUP.BK", BackupText(a.st));
-  b.st.core.FileName = "BACKUP.BK";
-  ReadBackup(b.st);
+  ReadBackup(b.st, "BACKUP.BK");
   EXPECT_EQ(b.Notice(), "");
   ASSERT_EQ(b.st.table.StationCount, 2);
   EXPECT_EQ(b.st.table.StationLine[1], odd);

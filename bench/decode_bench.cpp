@@ -2,10 +2,10 @@
 // captures, with a full station table and no display.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench_samples.h"
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
@@ -16,17 +16,6 @@
 namespace {
 
 using tavro::Station;
-
-std::vector<std::string> LoadSamples() {
-  std::vector<std::string> lines;
-  std::ifstream in(std::string(TAVRO_SHARED_DIR) + "/packets/public-samples.txt", std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 // A station with no screen, its clock stamps set, receiving.
 struct BenchStation {
@@ -68,11 +57,8 @@ std::vector<std::string> ResidentSet(const std::vector<std::string>& samples) {
 
 // Steady traffic: the heard stations are all in the full table.
 void BM_DecodeResidentFullTable(benchmark::State& state) {
-  const std::vector<std::string> samples = LoadSamples();
-  if (samples.empty()) {
-    state.SkipWithError("public-samples.txt not found");
-    return;
-  }
+  const std::vector<std::string> samples = tavro::test::SamplePacketLines();
+  if (samples.empty()) return state.SkipWithError("the sample packets are empty");
   const std::vector<std::string> set = ResidentSet(samples);
   BenchStation b;
   for (const std::string& line : set) b.Receive(line);
@@ -85,16 +71,12 @@ void BM_DecodeResidentFullTable(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.counters["lines_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DecodeResidentFullTable);
 
 // Every capture in turn: far more stations than rows, so new stations keep
 // pushing the oldest out of the full table.
 void BM_DecodeAllSamplesOverflowing(benchmark::State& state) {
-  const std::vector<std::string> samples = LoadSamples();
-  if (samples.empty()) {
-    state.SkipWithError("public-samples.txt not found");
-    return;
-  }
+  const std::vector<std::string> samples = tavro::test::SamplePacketLines();
+  if (samples.empty()) return state.SkipWithError("the sample packets are empty");
   BenchStation b;
   b.FillTable();
   size_t k = 0;
@@ -105,6 +87,10 @@ void BM_DecodeAllSamplesOverflowing(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.counters["lines_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DecodeAllSamplesOverflowing);
+
+[[maybe_unused]] const bool kRegistered = tavro::bench::IfSamples([] {
+  benchmark::RegisterBenchmark("BM_DecodeResidentFullTable", BM_DecodeResidentFullTable);
+  benchmark::RegisterBenchmark("BM_DecodeAllSamplesOverflowing", BM_DecodeAllSamplesOverflowing);
+});
 
 }  // namespace

@@ -4,11 +4,10 @@
 // (object rows and status rows are still looked up here).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench_samples.h"
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
@@ -29,8 +28,7 @@ struct Prepared {
 
 std::vector<Prepared> SampleLines() {
   std::vector<Prepared> out;
-  std::ifstream in(std::filesystem::path(TAVRO_SHARED_DIR) / "packets" / "public-samples.txt", std::ios::binary);
-  for (std::string line; std::getline(in, line);) {
+  for (const std::string& line : test::SamplePacketLines()) {
     Prepared p;
     p.line = line;
     p.source_end = Instr(line, ">") - 1;
@@ -70,7 +68,7 @@ void Decode(Station& st, const Prepared& p) {
 void BM_PayloadDecoders(benchmark::State& state) {
   std::vector<Prepared> lines = SampleLines();
   if (lines.empty()) {
-    state.SkipWithError("no sample packets");
+    state.SkipWithError("the sample packets are empty");
     return;
   }
   test::TestStation ts;
@@ -88,7 +86,8 @@ void BM_PayloadDecoders(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PayloadDecoders);
+[[maybe_unused]] const bool kRegistered =
+    bench::IfSamples([] { benchmark::RegisterBenchmark("BM_PayloadDecoders", BM_PayloadDecoders); });
 
 }  // namespace
 }  // namespace tavro

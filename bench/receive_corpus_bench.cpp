@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_samples.h"
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
@@ -40,7 +41,7 @@ const std::string& CorpusPath() {
     const std::string file = "/tmp/tavro-corpus-" + std::to_string(getpid()) + ".txt";
     const std::string command = std::string("python3 ") + TAVRO_SOURCE_DIR + "/tools/corpus/make_corpus.py --lines " +
                                 std::to_string(kLines) + " --stations " + std::to_string(kStations) + " " +
-                                TAVRO_SHARED_DIR + "/packets/public-samples.txt > " + file;
+                                tavro::test::SamplePacketsFile() + " > " + file;
     if (std::system(command.c_str()) != 0) return std::string();
     std::atexit([] { std::remove(CorpusPath().c_str()); });
     return file;
@@ -127,17 +128,10 @@ void ReportProcess(benchmark::State& state, const std::vector<std::string>& args
 }
 
 void BM_WholeProcessDecodeAprs(benchmark::State& state) { ReportProcess(state, DecodeAprsArgs(), false); }
-BENCHMARK(BM_WholeProcessDecodeAprs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_WholeProcessTavroDecode(benchmark::State& state) {
   ReportProcess(state, TavroDecodeArgs(static_cast<int>(state.range(0))), true);
 }
-BENCHMARK(BM_WholeProcessTavroDecode)
-    ->Arg(306)
-    ->Arg(20000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
 
 std::vector<std::string> CorpusLines() {
   std::vector<std::string> lines;
@@ -181,6 +175,19 @@ void BM_DecodeCommitCorpusFullTable(benchmark::State& state) {
   getrusage(RUSAGE_SELF, &usage);
   state.counters["process_peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
-BENCHMARK(BM_DecodeCommitCorpusFullTable)->Arg(306)->Arg(20000);
+// The corpus is made from the samples.
+[[maybe_unused]] const bool kRegistered = tavro::bench::IfSamples([] {
+  benchmark::RegisterBenchmark("BM_WholeProcessDecodeAprs", BM_WholeProcessDecodeAprs)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(5);
+  benchmark::RegisterBenchmark("BM_WholeProcessTavroDecode", BM_WholeProcessTavroDecode)
+      ->Arg(306)
+      ->Arg(20000)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(10);
+  benchmark::RegisterBenchmark("BM_DecodeCommitCorpusFullTable", BM_DecodeCommitCorpusFullTable)->Arg(306)->Arg(20000);
+});
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Every decoder on real and cut-off packets: no decoder reads or writes
 // outside its texts (run under the sanitizers) and rows keep their widths.
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,21 +44,9 @@ class PayloadRobustness : public PayloadTest {
   }
 };
 
-std::vector<std::string> SampleLines() {
-  std::vector<std::string> lines;
-  std::string dir = SharedPacketsDir();
-  if (dir.empty()) return lines;
-  std::ifstream in(dir + "/public-samples.txt", std::ios::binary);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 TEST_F(PayloadRobustness, SampleLinesWholeAndCut) {
-  std::vector<std::string> lines = SampleLines();
-  if (lines.empty()) GTEST_SKIP() << "no sample packets";
+  std::vector<std::string> lines = SamplePacketLines();
+  if (lines.empty()) GTEST_SKIP() << MissingSamplesNote();
   int committed = 0;
   for (size_t n = 0; n < lines.size(); ++n) {
     DecodeAll(lines[n]);

@@ -17,6 +17,33 @@ std::string SharedPacketsDir() {
   return std::filesystem::is_directory(dir, ec) ? dir.string() : std::string();
 }
 
+std::string SamplePacketsFile() {
+  const std::string dir = SharedPacketsDir();
+  if (dir.empty()) return "";
+  const std::string file = dir + "/public-samples.txt";
+  std::error_code ec;
+  return std::filesystem::is_regular_file(file, ec) ? file : std::string();
+}
+
+std::vector<std::string> SamplePacketLines() {
+  std::vector<std::string> lines;
+  const std::string file = SamplePacketsFile();
+  if (file.empty()) return lines;
+  std::ifstream in(file, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string MissingSamplesNote() {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::weakly_canonical(std::filesystem::path(TAVRO_SHARED_DIR) / "packets", ec);
+  if (ec) dir = std::filesystem::path(TAVRO_SHARED_DIR) / "packets";
+  return "public-samples.txt not found: put the sample packets in " + dir.string() + "/public-samples.txt";
+}
+
 bool OnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
   const std::string dirs = path ? path : "/usr/bin:/bin";

@@ -4,11 +4,11 @@
 
 #include <random>
 
-#include "ui/commit.h"
-#include "station/main_loop.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "station/main_loop.h"
 #include "support/fake_platform.h"
+#include "ui/commit.h"
 
 namespace tavro {
 namespace {

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <ctime>
 
-#include "station/main_loop.h"
-#include "station/start_up.h"
 #include "map/map_state.h"
 #include "platform/backend.h"
 #include "platform/posix/real_clock.h"
+#include "station/main_loop.h"
+#include "station/start_up.h"
 #include "support/demo_station.h"
 
 namespace tavro {

@@ -22,8 +22,8 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "rx/packet_input.h"
-#include "support/fake_platform.h"
 #include "station/receive_line.h"
+#include "support/fake_platform.h"
 
 extern char** environ;
 

@@ -4,11 +4,11 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "msg/transmit_due.h"
 #include "support/fake_platform.h"
 #include "tx/own_reports.h"
 #include "tx/schedule.h"
 #include "tx/tx_state.h"
-#include "msg/transmit_due.h"
 
 namespace tavro {
 namespace {

@@ -11,8 +11,8 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "rx/packet_input.h"
-#include "station/receive_line.h"
 #include "rx/rx_state.h"
+#include "station/receive_line.h"
 #include "support/fake_platform.h"
 #include "tx/tx_state.h"
 

@@ -9,9 +9,9 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "map/map_state.h"
+#include "station/whole_station.h"
 #include "store/config.h"
 #include "store/ports_file.h"
-#include "station/whole_station.h"
 
 namespace tavro {
 

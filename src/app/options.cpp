@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/serial.h"
 #include "core/station_table.h"
+#include "platform/serial.h"
 
 namespace tavro {
 

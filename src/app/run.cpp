@@ -10,9 +10,7 @@
 #include "app/deadline_host.h"
 #include "app/demo.h"
 #include "core/error_trap.h"
-#include "station/main_loop.h"
 #include "core/screen_text.h"
-#include "station/start_up.h"
 #include "core/station.h"
 #include "map/map_state.h"
 #include "platform/backend.h"
@@ -22,12 +20,14 @@
 #include "platform/posix/real_clock.h"
 #include "platform/posix/terminal_shell.h"
 #include "platform/scripted_keyboard.h"
+#include "station/main_loop.h"
+#include "station/start_up.h"
+#include "station/whole_station.h"
 #include "store/ports_file.h"
 #include "store/store_state.h"
+#include "tx/status_lines.h"
 #include "ui/text_dump.h"
 #include "ui/ui_options.h"
-#include "station/whole_station.h"
-#include "tx/status_lines.h"
 
 namespace tavro {
 

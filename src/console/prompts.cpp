@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "console/console_state.h"
+#include "console/screen_rows.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "console/screen_rows.h"
-#include "console/console_state.h"
-#include "core/screen_text.h"
 
 namespace tavro {
 

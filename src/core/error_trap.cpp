@@ -4,11 +4,11 @@
 #include <new>
 #include <stdexcept>
 
+#include "core/cw.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "platform/error.h"
-#include "core/cw.h"
 
 namespace tavro {
 

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <utility>
 
+#include "core/cw.h"
 #include "core/exchange_sort.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "core/cw.h"
 
 namespace tavro {
 

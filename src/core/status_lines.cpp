@@ -1,10 +1,10 @@
 // The status lines of the stations and the scroll-back of other traffic.
 #include <algorithm>
 
+#include "core/cw.h"
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
-#include "core/cw.h"
 
 namespace tavro {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/prompts.h"
+#include "core/cw.h"
 #include "core/ports.h"
 #include "core/screen_text.h"
 #include "core/station.h"
@@ -13,8 +15,6 @@
 #include "platform/serial.h"
 #include "tx/own_reports.h"
 #include "tx/tx_state.h"
-#include "core/cw.h"
-#include "console/prompts.h"
 
 namespace tavro {
 

@@ -1,4 +1,5 @@
 #include "devices/line_framer.h"
+
 #include "devices/device_state.h"
 
 namespace tavro {

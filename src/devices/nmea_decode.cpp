@@ -4,17 +4,17 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/cw.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "devices/device_state.h"
 #include "devices/hsp_switch.h"
 #include "devices/nmea_log.h"
+#include "map/map_state.h"
 #include "rx/decode_packet.h"
 #include "rx/rx_state.h"
-#include "core/cw.h"
 #include "tx/tx_state.h"
-#include "map/map_state.h"
 
 namespace tavro {
 

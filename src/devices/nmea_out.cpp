@@ -3,10 +3,10 @@
 #include "core/ports.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "devices/device_state.h"
 #include "devices/nmea_decode.h"
 #include "platform/serial.h"
 #include "tx/tx_state.h"
-#include "devices/device_state.h"
 
 namespace tavro {
 

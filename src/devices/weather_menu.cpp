@@ -2,16 +2,16 @@
 
 #include <cmath>
 
+#include "console/prompts.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "devices/weather_station.h"
 #include "map/map_state.h"
+#include "map/weather_zones.h"
 #include "rx/weather_record.h"
 #include "tx/transmit_packet.h"
 #include "tx/tx_state.h"
-#include "console/prompts.h"
-#include "map/weather_zones.h"
 
 namespace tavro {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/position_text.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/distance.h"
@@ -11,7 +12,6 @@
 #include "map/map_state.h"
 #include "map/projection.h"
 #include "map/zoom.h"
-#include "core/screen_text.h"
 
 namespace tavro {
 

@@ -1,9 +1,9 @@
 #include "map/features_menu.h"
 
+#include "console/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/map_state.h"
-#include "console/prompts.h"
 
 namespace tavro {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "console/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/cursor.h"
@@ -10,7 +11,6 @@
 #include "map/map_labels.h"
 #include "map/map_state.h"
 #include "map/projection.h"
-#include "console/prompts.h"
 
 namespace tavro {
 

@@ -10,13 +10,13 @@
 #include "map/grid_plots.h"
 #include "map/hooked_readout.h"
 #include "map/link_line.h"
-#include "map/plot_station.h"
-#include "map/weather_zones.h"
+#include "map/map_frame.h"
 #include "map/map_labels.h"
 #include "map/map_select.h"
 #include "map/map_state.h"
+#include "map/plot_station.h"
 #include "map/projection.h"
-#include "map/map_frame.h"
+#include "map/weather_zones.h"
 
 namespace tavro {
 

@@ -7,8 +7,8 @@
 #include "core/text.h"
 #include "map/map_draw.h"
 #include "map/map_state.h"
-#include "map/symbol_draw.h"
 #include "map/projection.h"
+#include "map/symbol_draw.h"
 
 namespace tavro {
 

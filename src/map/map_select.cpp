@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/features_menu.h"
@@ -13,7 +14,6 @@
 #include "map/map_state.h"
 #include "map/projection.h"
 #include "map/zoom.h"
-#include "console/prompts.h"
 
 namespace tavro {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "console/prompts.h"
 #include "core/error_trap.h"
 #include "core/screen_text.h"
 #include "core/station.h"
@@ -13,7 +14,6 @@
 #include "map/map_state.h"
 #include "map/plot_station.h"
 #include "map/projection.h"
-#include "console/prompts.h"
 
 namespace tavro {
 

@@ -10,10 +10,10 @@
 #include "map/area_object.h"
 #include "map/map_draw.h"
 #include "map/map_state.h"
-#include "map/weather_alarm.h"
 #include "map/plot_rules.h"
 #include "map/projection.h"
 #include "map/symbol_draw.h"
+#include "map/weather_alarm.h"
 #include "map/weather_texts.h"
 
 namespace tavro {

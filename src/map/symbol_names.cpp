@@ -2,12 +2,12 @@
 
 #include <cctype>
 
+#include "console/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/map_draw.h"
 #include "map/map_state.h"
 #include "map/symbols.h"
-#include "console/prompts.h"
 
 namespace tavro {
 

@@ -1,5 +1,6 @@
 #include "map/track_replay.h"
 
+#include "console/prompts.h"
 #include "core/error_trap.h"
 #include "core/screen_text.h"
 #include "core/station.h"
@@ -10,7 +11,6 @@
 #include "map/map_state.h"
 #include "map/plot_station.h"
 #include "map/zoom.h"
-#include "console/prompts.h"
 
 namespace tavro {
 

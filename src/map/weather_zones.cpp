@@ -4,13 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "console/prompts.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/map_select.h"
 #include "map/map_state.h"
 #include "map/projection.h"
 #include "platform/error.h"
-#include "console/prompts.h"
 
 namespace tavro {
 

@@ -5,10 +5,10 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "map/cursor.h"
+#include "map/hooked_readout.h"
 #include "map/map_draw.h"
 #include "map/map_list.h"
 #include "map/map_select.h"
-#include "map/hooked_readout.h"
 #include "map/map_state.h"
 #include "map/plot_station.h"
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "core/cw.h"
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "msg/message_table.h"
 #include "msg/msg_state.h"
-#include "core/cw.h"
 
 namespace tavro {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/cw.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/station_table.h"
@@ -16,7 +17,6 @@
 #include "rx/rx_state.h"
 #include "tx/query_reply.h"
 #include "tx/transmit_packet.h"
-#include "core/cw.h"
 
 namespace tavro {
 

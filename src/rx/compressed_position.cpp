@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/text.h"
 #include "core/position_text.h"
+#include "core/text.h"
 
 namespace tavro {
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "core/cw.h"
 #include "core/position_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "rx/payload.h"
 #include "rx/rx_state.h"
-#include "core/cw.h"
 
 namespace tavro {
 

@@ -6,12 +6,12 @@
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "core/tnc_port.h"
 #include "platform/serial.h"
 #include "rx/header_split.h"
 #include "rx/path_analysis.h"
 #include "rx/rx_state.h"
 #include "rx/weather_report.h"
-#include "core/tnc_port.h"
 
 namespace tavro {
 

@@ -5,13 +5,13 @@
 #include <random>
 #include <utility>
 
+#include "core/cw.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
-#include "rx/rx_state.h"
-#include "core/screen_text.h"
-#include "core/cw.h"
 #include "map/alert_line.h"
+#include "rx/rx_state.h"
 
 namespace tavro {
 

@@ -2,14 +2,14 @@
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
-#include "rx/compressed_position.h"
-#include "rx/payload.h"
+#include "map/follow_station.h"
 #include "map/overlay_files.h"
 #include "map/weather_alarm.h"
+#include "rx/compressed_position.h"
 #include "rx/path_analysis.h"
+#include "rx/payload.h"
 #include "rx/rx_state.h"
 #include "rx/time_stamp.h"
-#include "map/follow_station.h"
 
 namespace tavro {
 

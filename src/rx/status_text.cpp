@@ -1,4 +1,5 @@
 // Beacon, status and station-identification texts.
+#include "core/cw.h"
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
@@ -6,7 +7,6 @@
 #include "rx/payload.h"
 #include "rx/rx_state.h"
 #include "rx/view_buffer.h"
-#include "core/cw.h"
 
 namespace tavro {
 

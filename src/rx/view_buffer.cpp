@@ -1,12 +1,12 @@
 #include "rx/view_buffer.h"
 
+#include "console/prompts.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "map/alert_line.h"
 #include "map/map_state.h"
 #include "rx/rx_state.h"
-#include "console/prompts.h"
-#include "map/alert_line.h"
 
 namespace tavro {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/clock_stamps.h"
-#include "station/main_loop.h"
+#include "core/cw.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/station_table.h"
@@ -16,21 +16,21 @@
 #include "map/zoom.h"
 #include "msg/message_rx.h"
 #include "msg/message_table.h"
+#include "msg/message_tx.h"
 #include "msg/msg_state.h"
 #include "msg/transmit_due.h"
+#include "station/main_loop.h"
 #include "store/backup_read.h"
 #include "store/backup_write.h"
 #include "store/history_log.h"
 #include "tx/link_state.h"
 #include "tx/meteor_scatter.h"
 #include "tx/schedule.h"
+#include "tx/status_lines.h"
 #include "tx/transmit_display.h"
 #include "tx/tx_state.h"
 #include "ui/aloha.h"
 #include "ui/list_pages.h"
-#include "core/cw.h"
-#include "tx/status_lines.h"
-#include "msg/message_tx.h"
 
 namespace tavro {
 

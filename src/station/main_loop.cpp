@@ -24,7 +24,6 @@
 #include "ui/commit.h"
 #include "ui/dispatch.h"
 #include "ui/row_commands.h"
-#include "devices/device_state.h"
 
 namespace tavro {
 

@@ -9,10 +9,10 @@
 #include "map/cursor.h"
 #include "map/map_list.h"
 #include "map/map_select.h"
+#include "map/map_state.h"
 #include "store/backup_read.h"
 #include "store/config.h"
 #include "tx/port_setup.h"
-#include "map/map_state.h"
 
 namespace tavro {
 

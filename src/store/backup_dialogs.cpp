@@ -1,16 +1,16 @@
 #include "store/backup_dialogs.h"
 
+#include "console/prompts.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "map/map_select.h"
+#include "msg/message_table.h"
 #include "store/backup_read.h"
 #include "store/backup_write.h"
 #include "store/file_path.h"
 #include "store/store_state.h"
-#include "console/prompts.h"
-#include "msg/message_table.h"
-#include "map/map_select.h"
 
 namespace tavro {
 

@@ -9,12 +9,12 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "map/map_state.h"
+#include "msg/message_backup.h"
+#include "msg/message_table.h"
 #include "rx/rx_state.h"
 #include "store/backup_write.h"
 #include "store/file_path.h"
 #include "store/store_state.h"
-#include "msg/message_table.h"
-#include "msg/message_backup.h"
 
 namespace tavro {
 

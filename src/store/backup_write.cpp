@@ -1,15 +1,15 @@
 #include "store/backup_write.h"
 
+#include "core/cw.h"
 #include "core/error_trap.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/map_state.h"
+#include "msg/message_backup.h"
 #include "rx/rx_state.h"
 #include "store/history_log.h"
 #include "store/store_state.h"
-#include "core/cw.h"
-#include "msg/message_backup.h"
 
 namespace tavro {
 

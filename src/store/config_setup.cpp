@@ -2,22 +2,22 @@
 // answers of the configuration.
 #include <algorithm>
 
+#include "console/prompts.h"
 #include "core/clock_stamps.h"
 #include "core/error_trap.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/map_state.h"
+#include "map/symbols.h"
 #include "platform/error.h"
 #include "rx/rx_state.h"
 #include "store/config.h"
 #include "store/item_reader.h"
 #include "store/store_state.h"
 #include "tx/port_setup.h"
-#include "tx/tx_state.h"
 #include "tx/status_lines.h"
-#include "console/prompts.h"
-#include "core/screen_text.h"
-#include "map/symbols.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

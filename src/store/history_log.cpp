@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "core/cw.h"
 #include "core/error_trap.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "store/file_path.h"
 #include "store/store_state.h"
-#include "core/cw.h"
 
 namespace tavro {
 

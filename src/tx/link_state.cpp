@@ -2,11 +2,11 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "core/tnc_port.h"
 #include "rx/view_buffer.h"
 #include "tx/port_setup.h"
-#include "core/tnc_port.h"
-#include "tx/tx_state.h"
 #include "tx/status_lines.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

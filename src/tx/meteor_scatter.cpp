@@ -4,18 +4,18 @@
 #include <cmath>
 #include <random>
 
+#include "console/prompts.h"
+#include "core/cw.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "core/tnc_port.h"
 #include "tx/own_reports.h"
 #include "tx/port_setup.h"
 #include "tx/tnc_path.h"
-#include "core/tnc_port.h"
 #include "tx/transmit_packet.h"
 #include "tx/tx_state.h"
-#include "core/screen_text.h"
-#include "core/cw.h"
-#include "console/prompts.h"
 
 namespace tavro {
 

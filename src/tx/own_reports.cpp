@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/console_state.h"
+#include "console/prompts.h"
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
-#include "tx/port_setup.h"
-#include "tx/tx_state.h"
-#include "console/console_state.h"
-#include "console/prompts.h"
 #include "map/map_state.h"
 #include "map/plot_station.h"
+#include "tx/port_setup.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/prompts.h"
 #include "core/error_trap.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "core/tnc_port.h"
 #include "platform/error.h"
 #include "rx/view_buffer.h"
 #include "tx/tnc_init.h"
-#include "core/tnc_port.h"
 #include "tx/tx_state.h"
-#include "core/screen_text.h"
-#include "console/prompts.h"
 
 namespace tavro {
 

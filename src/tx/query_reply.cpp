@@ -3,19 +3,19 @@
 #include <cmath>
 #include <random>
 
+#include "console/prompts.h"
+#include "core/cw.h"
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "core/tnc_port.h"
+#include "map/alert_line.h"
 #include "map/map_state.h"
 #include "rx/rx_state.h"
 #include "tx/port_setup.h"
 #include "tx/tnc_init.h"
-#include "core/tnc_port.h"
 #include "tx/transmit_packet.h"
 #include "tx/tx_state.h"
-#include "core/cw.h"
-#include "console/prompts.h"
-#include "map/alert_line.h"
 
 namespace tavro {
 

@@ -5,14 +5,14 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "core/tnc_port.h"
+#include "map/map_state.h"
+#include "map/plot_station.h"
 #include "rx/rx_state.h"
 #include "tx/own_reports.h"
 #include "tx/tnc_path.h"
-#include "core/tnc_port.h"
 #include "tx/transmit_packet.h"
 #include "tx/tx_state.h"
-#include "map/map_state.h"
-#include "map/plot_station.h"
 
 namespace tavro {
 

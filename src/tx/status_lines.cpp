@@ -1,13 +1,13 @@
 #include "tx/status_lines.h"
 
 #include "console/screen_rows.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/map_state.h"
 #include "rx/rx_state.h"
 #include "tx/link_state.h"
 #include "tx/tx_state.h"
-#include "core/screen_text.h"
 
 namespace tavro {
 

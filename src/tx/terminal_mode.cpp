@@ -1,14 +1,14 @@
 #include "tx/terminal_mode.h"
 
+#include "console/prompts.h"
+#include "core/cw.h"
 #include "core/ports.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "core/tnc_port.h"
 #include "platform/input.h"
 #include "tx/port_setup.h"
-#include "core/tnc_port.h"
-#include "core/cw.h"
-#include "console/prompts.h"
-#include "core/screen_text.h"
 
 namespace tavro {
 

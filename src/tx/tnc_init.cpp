@@ -2,15 +2,15 @@
 
 #include <vector>
 
+#include "console/prompts.h"
 #include "core/error_trap.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "tx/port_setup.h"
 #include "core/tnc_port.h"
-#include "tx/tx_state.h"
+#include "tx/port_setup.h"
 #include "tx/status_lines.h"
-#include "console/prompts.h"
-#include "core/screen_text.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/prompts.h"
+#include "console/screen_rows.h"
 #include "core/ports.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "core/tnc_input.h"
+#include "core/tnc_port.h"
 #include "platform/serial.h"
 #include "tx/port_setup.h"
-#include "core/tnc_port.h"
-#include "tx/tx_state.h"
 #include "tx/status_lines.h"
-#include "console/screen_rows.h"
-#include "console/prompts.h"
+#include "tx/tx_state.h"
 
 namespace tavro {
 

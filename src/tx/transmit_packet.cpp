@@ -1,13 +1,13 @@
 #include "tx/transmit_packet.h"
 
+#include "console/screen_rows.h"
+#include "core/cw.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
-#include "tx/tnc_path.h"
 #include "core/tnc_port.h"
+#include "tx/tnc_path.h"
 #include "tx/tx_state.h"
-#include "core/cw.h"
-#include "console/screen_rows.h"
 
 namespace tavro {
 

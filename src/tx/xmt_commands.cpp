@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "rx/rx_state.h"
@@ -14,7 +15,6 @@
 #include "tx/transmit_display.h"
 #include "tx/transmit_packet.h"
 #include "tx/tx_state.h"
-#include "core/screen_text.h"
 
 namespace tavro {
 

@@ -10,10 +10,10 @@
 #include "devices/nmea_out.h"
 #include "map/follow_station.h"
 #include "map/map_select.h"
+#include "map/map_state.h"
 #include "map/plot_station.h"
 #include "store/history_log.h"
 #include "ui/row_commands.h"
-#include "map/map_state.h"
 
 namespace tavro {
 

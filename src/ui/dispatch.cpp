@@ -8,7 +8,9 @@
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "devices/nmea_out.h"
 #include "map/cursor.h"
+#include "map/hooked_readout.h"
 #include "map/map_select.h"
 #include "map/map_state.h"
 #include "map/zoom.h"
@@ -16,15 +18,13 @@
 #include "store/config.h"
 #include "tx/status_lines.h"
 #include "tx/tx_state.h"
+#include "ui/help_viewer.h"
 #include "ui/list_pages.h"
 #include "ui/menus.h"
+#include "ui/message_entry.h"
+#include "ui/object_entry.h"
 #include "ui/row_commands.h"
 #include "ui/ui_state.h"
-#include "ui/object_entry.h"
-#include "ui/message_entry.h"
-#include "ui/help_viewer.h"
-#include "map/hooked_readout.h"
-#include "devices/nmea_out.h"
 
 namespace tavro {
 

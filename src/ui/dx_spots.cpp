@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "core/cw.h"
 #include "core/position_text.h"
 #include "core/screen_text.h"
 #include "core/station.h"
@@ -11,7 +12,6 @@
 #include "core/text.h"
 #include "map/projection.h"
 #include "rx/grid_square.h"
-#include "core/cw.h"
 
 namespace tavro {
 

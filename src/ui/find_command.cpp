@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
+#include "console/console_state.h"
+#include "console/prompts.h"
+#include "console/screen_rows.h"
+#include "core/cw.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "map/grid_plots.h"
 #include "map/map_draw.h"
+#include "map/map_select.h"
 #include "map/map_state.h"
 #include "msg/msg_state.h"
 #include "rx/grid_square.h"
-#include "core/cw.h"
 #include "ui/list_pages.h"
-#include "console/prompts.h"
-#include "console/screen_rows.h"
 #include "ui/ui_state.h"
-#include "console/console_state.h"
-#include "map/map_select.h"
-#include "map/grid_plots.h"
 
 namespace tavro {
 

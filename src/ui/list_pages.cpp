@@ -6,13 +6,13 @@
 
 #include "console/screen_rows.h"
 #include "core/cw.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/plot_rules.h"
 #include "rx/rx_state.h"
 #include "tx/status_lines.h"
 #include "ui/ui_state.h"
-#include "core/screen_text.h"
 
 namespace tavro {
 

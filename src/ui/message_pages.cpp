@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "console/screen_rows.h"
+#include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "msg/msg_state.h"
 #include "msg/telemetry.h"
 #include "ui/list_pages.h"
-#include "console/screen_rows.h"
-#include "core/screen_text.h"
 
 namespace tavro {
 

@@ -1,8 +1,8 @@
 #include "ui/object_commit.h"
 
-#include "ui/commit.h"
 #include "core/station.h"
 #include "tx/tx_state.h"
+#include "ui/commit.h"
 
 namespace tavro {
 

@@ -12,12 +12,12 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "devices/df_unit.h"
+#include "map/hooked_readout.h"
 #include "map/map_state.h"
 #include "map/symbol_names.h"
 #include "ui/commit.h"
 #include "ui/object_commit.h"
 #include "ui/row_commands.h"
-#include "map/hooked_readout.h"
 
 namespace tavro {
 

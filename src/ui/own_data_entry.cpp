@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/commit.h"
+#include "console/prompts.h"
 #include "core/position_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "map/map_state.h"
 #include "platform/devices.h"
-#include "ui/row_commands.h"
 #include "tx/tx_state.h"
-#include "console/prompts.h"
+#include "ui/commit.h"
+#include "ui/row_commands.h"
 
 namespace tavro {
 

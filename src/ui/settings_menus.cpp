@@ -7,6 +7,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "devices/device_state.h"
+#include "devices/gps_menus.h"
 #include "map/map_select.h"
 #include "map/map_state.h"
 #include "map/symbol_names.h"
@@ -16,12 +17,11 @@
 #include "tx/status_lines.h"
 #include "tx/tnc_init.h"
 #include "tx/tx_state.h"
+#include "tx/xmt_commands.h"
 #include "ui/list_pages.h"
+#include "ui/maps_menu.h"
 #include "ui/menus.h"
 #include "ui/ui_state.h"
-#include "ui/maps_menu.h"
-#include "tx/xmt_commands.h"
-#include "devices/gps_menus.h"
 
 namespace tavro {
 

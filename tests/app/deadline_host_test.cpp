@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "console/prompts.h"
 #include "core/text.h"
 #include "support/fake_platform.h"
-#include "console/prompts.h"
 
 namespace tavro {
 namespace {

@@ -14,8 +14,8 @@
 #include "map/map_state.h"
 #include "platform/links/ax25.h"
 #include "platform/links/kiss.h"
-#include "store/config.h"
 #include "station/whole_station.h"
+#include "store/config.h"
 
 extern char** environ;
 

@@ -3,8 +3,8 @@
 #include <climits>
 #include <utility>
 
-#include "ui/ui_fixture.h"
 #include "console/console_state.h"
+#include "ui/ui_fixture.h"
 
 namespace tavro::test {
 namespace {

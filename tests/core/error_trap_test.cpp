@@ -4,9 +4,9 @@
 
 #include <new>
 
-#include "station/main_loop.h"
 #include "core/text.h"
 #include "platform/error.h"
+#include "station/main_loop.h"
 #include "support/fake_platform.h"
 
 namespace tavro {

@@ -13,9 +13,9 @@
 #include "devices/nmea_decode.h"
 #include "devices/weather_station.h"
 #include "rx/weather_record.h"
+#include "station/main_loop.h"
 #include "support/fake_platform.h"
 #include "tx/tx_state.h"
-#include "station/main_loop.h"
 
 namespace tavro {
 namespace {

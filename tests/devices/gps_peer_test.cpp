@@ -9,11 +9,11 @@
 #include <memory>
 #include <set>
 
-#include "station/main_loop.h"
 #include "core/text.h"
 #include "peer_process.h"
 #include "platform/posix/real_clock.h"
 #include "platform/serial.h"
+#include "station/main_loop.h"
 #include "support/fake_platform.h"
 #include "support/loopback.h"
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "station/main_loop.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "devices/device_state.h"
@@ -10,9 +9,10 @@
 #include "map/map_state.h"
 #include "rx/packet_input.h"
 #include "rx/rx_state.h"
+#include "station/main_loop.h"
+#include "station/receive_line.h"
 #include "support/fake_platform.h"
 #include "tx/tx_state.h"
-#include "station/receive_line.h"
 
 namespace tavro {
 namespace {

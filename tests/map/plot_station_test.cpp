@@ -5,10 +5,10 @@
 #include <random>
 #include <set>
 
-#include "ui/commit.h"
 #include "map/map_state.h"
 #include "map/plot_rules.h"
 #include "plot_test_support.h"
+#include "ui/commit.h"
 
 namespace tavro {
 namespace {

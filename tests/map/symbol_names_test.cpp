@@ -6,8 +6,8 @@
 
 #include "core/station.h"
 #include "platform/error.h"
-#include "symbol_test_support.h"
 #include "support/scripted_answers.h"
+#include "symbol_test_support.h"
 
 namespace tavro {
 namespace {

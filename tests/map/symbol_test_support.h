@@ -6,8 +6,8 @@
 #include <string>
 
 #include "map_fixture.h"
-#include "support/test_paths.h"
 #include "support/demo_station.h"
+#include "support/test_paths.h"
 
 namespace tavro::test {
 

@@ -3,11 +3,11 @@
 #include <random>
 
 #include "msg/message_table.h"
+#include "msg/message_tx.h"
 #include "msg/msg_fixture.h"
 #include "msg/msg_state.h"
 #include "msg/remote_io.h"
 #include "rx/rx_state.h"
-#include "msg/message_tx.h"
 
 namespace tavro::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "platform/backend.h"
-#include "support/fake_platform.h"
 #include "platform/input.h"
 #include "platform/sdl/sdl_input.h"
+#include "support/fake_platform.h"
 
 namespace tavro {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "platform/links/aprs_is_link.h"
 #include "receive_fixture.h"
-#include "support/loopback.h"
 #include "station/receive_line.h"
+#include "support/loopback.h"
 
 namespace tavro::test {
 namespace {

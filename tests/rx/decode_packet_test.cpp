@@ -5,8 +5,8 @@
 #include <ostream>
 #include <set>
 
-#include "receive_fixture.h"
 #include "msg/msg_state.h"
+#include "receive_fixture.h"
 #include "rx/rx_state.h"
 #include "tx/tx_state.h"
 

@@ -13,9 +13,9 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "rx/rx_state.h"
+#include "station/whole_station.h"
 #include "store/config.h"
 #include "support/test_paths.h"
-#include "station/whole_station.h"
 
 namespace tavro::test {
 namespace {

@@ -2,12 +2,12 @@
 // pauses, the RecentPackets ring and the VIEW page.
 #include <deque>
 
-#include "station/main_loop.h"
 #include "receive_fixture.h"
 #include "rx/rx_state.h"
 #include "rx/view_buffer.h"
-#include "support/scripted_answers.h"
+#include "station/main_loop.h"
 #include "station/receive_line.h"
+#include "support/scripted_answers.h"
 
 namespace tavro::test {
 namespace {

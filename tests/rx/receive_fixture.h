@@ -11,8 +11,8 @@
 #include "core/text.h"
 #include "rx/packet_input.h"
 #include "rx/rx_state.h"
-#include "support/fake_platform.h"
 #include "station/receive_line.h"
+#include "support/fake_platform.h"
 
 namespace tavro::test {
 

@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "core/screen_text.h"
 #include "payload_fixture.h"
 #include "rx/payload.h"
-#include "core/screen_text.h"
 #include "rx/rx_state.h"
 
 namespace tavro::test {

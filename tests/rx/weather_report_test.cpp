@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "map/map_state.h"
+#include "map/weather_alarm.h"
 #include "receive_fixture.h"
 #include "rx/rx_state.h"
 #include "rx/weather_record.h"
-#include "map/weather_alarm.h"
 
 namespace tavro {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/station_table.h"
+#include "core/text.h"
 #include "devices/device_state.h"
 #include "map/map_state.h"
-#include "core/text.h"
 #include "support/fake_platform.h"
 
 namespace tavro {

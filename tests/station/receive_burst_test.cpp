@@ -9,14 +9,14 @@
 #include <cstdio>
 #include <fstream>
 
-#include "station/main_loop.h"
 #include "core/station_table.h"
 #include "core/text.h"
 #include "platform/links/ax25.h"
 #include "platform/links/kiss.h"
 #include "rx/rx_state.h"
-#include "support/loopback.h"
+#include "station/main_loop.h"
 #include "support/demo_station.h"
+#include "support/loopback.h"
 
 namespace tavro::test {
 namespace {

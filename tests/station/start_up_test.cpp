@@ -5,11 +5,11 @@
 #include "app/demo.h"
 #include "core/station_table.h"
 #include "core/text.h"
-#include "store/config.h"
-#include "support/scripted_answers.h"
-#include "support/demo_station.h"
 #include "map/map_state.h"
+#include "store/config.h"
+#include "support/demo_station.h"
 #include "support/fake_platform.h"
+#include "support/scripted_answers.h"
 
 namespace tavro {
 namespace {

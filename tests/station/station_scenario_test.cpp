@@ -7,12 +7,12 @@
 #include <sstream>
 
 #include "app/demo.h"
-#include "station/main_loop.h"
-#include "station/start_up.h"
 #include "core/station_table.h"
 #include "core/text.h"
-#include "support/fake_platform.h"
+#include "station/main_loop.h"
+#include "station/start_up.h"
 #include "support/demo_station.h"
+#include "support/fake_platform.h"
 
 namespace tavro {
 namespace {

@@ -3,6 +3,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "map/map_state.h"
+#include "msg/msg_state.h"
 #include "rx/rx_state.h"
 #include "store/backup_dialogs.h"
 #include "store/backup_read.h"
@@ -10,7 +11,6 @@
 #include "store/file_path.h"
 #include "store/history_log.h"
 #include "store/store_state.h"
-#include "msg/msg_state.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
 

@@ -11,9 +11,9 @@
 #include "map/map_state.h"
 #include "rx/rx_state.h"
 #include "store/store_state.h"
+#include "support/demo_station.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
-#include "support/demo_station.h"
 #include "tx/tx_state.h"
 
 namespace tavro {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "station/main_loop.h"
 #include "core/text.h"
 #include "platform/links/aprs_is_link.h"
+#include "station/main_loop.h"
 #include "support/fake_platform.h"
 #include "support/loopback.h"
 #include "tx/port_setup.h"

@@ -9,13 +9,14 @@
 #include <memory>
 #include <thread>
 
-#include "station/main_loop.h"
 #include "core/ports.h"
 #include "core/text.h"
 #include "core/tnc_input.h"
 #include "platform/posix/real_clock.h"
 #include "platform/serial.h"
 #include "rx/packet_input.h"
+#include "station/main_loop.h"
+#include "station/receive_line.h"
 #include "support/direwolf_peer.h"
 #include "support/fake_platform.h"
 #include "support/loopback.h"
@@ -23,7 +24,6 @@
 #include "tx/tnc_init.h"
 #include "tx/tx_state.h"
 #include "tx/xmt_commands.h"
-#include "station/receive_line.h"
 
 namespace tavro {
 namespace {

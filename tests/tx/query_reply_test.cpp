@@ -4,14 +4,14 @@
 
 #include <random>
 
-#include "station/main_loop.h"
 #include "map/map_state.h"
 #include "rx/packet_input.h"
 #include "rx/rx_state.h"
+#include "station/main_loop.h"
+#include "station/receive_line.h"
 #include "support/scripted_answers.h"
 #include "tx/tx_state.h"
 #include "tx_fixture.h"
-#include "station/receive_line.h"
 
 namespace tavro {
 namespace {

@@ -4,15 +4,15 @@
 
 #include <algorithm>
 
-#include "station/main_loop.h"
+#include "msg/transmit_due.h"
 #include "rx/rx_state.h"
+#include "station/main_loop.h"
 #include "support/scripted_answers.h"
 #include "tx/port_setup.h"
 #include "tx/transmit_display.h"
 #include "tx/tx_state.h"
 #include "tx/xmt_commands.h"
 #include "tx_fixture.h"
-#include "msg/transmit_due.h"
 
 namespace tavro {
 namespace {

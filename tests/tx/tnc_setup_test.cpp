@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text.h"
+#include "core/tnc_port.h"
 #include "platform/input.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
@@ -8,7 +9,6 @@
 #include "tx/port_setup.h"
 #include "tx/terminal_mode.h"
 #include "tx/tnc_init.h"
-#include "core/tnc_port.h"
 #include "tx/tx_state.h"
 
 namespace tavro {

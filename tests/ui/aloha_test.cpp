@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "map/aloha_circle.h"
 #include "map/cursor.h"
 #include "map/map_state.h"
 #include "ui/ui_state.h"
 #include "ui_fixture.h"
-#include "map/aloha_circle.h"
 
 namespace tavro::test {
 namespace {

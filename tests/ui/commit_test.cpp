@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "core/station_table.h"
+#include "core/text.h"
 #include "devices/device_state.h"
 #include "map/map_state.h"
 #include "map/projection.h"
-#include "core/text.h"
 #include "support/fake_platform.h"
 
 namespace tavro {

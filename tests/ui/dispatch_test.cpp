@@ -8,10 +8,10 @@
 #include "map/map_state.h"
 #include "msg/msg_state.h"
 #include "rx/rx_state.h"
+#include "support/demo_station.h"
 #include "tx/tx_state.h"
 #include "ui/list_pages.h"
 #include "ui/ui_state.h"
-#include "support/demo_station.h"
 #include "ui_fixture.h"
 
 namespace tavro::test {

@@ -9,8 +9,8 @@
 #include <random>
 #include <sstream>
 #include "map/map_state.h"
-#include "ui_fixture.h"
 #include "station/receive_line.h"
+#include "ui_fixture.h"
 
 namespace tavro::test {
 namespace {

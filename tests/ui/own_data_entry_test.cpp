@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "map/map_state.h"
+#include "msg/transmit_due.h"
 #include "tx/menu_station.h"
 #include "tx/own_reports.h"
 #include "tx/schedule.h"
 #include "tx/tx_state.h"
-#include "msg/transmit_due.h"
 
 namespace tavro {
 namespace {

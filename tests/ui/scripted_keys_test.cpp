@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/screen.h"
 #include "console/prompts.h"
+#include "platform/screen.h"
 #include "ui/text_dump.h"
 #include "ui/ui_options.h"
 #include "ui_fixture.h"

@@ -10,8 +10,8 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "support/fake_platform.h"
-#include "ui/message_entry.h"
 #include "support/scripted_answers.h"
+#include "ui/message_entry.h"
 
 namespace tavro::test {
 

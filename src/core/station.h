@@ -122,9 +122,9 @@ struct CoreState {
   std::mt19937 Random{12345};
 };
 
-struct Station {
-  Station(Platform& p, const StationStates& s)
-      : platform(p), rx(s.rx), msg(s.msg), tx(s.tx), map(s.map), devices(s.devices), store(s.store), ui(s.ui), console(s.console) {}
+// The folders' states are reached as st.rx, st.msg, ... through the base.
+struct Station : StationStates {
+  Station(Platform& p, const StationStates& s) : StationStates(s), platform(p) {}
   Station(const Station&) = delete;
   Station& operator=(const Station&) = delete;
 
@@ -132,14 +132,6 @@ struct Station {
   CoreState core;
   Settings settings;
   StationTable table;
-  RxState& rx;
-  MsgState& msg;
-  TxState& tx;
-  MapState& map;
-  DeviceState& devices;
-  StoreState& store;
-  UiState& ui;
-  ConsoleState& console;
 };
 
 }  // namespace tavro

@@ -21,6 +21,7 @@ using tavro::Station;
 struct BenchStation {
   BenchStation() {
     ts.fake.platform.screen = nullptr;
+    ts.fake.platform.speaker = nullptr;  // the recording fake would keep every Morse cue
     st.core.TwoPages = 0;
     st.core.UtcStamp = "211015z";
     st.core.LocalStamp = "211015";

@@ -28,6 +28,7 @@ void PrepareStation(Station& st) {
 
 void BM_HandleMessagePacket(benchmark::State& state) {
   test::TestStation t;
+  t.fake.platform.speaker = nullptr;  // the recording fake would keep every Morse cue
   Station& st = t.st;
   PrepareStation(st);
   const std::vector<std::string> lines = {

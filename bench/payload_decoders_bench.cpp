@@ -72,6 +72,7 @@ void BM_PayloadDecoders(benchmark::State& state) {
     return;
   }
   test::TestStation ts;
+  ts.fake.platform.speaker = nullptr;  // the recording fake would keep every Morse cue
   Station& st = ts.st;
   st.core.UtcStamp = "211015z";
   FillTable(st);

@@ -152,6 +152,7 @@ void BM_DecodeCommitCorpusFullTable(benchmark::State& state) {
   tavro::test::TestStation ts;
   Station& st = ts.st;
   ts.fake.platform.screen = nullptr;
+  ts.fake.platform.speaker = nullptr;  // the recording fake would keep every Morse cue
   st.table.StationCapacity = static_cast<int>(state.range(0));
   st.table.Create();
   st.core.TwoPages = 0;

@@ -240,14 +240,34 @@ std::string_view RTrimView(std::string_view s) {
 
 std::string RTrim(std::string_view s) { return std::string(RTrimView(s)); }
 
+namespace {
+
+std::string_view TrimBlanks(std::string_view s) {
+  const size_t begin = s.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  return s.substr(begin, s.find_last_not_of(' ') - begin + 1);
+}
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+// Asked of every packet heard (the space-station list): no copies.
 bool InCommaList(std::string_view list, std::string_view item) {
-  const std::string wanted = UCase(Trim(item));
+  const std::string_view wanted = TrimBlanks(item);
   if (wanted.empty()) return false;
   size_t from = 0;
   while (from <= list.size()) {
     size_t comma = list.find(',', from);
     if (comma == std::string_view::npos) comma = list.size();
-    if (UCase(Trim(list.substr(from, comma - from))) == wanted) return true;
+    if (SameLetters(TrimBlanks(list.substr(from, comma - from)), wanted)) return true;
     from = comma + 1;
   }
   return false;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/data_dir.h"
 #include "app/deadline_host.h"
 #include "app/demo.h"
 #include "app/wiring.h"
@@ -22,6 +23,7 @@
 #include "platform/posix/real_clock.h"
 #include "platform/posix/terminal_shell.h"
 #include "store/ports_file.h"
+#include "tavro_version.h"
 #include "platform/scripted_keyboard.h"
 #include "ui/text_dump.h"
 #include "ui/ui_options.h"
@@ -128,7 +130,7 @@ void ShowRunningRow(Station& st) {
     return;
   }
   OnVisiblePage visible(st);
-  WriteAt(st, st.core.TextRows, 1, "TAVRO " + st.core.VersionCode, 15);
+  WriteAt(st, st.core.TextRows, 1, std::string("TAVRO ") + kVersion, 15);
 }
 
 // What start-up could not read, said once on the terminal as well.
@@ -171,7 +173,7 @@ bool ReportMissingMaps(const Station& st, const std::string& workdir) {
   std::fprintf(stderr,
                "tavro: cannot start without a map: %s in %s\n"
                "tavro: to restore the shipped maps, copy the MAPS and MAPLISTS folders of %s into %s\n",
-               fault.c_str(), workdir.c_str(), TAVRO_DATA_DIR, workdir.c_str());
+               fault.c_str(), workdir.c_str(), DataDir().c_str(), workdir.c_str());
   return true;
 }
 
@@ -217,7 +219,7 @@ int RunStation(const AppOptions& given) {
   AppOptions options = given;
   if (options.demo) {
     try {
-      options.workdir = PrepareDemo(TAVRO_DATA_DIR, std::time(nullptr)).workdir;
+      options.workdir = PrepareDemo(DataDir(), std::time(nullptr)).workdir;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "tavro: %s\n", e.what());
       return 1;
@@ -225,7 +227,7 @@ int RunStation(const AppOptions& given) {
   }
   const std::string workdir = options.workdir.empty() ? DefaultWorkdir() : options.workdir;
   std::string error;
-  if (!PrepareWorkdir(workdir, TAVRO_DATA_DIR, &error)) {
+  if (!PrepareWorkdir(workdir, DataDir(), &error)) {
     std::fprintf(stderr, "tavro: %s\n", error.c_str());
     return 1;
   }

@@ -26,6 +26,7 @@
 #include "rx/packet_input.h"
 #include "rx/wire.h"
 #include "store/config.h"
+#include "tavro_version.h"
 
 namespace tavro {
 namespace {
@@ -83,6 +84,7 @@ struct Options {
   bool table = false;
   int stations = StationTable::kDefaultCapacity;
   bool help = false;
+  bool version = false;
   std::vector<std::string> files;
 };
 
@@ -109,7 +111,8 @@ const char kUsage[] =
     "  --config FILE decode with the settings of this configuration file\n"
     "                (a CFIG860 file); without it the station's built-in\n"
     "                defaults apply, filters included\n"
-    "  --table       print the whole station table at the end\n";
+    "  --table       print the whole station table at the end\n"
+    "  --version     show the version\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -135,6 +138,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.table = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a.rfind("--", 0) == 0 && a != "--") {
       return false;
     } else {
@@ -273,6 +278,10 @@ int Run(int argc, char** argv) {
   if (!ParseOptions(argc, argv, options)) return Usage();
   if (options.help) {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("tavro-decode %s\n", kVersion);
     return 0;
   }
   Decoder decoder(options);

@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "rx/rx_state.h"
 #include "store/store_state.h"
+#include "tavro_version.h"
 #include "tx/tx_state.h"
 #include "ui/ui_state.h"
 
@@ -23,7 +24,7 @@ namespace tavro {
 
 // Loop, timer, clock-stamp, screen and error-trap state of the core.
 struct CoreState {
-  std::string VersionCode = "tst";
+  std::string VersionCode = kVersionCode;
 
   // Main loop and timers (seconds since midnight).
   double NextTickTime = 0;

@@ -50,8 +50,11 @@ if [ -z "$version" ]; then
   exit 1
 fi
 
-# No display and no sound server for any run below.
-quiet_env=(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u PULSE_SERVER -u TAVRO_DATA_DIR)
+# No display and no sound server for any run below; the demo's temporary
+# working directories go where the cleanup finds them.
+mkdir -p "$work/tmp"
+chmod 1777 "$work/tmp"
+quiet_env=(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u PULSE_SERVER -u TAVRO_DATA_DIR TMPDIR="$work/tmp")
 
 # Monitored lines for tavro-decode, and what it must make of them.
 cat >"$work/heard.txt" <<'EOF'
@@ -127,7 +130,7 @@ else
   check "package: the runtime libraries and adduser are declared" \
     bash -c '[[ "$1" == *libsdl2-2.0-0* && "$1" == *libpng16-16* && "$1" == *libstdc++6* && "$1" == *adduser* ]]' _ "$depends"
   lintian_clean() {
-    lintian --fail-on error --display-level ">=warning" "$deb" 2>&1 | grep -v "running with root privileges" | sed 's/^/lintian: /'
+    TMPDIR="$work/tmp" lintian --fail-on error --display-level ">=warning" "$deb" 2>&1 | grep -v "running with root privileges" | sed 's/^/lintian: /'
     return "${PIPESTATUS[0]}"
   }
   check "package: lintian reports no error" lintian_clean

@@ -47,6 +47,7 @@ std::vector<OptionSpec> BuildTable() {
       {"--demo", false, "a new demo station: bundled map and traffic, no TNC, never transmits",
        [](AppOptions& o, const std::string&) { o.demo = true; return true; }},
       {"--help", false, "show this help", [](AppOptions& o, const std::string&) { o.help = true; return true; }},
+      {"--version", false, "show the version", [](AppOptions& o, const std::string&) { o.version = true; return true; }},
   };
   for (int n = 1; n <= 4; ++n) t.push_back(ComOption(n));
   return t;
@@ -121,6 +122,8 @@ std::string UsageText() {
     text += "  " + option.name + (option.takes_value ? " VALUE" : "") + "\n      " + option.help + "\n";
   text += "  /N    start without loading the backup\n  /EXT  use the configuration file CFIG860.EXT\n";
   text += "In the program: ? or F1 for help, F then Q (FILE Quit) to save and quit.\n";
+  text += "Environment: TAVRO_APRSIS_PASSCODE (the APRS-IS passcode), TAVRO_DATA_DIR (the data tree\n"
+          "a new working directory is filled from), XDG_DATA_HOME (where the default one is).\n";
   return text;
 }
 

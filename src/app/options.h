@@ -16,6 +16,7 @@ struct AppOptions {
   std::array<std::string, 5> com;  // --com1..--com4 URIs (index 1..4)
   std::string command_line;  // the "/" switch ("/N", "/EXT"), for the configuration
   bool help = false;
+  bool version = false;
   std::string keys;          // keystrokes typed as if by the operator
   std::string keys_file;     // the same, read from a file
   std::string text_dump;     // text of the visible page written at exit

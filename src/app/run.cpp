@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/data_dir.h"
 #include "app/deadline_host.h"
 #include "app/demo.h"
 #include "core/error_trap.h"
@@ -164,7 +165,7 @@ bool ReportMissingMaps(const Station& st, const std::string& workdir) {
   std::fprintf(stderr,
                "tavro: cannot start without a map: %s in %s\n"
                "tavro: to restore the shipped maps, copy the MAPS and MAPLISTS folders of %s into %s\n",
-               fault.c_str(), workdir.c_str(), TAVRO_DATA_DIR, workdir.c_str());
+               fault.c_str(), workdir.c_str(), DataDir().c_str(), workdir.c_str());
   return true;
 }
 
@@ -210,7 +211,7 @@ int RunStation(const AppOptions& given) {
   AppOptions options = given;
   if (options.demo) {
     try {
-      options.workdir = PrepareDemo(TAVRO_DATA_DIR, std::time(nullptr)).workdir;
+      options.workdir = PrepareDemo(DataDir(), std::time(nullptr)).workdir;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "tavro: %s\n", e.what());
       return 1;
@@ -218,7 +219,7 @@ int RunStation(const AppOptions& given) {
   }
   const std::string workdir = options.workdir.empty() ? DefaultWorkdir() : options.workdir;
   std::string error;
-  if (!PrepareWorkdir(workdir, TAVRO_DATA_DIR, &error)) {
+  if (!PrepareWorkdir(workdir, DataDir(), &error)) {
     std::fprintf(stderr, "tavro: %s\n", error.c_str());
     return 1;
   }

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/data_dir.h"
 #include "app/options.h"
 #include "core/clock_stamps.h"
 #include "core/station.h"
@@ -33,6 +34,7 @@
 #include "station/receive_line.h"
 #include "station/whole_station.h"
 #include "store/config.h"
+#include "tavro_version.h"
 
 namespace tavro {
 namespace {
@@ -87,7 +89,7 @@ class ReadOnlyFiles : public Files {
  public:
   ReadOnlyFiles() {
     try {
-      data_ = std::make_unique<PosixFiles>(TAVRO_DATA_DIR);
+      data_ = std::make_unique<PosixFiles>(DataDir());
     } catch (const PlatformError&) {
       // No data tree: the side files read as missing.
     }
@@ -120,6 +122,7 @@ struct Options {
   bool table = false;
   int stations = StationTable::kDefaultCapacity;
   bool help = false;
+  bool version = false;
   std::vector<std::string> files;
 };
 
@@ -146,7 +149,8 @@ const char kUsage[] =
     "  --config FILE decode with the settings of this configuration file\n"
     "                (a CFIG860 file); without it the station's built-in\n"
     "                defaults apply, filters included\n"
-    "  --table       print the whole station table at the end\n";
+    "  --table       print the whole station table at the end\n"
+    "  --version     show the version\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -172,6 +176,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.table = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a.rfind("--", 0) == 0 && a != "--") {
       return false;
     } else {
@@ -317,6 +323,10 @@ int Run(int argc, char** argv) {
   if (!ParseOptions(argc, argv, options)) return Usage();
   if (options.help) {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("tavro-decode %s\n", kVersion);
     return 0;
   }
   Decoder decoder(options);

@@ -5,6 +5,7 @@
 
 #include "app/options.h"
 #include "app/run.h"
+#include "tavro_version.h"
 
 int main(int argc, char** argv) {
   tavro::AppOptions options;
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(tavro::UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("tavro %s\n", tavro::kVersion);
     return 0;
   }
   return tavro::RunStation(options);

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/station_table.h"
 #include "platform/platform.h"
+#include "tavro_version.h"
 
 namespace tavro {
 
@@ -38,7 +39,7 @@ struct StationStates {
 
 // Loop, timer, clock-stamp, screen and error-trap state of the core.
 struct CoreState {
-  std::string VersionCode = "tst";
+  std::string VersionCode = kVersionCode;
 
   // Main loop and timers (seconds since midnight).
   double NextTickTime = 0;

@@ -31,7 +31,7 @@ void Probe(Station& st, StartUpProbe probe, const std::function<void()>& request
 }
 
 void SizeTables(Station& st) {
-  st.core.VersionCode = "tst";
+  st.core.VersionCode = kVersionCode;
   st.table.StationCapacity = 306;
   st.table.StatusCapacity = 177;
   st.core.MessageCapacity = 40;

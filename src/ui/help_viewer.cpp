@@ -14,6 +14,7 @@
 #include "map/symbol_chart.h"
 #include "platform/memory_info.h"
 #include "tx/status_lines.h"
+#include "tavro_version.h"
 #include "ui/list_pages.h"
 
 namespace tavro {
@@ -111,7 +112,7 @@ void ShowTitle(Station& st) {
   ShowTextPage(st);
   const int middle = st.core.TextRows / 2;
   WriteAt(st, middle - 2, 36, "T A V R O", 15);
-  WriteAt(st, middle, 22, "an APRS station, version " + st.core.VersionCode, 14);
+  WriteAt(st, middle, 22, std::string("an APRS station, version ") + kVersion, 14);
   WriteAt(st, middle + 2, 27, "F1 for HELP, SPACE for the map", 11);
   st.core.DisplayMode = "HELP";
   AskMenu(st, "H");

@@ -5,6 +5,7 @@
 #include "platform/serial.h"
 #include "support/fake_platform.h"
 #include "support/loopback.h"
+#include "tavro_version.h"
 
 namespace tavro {
 namespace {
@@ -48,7 +49,7 @@ TEST_F(AprsIsTest, LogsInWithTheCallAndFilterAndCarriesLinesBothWays) {
   link->BytesWaiting();
   EXPECT_EQ(server_.Accept(50), -1);  // no call yet, no login
   EXPECT_NE(link->Describe().find("waiting for MYCALL"), std::string::npos);
-  int peer = LogIn(*link, "user N0CALL-5 pass 12345 vers TAVRO 0.1 filter r/38.9/-76.5/100 t/pEVIL\r\n");
+  int peer = LogIn(*link, "user N0CALL-5 pass 12345 vers TAVRO " + std::string(kVersion) + " filter r/38.9/-76.5/100 t/pEVIL\r\n");
 
   test::SendTo(peer, "# aprsc 2.1.14\r\n# logresp N0CALL-5 verified, server T2TEST\r\n"
                      "W1AW>APRS,TCPIP*,qAC,T2TEST:>hello\r\nK1ABC>APRS,WIDE2-1,qAR,W1AW:!3859.11N/07629.20W-");
@@ -67,7 +68,7 @@ TEST_F(AprsIsTest, LogsInWithTheCallAndFilterAndCarriesLinesBothWays) {
 
 TEST_F(AprsIsTest, ReconnectsAfterTheServerDrops) {
   auto link = Link("12345");
-  int peer = LogIn(*link, "user N0CALL-5 pass 12345 vers TAVRO 0.1 filter r/38.9/-76.5/100 t/pEVIL\r\n");
+  int peer = LogIn(*link, "user N0CALL-5 pass 12345 vers TAVRO " + std::string(kVersion) + " filter r/38.9/-76.5/100 t/pEVIL\r\n");
   close(peer);
   EXPECT_TRUE(test::Eventually([&] {
     link->BytesWaiting();
@@ -79,7 +80,7 @@ TEST_F(AprsIsTest, ReconnectsAfterTheServerDrops) {
   peer = server_.Accept();
   ASSERT_GE(peer, 0);
   EXPECT_EQ(test::ReceiveFrom(peer, 1000, 2000, "\r\n"),
-            "user N0CALL-5 pass 12345 vers TAVRO 0.1 filter r/38.9/-76.5/100 t/pEVIL\r\n");
+            "user N0CALL-5 pass 12345 vers TAVRO " + std::string(kVersion) + " filter r/38.9/-76.5/100 t/pEVIL\r\n");
   // A server that says nothing for too long is given up on.
   clock_.Advance(AprsIsLink::kSilenceLimit + 1);
   link->BytesWaiting();
@@ -91,7 +92,7 @@ TEST_F(AprsIsTest, WithoutAValidPasscodeNothingIsSent) {
   for (std::optional<std::string> pass : {std::optional<std::string>("-1"), std::optional<std::string>("abc"),
                                           std::optional<std::string>("99999")}) {
     auto link = Link(pass);
-    int peer = LogIn(*link, "user N0CALL-5 pass -1 vers TAVRO 0.1 filter r/38.9/-76.5/100 t/pEVIL\r\n");
+    int peer = LogIn(*link, "user N0CALL-5 pass -1 vers TAVRO " + std::string(kVersion) + " filter r/38.9/-76.5/100 t/pEVIL\r\n");
     EXPECT_FALSE(link->CanSend());
     EXPECT_NE(link->Describe().find("receive only"), std::string::npos);
     link->Write(">not sent\r");
@@ -100,7 +101,7 @@ TEST_F(AprsIsTest, WithoutAValidPasscodeNothingIsSent) {
   }
   // The server's word counts too.
   auto link = Link("12345");
-  int peer = LogIn(*link, "user N0CALL-5 pass 12345 vers TAVRO 0.1 filter r/38.9/-76.5/100 t/pEVIL\r\n");
+  int peer = LogIn(*link, "user N0CALL-5 pass 12345 vers TAVRO " + std::string(kVersion) + " filter r/38.9/-76.5/100 t/pEVIL\r\n");
   test::SendTo(peer, "# logresp N0CALL-5 unverified, server T2TEST\r\n");
   EXPECT_TRUE(test::Eventually([&] { link->BytesWaiting(); return !link->CanSend(); }));
   close(peer);
@@ -115,14 +116,14 @@ TEST_F(AprsIsTest, PasscodeFromTheEnvironmentAndAFactoryUri) {
   link->BytesWaiting();
   int peer = server_.Accept();
   ASSERT_GE(peer, 0);
-  EXPECT_EQ(test::ReceiveFrom(peer, 1000, 2000, "\r\n"), "user N0CALL pass 23456 vers TAVRO 0.1 filter m/50\r\n");
+  EXPECT_EQ(test::ReceiveFrom(peer, 1000, 2000, "\r\n"), "user N0CALL pass 23456 vers TAVRO " + std::string(kVersion) + " filter m/50\r\n");
   EXPECT_EQ(link->Describe().find("23456"), std::string::npos);
   // A new call means a new login.
   link->Write("MYCALL N0CALL-1\r");
   link->BytesWaiting();
   int again = server_.Accept();
   ASSERT_GE(again, 0);
-  EXPECT_EQ(test::ReceiveFrom(again, 1000, 2000, "\r\n"), "user N0CALL-1 pass 23456 vers TAVRO 0.1 filter m/50\r\n");
+  EXPECT_EQ(test::ReceiveFrom(again, 1000, 2000, "\r\n"), "user N0CALL-1 pass 23456 vers TAVRO " + std::string(kVersion) + " filter m/50\r\n");
   close(peer);
   close(again);
 }

@@ -11,6 +11,7 @@
 #include "station/main_loop.h"
 #include "support/fake_platform.h"
 #include "support/loopback.h"
+#include "tavro_version.h"
 #include "tx/port_setup.h"
 
 namespace tavro {
@@ -48,13 +49,13 @@ std::string ServerHears(const std::optional<std::string>& passcode, std::string*
 TEST(AprsIsBeacon, ReportsReachTheServerOnlyWithAValidPasscode) {
   std::string login;
   const std::string sent = ServerHears(std::string("12345"), &login);
-  EXPECT_EQ(login, "user N0CALL-7 pass 12345 vers TAVRO 0.1 filter m/50\r\n");
-  EXPECT_NE(sent.find("N0CALL-7>APZTST"), std::string::npos) << sent;
+  EXPECT_EQ(login, "user N0CALL-7 pass 12345 vers TAVRO " + std::string(kVersion) + " filter m/50\r\n");
+  EXPECT_NE(sent.find("N0CALL-7>APZ" + std::string(kVersionCode)), std::string::npos) << sent;
   EXPECT_NE(sent.find(":=3858.80"), std::string::npos) << sent;
   EXPECT_NE(sent.find("status via APRS-IS"), std::string::npos) << sent;
   for (const char* pass : {"-1", "abc", "99999"}) {
     EXPECT_EQ(ServerHears(std::string(pass), &login), "") << pass;
-    EXPECT_EQ(login, "user N0CALL-7 pass -1 vers TAVRO 0.1 filter m/50\r\n");
+    EXPECT_EQ(login, "user N0CALL-7 pass -1 vers TAVRO " + std::string(kVersion) + " filter m/50\r\n");
   }
 }
 

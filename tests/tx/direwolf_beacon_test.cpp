@@ -20,6 +20,7 @@
 #include "support/direwolf_peer.h"
 #include "support/fake_platform.h"
 #include "support/loopback.h"
+#include "tavro_version.h"
 #include "tx/port_setup.h"
 #include "tx/tnc_init.h"
 #include "tx/tx_state.h"
@@ -131,7 +132,7 @@ TEST_F(DirewolfBeacon, PositionAndStatusInEachFormatDecodeInDireWolf) {
     FormatsAnswer(t_.st, 'N');
     if (f.answer != 'N') FormatsAnswer(t_.st, f.answer);
     const std::string frame = TickUntilSent(f.sent);
-    ASSERT_EQ(frame.rfind("N0CALL-7>APZTST,WIDE1-1:", 0), 0u) << f.answer << "\n" << peer_->Log();
+    ASSERT_EQ(frame.rfind("N0CALL-7>APZ" + std::string(kVersionCode) + ",WIDE1-1:", 0), 0u) << f.answer << "\n" << peer_->Log();
     const std::string decoded = peer_->Decode(frame);
     double lat = 0, lon = 0;
     ASSERT_TRUE(DecodedPosition(decoded, lat, lon)) << decoded;
@@ -143,7 +144,7 @@ TEST_F(DirewolfBeacon, PositionAndStatusInEachFormatDecodeInDireWolf) {
   }
   // The status went out on its own schedule too.
   const std::string status = Transmitted(peer_->Log(), "zOn the air from TAVRO");
-  ASSERT_EQ(status.rfind("N0CALL-7>APZTST,WIDE1-1:>", 0), 0u) << peer_->Log();
+  ASSERT_EQ(status.rfind("N0CALL-7>APZ" + std::string(kVersionCode) + ",WIDE1-1:>", 0), 0u) << peer_->Log();
   EXPECT_NE(peer_->Decode(status).find("Status Report"), std::string::npos);
 }
 

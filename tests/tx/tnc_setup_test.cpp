@@ -5,6 +5,7 @@
 #include "platform/input.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
+#include "tavro_version.h"
 #include "tx/link_state.h"
 #include "tx/port_setup.h"
 #include "tx/terminal_mode.h"
@@ -102,7 +103,7 @@ TEST(TncInit, SendsTheInitFileAndTheModeCommands) {
   t.st.tx.VhfAlias = "RELAY";
   InitialiseTnc(t.st, 1);
   EXPECT_EQ(t.fake.com[1].written,
-            "\x03\x03\x03" "ECHO OFF\rMON ON\r\rUN APZtst VIA WIDE,WIDE\rMYCALL N0CALL-9\rMYA RELAY\rconv\r");
+            "\x03\x03\x03" "ECHO OFF\rMON ON\r\rUN APZ" + std::string(kVersionCode) + " VIA WIDE,WIDE\rMYCALL N0CALL-9\rMYA RELAY\rconv\r");
 }
 
 TEST(TncInit, CommentOnlyFileAndModeVariants) {
@@ -128,7 +129,7 @@ TEST(TncInit, CommentOnlyFileAndModeVariants) {
     t.st.settings.MeteorScatterMode = c.meteor;
     InitialiseTnc(t.st, 1);
     const std::string& w = t.fake.com[1].written;
-    std::string head = std::string("\x03\x03\x03") + "\rUN APZtst VIA WIDE,WIDE\rMYCALL N0CALL\r";
+    std::string head = std::string("\x03\x03\x03") + "\rUN APZ" + std::string(kVersionCode) + " VIA WIDE,WIDE\rMYCALL N0CALL\r";
     EXPECT_EQ(w.substr(0, head.size()), head);
     EXPECT_EQ(w.substr(head.size()), c.expected_tail) << c.type << " " << c.dual;
   }
@@ -136,7 +137,7 @@ TEST(TncInit, CommentOnlyFileAndModeVariants) {
 
 TEST(TncInit, UnprotoPrecedenceAndSilentModes) {
   TestStation t;
-  EXPECT_EQ(BuildUnprotoCommand(t.st), "UN APZtst");
+  EXPECT_EQ(BuildUnprotoCommand(t.st), "UN APZ" + std::string(kVersionCode));
   t.st.settings.SpecialMode = -1;
   EXPECT_EQ(BuildUnprotoCommand(t.st), "UN SPCL");
   t.st.settings.AltNetAddress = "ALTNET";

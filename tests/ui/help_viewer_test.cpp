@@ -7,6 +7,7 @@
 #include "map/map_state.h"
 #include "platform/scripted_keyboard.h"
 #include "support/test_paths.h"
+#include "tavro_version.h"
 #include "ui/dispatch.h"
 #include "ui_fixture.h"
 
@@ -150,6 +151,15 @@ TEST_F(PagerTest, HelpMenuOpensTheFilesItNames) {
   HelpMenu(st);
   EXPECT_EQ(st.core.DisplayMode, "CD");
   EXPECT_EQ(st.map.MapRange, 512);
+}
+
+TEST_F(PagerTest, HelpAboutShowsTheProgramVersion) {
+  keys.Type("A");
+  keys.Type(" ");
+  HelpMenu(st);
+  std::string screen;
+  for (int row = 1; row <= st.core.TextRows; ++row) screen += Row(row) + "\n";
+  EXPECT_NE(screen.find(std::string("an APRS station, version ") + kVersion + " "), std::string::npos) << screen;
 }
 
 TEST_F(PagerTest, TheReadmeListingAndItsPrompt) {

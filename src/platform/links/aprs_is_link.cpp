@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/error.h"
+#include "tavro_version.h"
 
 namespace tavro {
 
@@ -37,7 +38,7 @@ AprsIsLink::AprsIsLink(const Clock& clock, HostPort server, std::string filter,
       transport_(std::make_unique<TcpChannel>(server_)) {}
 
 std::string AprsIsLink::LoginLine() const {
-  std::string line = "user " + login_call_ + " pass " + std::to_string(passcode_) + " vers TAVRO 0.1";
+  std::string line = "user " + login_call_ + " pass " + std::to_string(passcode_) + " vers TAVRO " + kVersion;
   if (!filter_.empty()) line += " filter " + filter_;
   return line + "\r\n";
 }

@@ -62,6 +62,7 @@ void StoreNewMessage(Station& st, const std::string& key, std::string_view sende
   ++m.ReceivedCount;
   m.ReceivedMessages[At(m.ReceivedCount)] = key;
   m.ReceivedDupes[At(m.ReceivedCount)] = 0;
+  ++m.MessagesStored;
   AddMonitorLine(st, CallKey(sender) + " " + st.core.LocalStamp + " " + WithoutMessageNumber(Mid(key, 10)));
   st.msg.NewMessageFlag = -1;
   RefreshMessagesWindow(st);

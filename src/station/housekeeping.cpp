@@ -22,6 +22,7 @@
 #include "station/main_loop.h"
 #include "store/backup_read.h"
 #include "store/backup_write.h"
+#include "store/checkpoint.h"
 #include "store/history_log.h"
 #include "tx/link_state.h"
 #include "tx/meteor_scatter.h"
@@ -189,6 +190,7 @@ void HousekeepingTick(Station& st) {
   AutomaticResort(st);
   TransmitDue(st);
   SaveAtMidnight(st);
+  CheckpointTick(st);
   ShowTransmitStatus(st, MessagesDue(st));
   ShowLinkState(st);  // a network TNC link that went down or came back
   c.HfPauseFactor = st.settings.HfBand ? 2 : 1;

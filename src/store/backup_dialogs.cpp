@@ -63,11 +63,14 @@ void AskBackupName(Station& st, const std::string& offered) {
   SaveBackup(st, c.FileName);
 }
 
+bool QuitAsksQuestions(const Station& st) {
+  const bool menu = st.core.KeyIn == "Q" || st.core.LastKey == "Q";
+  return menu && !(st.platform.host && st.platform.host->QuitRequested());
+}
+
 void SaveOnQuit(Station& st) {
-  CoreState& c = st.core;
   // FILE Quit offers the name; a signal or a closed window saves at once.
-  const bool asked = c.KeyIn == "Q" || st.core.LastKey == "Q";
-  if (asked && !(st.platform.host && st.platform.host->QuitRequested())) {
+  if (QuitAsksQuestions(st)) {
     AskBackupName(st, "BACKUP.BK");
     return;
   }

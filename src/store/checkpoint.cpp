@@ -36,7 +36,7 @@ void CheckpointTick(Station& st) {
   }
   if (s.CheckpointMinutes <= 0) return;
   const double now = st.platform.clock->Monotonic();
-  if (s.LastCheckpointTime == 0) s.LastCheckpointTime = now;  // the first period starts with the run
+  if (s.LastCheckpointTime < 0) s.LastCheckpointTime = now;  // the first period starts with the run
   if (now - s.LastCheckpointTime >= s.CheckpointMinutes * 60.0) SaveCheckpoint(st);
 }
 

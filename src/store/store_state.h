@@ -20,7 +20,7 @@ struct StoreState {
 
   // The backup is written whole every this many minutes (0: never).
   int CheckpointMinutes = 5;
-  double LastCheckpointTime = 0;  // on the monotonic clock
+  double LastCheckpointTime = -1;  // on the monotonic clock; negative before the first tick
   size_t LastCheckpointHash = 0;  // of the text last written, to skip a save of the same
   long MessagesCheckpointed = 0;  // MessagesStored as of the last checkpoint
 

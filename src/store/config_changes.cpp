@@ -24,7 +24,7 @@ void MaskOwnRow(std::string& row) {
   SetChar(row, 26, static_cast<char>(std::toupper(static_cast<unsigned char>(CharAt(row, 26)))));
 }
 
-void MaskStatusRow(std::string& row) { SetMid(row, 11, Space(14)); }
+void MaskStatusRow(std::string& row) { SetMid(row, 11, Space(15)); }
 
 const char* LineName(int line) {
   switch (line) {

@@ -1,6 +1,7 @@
 #include "msg/message_rx.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/cw.h"
 #include "core/screen_text.h"
@@ -69,15 +70,14 @@ void StoreNewMessage(Station& st, const std::string& key, std::string_view sende
   Cw(st, "K");
 }
 
-void SendAcknowledgement(Station& st, const std::string& packet) {
-  st.msg.LastAckText = packet;
-  TransmitPacket(st, kAutoReply, packet);
-}
+// The answers to a message wait for it to be on disk: an ack may go out
+// only for a message the station can no longer lose.
+void Answer(Station& st, const std::string& packet) { st.msg.HeldAnswers.push_back(packet); }
 
 void AutoAnswer(Station& st, std::string_view sender) {
   const MsgState& m = st.msg;
   if (m.OutgoingCount < 1 || Mid(m.OutgoingLines[1], 4, 5) != "REPLY") return;
-  TransmitPacket(st, kAutoReply, ":" + CallKey(sender) + ":AA:" + Mid(m.OutgoingLines[1], 14) + "}" + m.LastPeerMsgId);
+  Answer(st, ":" + CallKey(sender) + ":AA:" + Mid(m.OutgoingLines[1], 14) + "}" + m.LastPeerMsgId);
 }
 
 // Step 6: a message to this station (any SSID).
@@ -88,7 +88,9 @@ void MessageForMe(Station& st, std::string_view line, int s, std::string_view se
   if (ack.size() < 5 || !f.exact) return;
   if (f.brace > 0 && f.brace - s <= 19) ack = ApplyRemoteIo(st, line, s, sender, ack);
   const std::string colon = CharAt(line, s - 1) == ':' ? ":" : "";
-  SendAcknowledgement(st, colon + CallKey(sender) + ack);
+  const std::string packet = colon + CallKey(sender) + ack;
+  m.LastAckText = packet;
+  Answer(st, packet);
   AutoAnswer(st, sender);
 }
 
@@ -198,6 +200,12 @@ std::string StoreReceivedMessage(Station& st, std::string_view line, const std::
   if (MessagePageFull(m)) return ":rej" + number;
   StoreNewMessage(st, key, sender);
   return ":ack" + number;
+}
+
+void SendHeldAnswers(Station& st) {
+  std::vector<std::string> held;
+  held.swap(st.msg.HeldAnswers);
+  for (const std::string& packet : held) TransmitPacket(st, kAutoReply, packet);
 }
 
 void ProcessAck(Station& st, std::string_view sender, const std::string& id, const std::string& kind) {

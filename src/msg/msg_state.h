@@ -34,6 +34,10 @@ struct MsgState {
   std::string LastPeer;
   std::string LastPeerMsgId;
 
+  // Packets answering messages just stored (the ack, an auto-answer), held
+  // until the station has the messages on disk.
+  std::vector<std::string> HeldAnswers;
+
   // The last acknowledgement sent and its repeat counter (0 idle).
   std::string LastAckText;
   int LastAckCounter = 0;

@@ -75,11 +75,8 @@ bool TncLineWaiting(Station& st) {
   return TncPolled(st.settings) && (TncBytesWaiting(st) > kTncLineMinimum || TncLineReady(st));
 }
 
-// A message the line brought is on disk as its acknowledgement goes out.
 void PollTnc(Station& st) {
-  if (!TncLineWaiting(st)) return;
-  PollTncPort(st);
-  KeepNewMessages(st);
+  if (TncLineWaiting(st)) PollTncPort(st);
 }
 
 // The idle wait may not sleep while a whole line is held or new bytes wait

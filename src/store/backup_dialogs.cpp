@@ -7,9 +7,12 @@
 #include "core/text.h"
 #include "map/map_select.h"
 #include "msg/message_table.h"
+#include "store/backup_copies.h"
 #include "store/backup_read.h"
 #include "store/backup_write.h"
+#include "store/checkpoint.h"
 #include "store/file_path.h"
+#include "store/history_log.h"
 #include "store/store_state.h"
 
 namespace tavro {
@@ -74,7 +77,15 @@ void SaveOnQuit(Station& st) {
     AskBackupName(st, "BACKUP.BK");
     return;
   }
-  SaveBackup(st, "BAKS\\BACKUP.BK");
+  // A larger or damaged backup that could not be copied stays; the table
+  // goes beside it.
+  if (st.store.BackupNotCopied == UCase(kMainBackupPath)) {
+    if (KeepBackupCopy(st, *st.platform.files, kMainBackupPath, BackupText(st), "BK").empty()) return;
+    FlushHistory(st);
+    WriteMonitorLog(st);
+    return;
+  }
+  SaveBackup(st, kMainBackupPath);
 }
 
 }  // namespace tavro

@@ -339,8 +339,13 @@ void ReportReading(Station& st, FileTarget& t, const std::string& text, bool kee
               std::to_string(st.table.StationCapacity) + " (tavro --stations N)";
   if (keep_copy) {
     const std::string copy = KeepBackupCopy(st, *t.files, t.path, text, BackupDamaged(st) ? "BAD" : "BIG");
-    if (!copy.empty()) notice += "; kept as " + copy;
-    st.store.CheckpointNow = -1;  // the next save is whole and holds what was read
+    if (!copy.empty()) {
+      notice += "; kept as " + copy;
+      st.store.CheckpointNow = -1;  // the next save is whole and holds what was read
+    } else {
+      notice += "; no copy could be kept, so it is saved over only by FILE Save or Quit naming it";
+      st.store.BackupNotCopied = UCase(st.core.FileName);
+    }
   }
   st.store.BackupNotice = notice;
   ShowNotice(st, notice, 12);

@@ -135,6 +135,7 @@ void WriteBackup(Station& st) {
 
 void SaveBackup(Station& st, const std::string& name) {
   st.core.FileName = name;
+  if (UCase(name) == st.store.BackupNotCopied) st.store.BackupNotCopied.clear();  // the operator named it
   CoreState& c = st.core;
   if (c.FileName != "BAKS\\") {
     WriteAt(st, c.TextRows - 2, 1, " SAVING " + c.FileName, 14);

@@ -6,6 +6,7 @@
 
 #include "core/error_trap.h"
 #include "core/station.h"
+#include "core/text.h"
 #include "msg/msg_state.h"
 #include "store/backup_write.h"
 #include "store/store_state.h"
@@ -19,7 +20,7 @@ void SaveCheckpoint(Station& st) {
   s.CheckpointNow = 0;
   const std::string text = BackupText(st);
   const size_t hash = std::hash<std::string_view>{}(text);
-  if (hash == s.LastCheckpointHash) return;
+  if (hash == s.LastCheckpointHash || s.BackupNotCopied == UCase(kMainBackupPath)) return;
   // The trap tells what failed (a missing BAKS folder, a full disk); the
   // next period tries again.
   const std::string keep = st.core.FileName;

@@ -61,6 +61,9 @@ struct StoreState {
   std::string BackupNotice;
   // A checkpoint is wanted at the next tick (a damaged file was kept aside).
   int CheckpointNow = 0;
+  // A backup read damaged or larger than the table whose copy could not be
+  // kept (its name, upper case): nothing writes over it unasked.
+  std::string BackupNotCopied;
 
   // Monitor lines already in a log (of MonitorLinesAdded).
   long MonitorLinesLogged = 0;

@@ -8,6 +8,8 @@
 #include "msg/message_table.h"
 #include "msg/message_tx.h"
 #include "msg/msg_state.h"
+#include "platform/error.h"
+#include "store/backup_dialogs.h"
 #include "store/backup_read.h"
 #include "store/backup_write.h"
 #include "store/checkpoint.h"
@@ -35,6 +37,16 @@ class CountingFiles : public test::MemoryFiles {
   }
   int writes = 0;
   size_t bytes = 0;
+};
+
+// Files on which copies with this extension cannot be written.
+class NoCopyFiles : public CountingFiles {
+ public:
+  void Write(std::string_view path, std::string_view data) override {
+    if (path.size() > 4 && UCase(std::string(path.substr(path.size() - 4))) == ".BIG")
+      throw PlatformError(errc::kBadFileName, std::string(path));
+    CountingFiles::Write(path, data);
+  }
 };
 
 struct KeepingStation : TestStation {
@@ -116,6 +128,35 @@ TEST(BackupWhole, MoreStationsThanTheTableHoldsAreKeptInACopy) {
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(s.files.Read("BAKS\\" + kept[0]), text);
   EXPECT_NE(s.st.store.BackupNotice.find("400 stations for a table of 306"), std::string::npos) << s.st.store.BackupNotice;
+}
+
+TEST(BackupWhole, ALargerBackupThatCouldNotBeCopiedIsNotWrittenOverUnasked) {
+  KeepingStation big;
+  big.st.table.StationCapacity = 400;
+  big.st.table.Create();
+  big.AddStations(400);
+  const std::string text = BackupText(big.st);
+  KeepingStation s;
+  NoCopyFiles files;
+  files.MakeDir("BAKS");
+  s.fake.platform.files = &files;
+  files.Write("BAKS\\BACKUP.BK", text);
+  ReadBackup(s.st, "BACKUP.BK");
+  EXPECT_NE(s.st.store.BackupNotice.find("no copy could be kept"), std::string::npos) << s.st.store.BackupNotice;
+  // Neither the checkpoint nor a quit that cannot ask writes over it: the
+  // table goes beside it.
+  s.st.store.CheckpointMinutes = 1;
+  CheckpointTick(s.st);
+  s.fake.clock.Advance(61);
+  CheckpointTick(s.st);
+  SaveOnQuit(s.st);
+  EXPECT_EQ(files.Read("BAKS\\BACKUP.BK"), text);
+  const std::vector<std::string> beside = files.List("BAKS\\BACKUP-*.BK");
+  ASSERT_EQ(beside.size(), 1u);
+  EXPECT_EQ(files.Read("BAKS\\" + beside[0]), BackupText(s.st));
+  // Named by the operator, it is written.
+  SaveBackup(s.st, "BAKS\\BACKUP.BK");
+  EXPECT_EQ(files.Read("BAKS\\BACKUP.BK"), BackupText(s.st));
 }
 
 TEST(BackupCopies, EmbeddedSaveLinesWriteOnceForEachNameAndAtMostEightNames) {

@@ -21,6 +21,7 @@
 #include "rx/rx_state.h"
 #include "rx/view_buffer.h"
 #include "station/payload_dispatch.h"
+#include "store/csv_log.h"
 #include "tx/schedule.h"
 #include "tx/terminal_mode.h"
 #include "ui/commit.h"
@@ -158,8 +159,12 @@ void ReceiveTncLine(Station& st, std::string line) {
   FileRecentPacket(st, line);
   st.core.ExtraSlot = -1;
   ++st.core.PacketCount;
+  // The line as heard, kept only for the CSV log.
+  const std::string raw = st.settings.LogEnabled ? line : std::string();
   DecodePacket(st, line);
+  const bool committed = st.core.CommitRequest != 0;
   CommitDecodedLine(st);
+  if (st.settings.LogEnabled) LogDecodedPacket(st, raw, committed);
   const int slot = st.core.CurrentSlot;
   if (slot >= 0 && (slot == st.core.LinkSlotA || slot == st.core.LinkSlotB))
     DrawLinkLine(st, st.core.LinkSlotA, st.core.LinkSlotB);

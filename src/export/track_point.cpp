@@ -141,10 +141,12 @@ bool StationRowOfLine(std::string_view line, std::string& row) {
 }
 
 bool MonitorLogRow(std::string_view line) {
-  if (line.size() < 18 || CharAt(line, 1) == ' ') return false;
-  for (int col = 1; col <= 9; ++col)
+  // call (or ">" + addressee for an own message), then the local stamp
+  const bool own = CharAt(line, 1) == '>';
+  if (line.size() < 17 || CharAt(line, 1) == ' ' || (!own && CharAt(line, 10) != ' ')) return false;
+  for (int col = own ? 2 : 1; col <= 9; ++col)
     if (OneOf(CharAt(line, col), ">:")) return false;
-  return CharAt(line, 10) == ' ' && DigitsAt(line, 11, 6) && CharAt(line, 17) == ' ';
+  return DigitsAt(line, 11, 6);
 }
 
 std::string IsoTime(double epoch) {

@@ -42,8 +42,9 @@ bool PointFromRow(std::string_view row, double reference_epoch, TrackPoint& poin
 // station row image it holds; false for any other line.
 bool StationRowOfLine(std::string_view line, std::string& row);
 
-// Whether the line is a row of a monitor log ("BL...LOG": call, blank,
-// DDHHMM, blank, text). Such rows carry texts, not positions.
+// Whether the line is a row of a monitor log ("BL...LOG": the call padded
+// to 9, a blank, the local stamp DDHHMM, then the text; an own message
+// starts ">" + addressee). Such rows carry texts, not positions.
 bool MonitorLogRow(std::string_view line);
 
 // "YYYY-MM-DDTHH:MM:SSZ".

@@ -128,6 +128,16 @@ TEST(CsvLog, EachUtcDayHasItsOwnFileWithAHeaderAndNothingWhenLogIsOff) {
   EXPECT_EQ(ReadWithPython(s.File("2026-12-24")).size(), 3u);
 }
 
+TEST(CsvLog, AMissingLogsFolderIsSaidAndThePacketStillStored) {
+  test::TestStation t;
+  t.st.settings.LogEnabled = -1;
+  t.st.table.StationLine[0] = Fit("OWN-1     @231200z3900.00N/07700.00W/PHG5230", 80);
+  ReceiveTncLine(t.st, "K1ABC>APRS:!4903.50N/07201.75W-x");
+  EXPECT_EQ(RTrim(t.st.table.StationLine[1]).substr(18), "4903.50N/07201.75W-x");
+  EXPECT_NE(t.Notice().find("ERROR! Check your TA"), std::string::npos) << t.Notice();  // as wide as the field
+  EXPECT_TRUE(t.fake.files.files.empty());
+}
+
 TEST(CsvLog, FieldsQuotedOnlyWhenTheyMustBe) {
   struct Case {
     std::string in, out;

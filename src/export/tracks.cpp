@@ -20,7 +20,10 @@ bool TrackSet::AddRow(std::string_view row, double reference_epoch, bool heard_n
   if (name.empty() || !Wanted(name)) return false;
   TrackPoint point;
   if (!PointFromRow(row, reference_epoch, point) || std::isnan(point.time)) return false;
-  if (heard_now && point.time == std::floor(reference_epoch / 60) * 60) point.time = std::floor(reference_epoch);
+  // A sender's local time is of an unknown zone: the time heard is better.
+  const bool local_stamp = CharAt(row, 18) == '/';
+  if (heard_now && (local_stamp || point.time == std::floor(reference_epoch / 60) * 60))
+    point.time = std::floor(reference_epoch);
   auto [at, added] = index_.try_emplace(name, tracks_.size());
   if (added) tracks_.push_back(Track{name, {}});
   tracks_[at->second].points.push_back(std::move(point));

@@ -22,8 +22,8 @@ class TrackSet {
   explicit TrackSet(std::vector<std::string> calls = {});
 
   // The point of a row image. When heard_now, the row is the one a packet
-  // heard at reference_epoch just stored: a stamp of that minute is the
-  // packet's own time, taken to the second. False when the row gives no
+  // heard at reference_epoch just stored: a stamp of that minute, or one
+  // in the sender's local time, gives way to the time heard. False when the row gives no
   // point or its call is not wanted.
   bool AddRow(std::string_view row, double reference_epoch, bool heard_now);
 

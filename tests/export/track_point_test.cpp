@@ -101,6 +101,7 @@ TEST(TrackPoint, TracksByCallInTimeOrderAndOnlyTheCallsAsked) {
   EXPECT_FALSE(all.AddRow("K1ABC     @219910z4902.50N/07201.75W>bad stamp", ref, false));
   // Heard now: the stamp of this minute is the packet's, taken to the second.
   EXPECT_TRUE(all.AddRow("K1ABC     @211200z4904.50N/07201.75W>c", ref + 42, true));
+  EXPECT_TRUE(all.AddRow("W2XYZ     @210300/4000.00N/07500.00W>local", ref + 50, true));
   const std::vector<Track> tracks = all.Tracks();
   ASSERT_EQ(tracks.size(), 2u);
   EXPECT_EQ(tracks[0].name, "K1ABC");
@@ -108,6 +109,8 @@ TEST(TrackPoint, TracksByCallInTimeOrderAndOnlyTheCallsAsked) {
   EXPECT_EQ(tracks[0].points[0].comment, "a");
   EXPECT_EQ(tracks[0].points[1].comment, "b");
   EXPECT_EQ(tracks[0].points[2].time, ref + 42);
+  ASSERT_EQ(tracks[1].points.size(), 2u);
+  EXPECT_EQ(tracks[1].points[1].time, ref + 50);
 
   TrackSet some({"w2xyz", "N0NE"});
   EXPECT_FALSE(some.AddRow("K1ABC     @211030z4903.50N/07201.75W>b", ref, false));

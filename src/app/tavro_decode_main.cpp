@@ -154,6 +154,8 @@ bool ParseUtc(const std::string& text, double& epoch) {
 const char kUsage[] =
     "usage: tavro-decode [--utc YYYY-MM-DDTHH:MM:SS] [--step S] [--call CALL]\n"
     "                    [--stations N] [--config FILE] [--table] [FILE...]\n"
+    "       tavro-decode [--gpx FILE] [--kml FILE] [--call CALL]... [--own-call CALL]\n"
+    "                    [FILE...]\n"
     "Decodes monitored TNC lines (stdin or FILEs) as a station would and prints\n"
     "one line per input: the decode mark, the slot and the committed row.\n"
     "  --utc T       a simulated clock starting at T (UTC)\n"
@@ -164,14 +166,13 @@ const char kUsage[] =
     "                (a CFIG860 file); without it the station's built-in\n"
     "                defaults apply, filters included\n"
     "  --table       print the whole station table at the end\n"
-    "  --gpx FILE    write the tracks of the positions decoded as GPX 1.1\n"
-    "  --kml FILE    ... and as KML 2.2; the input may also hold the lines of\n"
-    "                history files (HSTS) and backups (BAKS); the rows of\n"
-    "                monitor logs carry no positions and are passed over\n"
-    "                With --gpx or --kml, --call CALL (repeatable) keeps the\n"
-    "                tracks of those stations and objects only, and\n"
-    "                --own-call CALL sets the own call.\n"
-    "  --version     show the version\n";
+    "  --gpx FILE    write GPX 1.1 tracks of the positions decoded instead of\n"
+    "                one line per input; the input may also hold the lines of\n"
+    "                history files and backups (monitor log rows are passed over)\n"
+    "  --kml FILE    the same as KML 2.2\n"
+    "                With --gpx or --kml, --call CALL (repeatable) keeps only\n"
+    "                those stations' and objects' tracks\n"
+    "  --own-call CALL  the own call, with or without an export\n"    "  --version     show the version\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);

@@ -23,6 +23,7 @@
 #include "rx/view_buffer.h"
 #include "station/payload_dispatch.h"
 #include "store/checkpoint.h"
+#include "store/csv_log.h"
 #include "tx/schedule.h"
 #include "tx/terminal_mode.h"
 #include "ui/commit.h"
@@ -160,8 +161,12 @@ void ReceiveTncLine(Station& st, std::string line) {
   FileRecentPacket(st, line);
   st.core.ExtraSlot = -1;
   ++st.core.PacketCount;
+  // The line as heard, kept only for the CSV log.
+  const std::string raw = st.settings.LogEnabled ? line : std::string();
   DecodePacket(st, line);
+  const bool committed = st.core.CommitRequest != 0;
   CommitDecodedLine(st);
+  if (st.settings.LogEnabled) LogDecodedPacket(st, raw, committed);
   // A message the line brought is on disk before its ack goes out.
   KeepNewMessages(st);
   SendHeldAnswers(st);

@@ -161,8 +161,9 @@ json StationRowJson(Station& st, int slot, double own_lat, double own_lon, bool 
               {"comment", Trim(MidView(row, 38))}};
   out["lat"] = out["lon"] = out["position"] = nullptr;
   out["distance_mi"] = out["bearing"] = nullptr;
-  if (HasPosition(row)) {
-    const LinePosition p = ParseLinePosition(row);
+  const LinePosition p = ParseLinePosition(row);
+  // 0 N 0 E is what a row holds before any position was heard.
+  if (HasPosition(row) && (p.lat != 0 || p.lon != 0)) {
     out["lat"] = Rounded(p.lat, 5);
     out["lon"] = Rounded(-p.lon, 5);  // east positive, as maps and other programs take it
     out["position"] = std::string(MidView(row, 19, 8)) + " " + std::string(MidView(row, 28, 9));

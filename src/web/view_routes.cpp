@@ -139,7 +139,7 @@ ViewRoutes::Auth ViewRoutes::Authorize(const HttpRequest& request, double now_s)
 }
 
 HttpReply ViewRoutes::Refused(Auth auth) const {
-  if (auth == Auth::kLocked) return TooMany("too many wrong tokens from this address; try again in a minute");
+  if (auth == Auth::kLocked) return TooMany("too many wrong tokens from this address; one more try every six seconds");
   HttpReply r = Error(401, "this needs the station's token (TAVRO_HTTP_TOKEN)");
   r.headers.emplace_back("WWW-Authenticate", "Bearer");
   return r;

@@ -139,7 +139,7 @@ void ViewExchange::SetLoopWaiting(bool waiting) {
 
 bool ViewExchange::LoopWanted() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return loop_waiting_ && (data_wanted_ || !messages_.empty());
+  return loop_waiting_ && (data_wanted_ || screen_wanted_ || !messages_.empty());
 }
 
 bool ViewExchange::AwaitFresh(bool data, bool screen, double max_age_s, double wait_s) {

@@ -166,7 +166,8 @@ json StationRowJson(Station& st, int slot, double own_lat, double own_lon, bool 
   if (HasPosition(row) && (p.lat != 0 || p.lon != 0)) {
     out["lat"] = Rounded(p.lat, 5);
     out["lon"] = Rounded(-p.lon, 5);  // east positive, as maps and other programs take it
-    out["position"] = std::string(MidView(row, 19, 8)) + " " + std::string(MidView(row, 28, 9));
+    // The own row marks its hemispheres in lower case.
+    out["position"] = UCase(MidView(row, 19, 8)) + " " + UCase(MidView(row, 28, 9));
     if (own_known && slot != 0) {
       const DistanceBearing db = GreatCircle(own_lat, own_lon, p.lat, p.lon);
       out["distance_mi"] = Rounded(db.distance * kStatuteMilesPerNautical, 2);

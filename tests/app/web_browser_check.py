@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Opens a running station's web view in headless Chromium and checks it as
 an operator would use it: the screen picture, a heard station in the list,
 a message sent from the page, and the token rule.
@@ -40,7 +40,7 @@ def wait_for(what, test, timeout_s=20):
         except Exception as e:  # the page may be between two renders
             last = e
         time.sleep(0.2)
-    fail("%s (last seen: %r)" % (what, last))
+    fail("%s (last seen: %r)" % (what() if callable(what) else what, last))
 
 
 def start_browser(profile):
@@ -55,7 +55,7 @@ def start_browser(profile):
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
     for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                "--window-size=1280,1300", "--user-data-dir=" + profile, "--no-first-run"):
+                "--window-size=1280,960", "--user-data-dir=" + profile, "--no-first-run"):
         options.add_argument(arg)
     # Past this point the browser is here: a failure to start it is a failure.
     return webdriver.Chrome(service=Service(DRIVER), options=options)
@@ -106,11 +106,15 @@ def check(driver, args):
              lambda: args.station in column_texts(driver, "stations", 1), timeout_s=30)
     print("station %s listed" % args.station)
 
-    # Sorting by call puts the list in order.
-    driver.find_element(By.CSS_SELECTOR, "#stations th[data-sort=call]").click()
-    calls = column_texts(driver, "stations", 1)
-    if calls != sorted(calls):
-        fail("the list sorted by call is not in order: %r" % calls)
+    # The list starts sorted by call; a click on the heading turns the
+    # order round, another turns it back.
+    header = driver.find_element(By.CSS_SELECTOR, "#stations th[data-sort=call]")
+    for clicks, reverse in enumerate((False, True, False)):
+        if clicks:
+            header.click()
+        calls = column_texts(driver, "stations", 1)
+        if calls != sorted(calls, reverse=reverse):
+            fail("the list by call is not in %s order: %r" % ("falling" if reverse else "rising", calls))
 
     # Without the token the page's commands are refused; so is a wrong one.
     status = driver.execute_async_script(POST_FROM_PAGE, "/api/messages", {"to": args.to, "text": "no token"}, "")
@@ -131,16 +135,29 @@ def check(driver, args):
                           driver.find_element(By.ID, "send-result").text))
     print("page: " + result)
 
-    def outgoing_state():
-        for row in driver.find_elements(By.CSS_SELECTOR, "#outgoing tbody tr"):
-            cells = [c.text for c in row.find_elements(By.TAG_NAME, "td")]
-            if len(cells) >= 5 and cells[1] == args.to and cells[2] == args.text:
-                return cells[4]
-        return None
+    def outgoing_rows():
+        return [[c.text for c in row.find_elements(By.TAG_NAME, "td")]
+                for row in driver.find_elements(By.CSS_SELECTOR, "#outgoing tbody tr")]
 
-    wait_for("the message shows in the outgoing list", outgoing_state)
-    state = wait_for("the peer's acknowledgement shows", lambda: (lambda s: s if s == "acked" else None)(
-        outgoing_state()), timeout_s=30)
+    line = result.split()[-1]
+
+    # The line the page said it got; an acknowledgement's mark takes the
+    # place of the text's first five characters, as on the messages page.
+    def ours(rows):
+        return [r for r in rows if len(r) >= 5 and r[0] == line and r[1] == args.to and
+                (r[2] == args.text or (r[4] == "acked" and args.text.endswith(r[2])))]
+
+    wait_for("the message shows in the outgoing list", lambda: ours(outgoing_rows()))
+    # The peer acknowledges it a second after it heard it; the failure
+    # shows the rows as they last stood.
+    rows = []
+
+    def acked():
+        rows[:] = outgoing_rows()
+        return any(r[4] == "acked" for r in ours(rows))
+
+    wait_for(lambda: "the peer's acknowledgement shows; the outgoing rows: %r" % rows, acked, timeout_s=30)
+    state = "acked"
     print("outgoing line to %s: %s" % (args.to, state))
 
     if args.screenshot:

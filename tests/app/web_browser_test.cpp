@@ -49,9 +49,11 @@ std::string AwaitViewUrl(const std::string& log, double timeout_s) {
   return "";
 }
 
-// Runs the check script; its exit status, with what it printed.
+// Runs the check script with Debian's Python (where Debian's Selenium is,
+// whatever python3 comes first on the PATH); its exit status, with what it
+// printed.
 int RunCheck(const std::string& url, std::string& output) {
-  const std::string command = std::string("python3 ") + TAVRO_SOURCE_DIR "/tests/app/web_browser_check.py" +
+  const std::string command = std::string("/usr/bin/python3 ") + TAVRO_SOURCE_DIR "/tests/app/web_browser_check.py" +
                               " --url " + url + " --token " + kToken +
                               " --station Q3SAIL-8 --to Q3BBB --text 'hello from the page'" +
                               " --screenshot " TAVRO_BINARY_DIR "/web-view.png 2>&1";

@@ -127,7 +127,7 @@ TEST_F(Routes, BadBodiesAreRefusedAndQueueNothing) {
 TEST_F(Routes, KeysReachTheLoopInOrder) {
   EXPECT_EQ(routes.Handle(Post("/api/keys", R"({"keys": "S{ENTER}"})")).status, 202);
   EXPECT_EQ(exchange.TakeKey(), "S");
-  EXPECT_EQ(exchange.TakeKey(), "{ENTER}");
+  EXPECT_EQ(exchange.TakeKey(), "\r");  // as the keyboard gives Enter
   EXPECT_FALSE(exchange.TakeKey());
 }
 

@@ -55,7 +55,7 @@ def start_browser(profile):
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
     for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                "--window-size=1280,960", "--user-data-dir=" + profile, "--no-first-run"):
+                "--window-size=1280,1120", "--user-data-dir=" + profile, "--no-first-run"):
         options.add_argument(arg)
     # Past this point the browser is here: a failure to start it is a failure.
     return webdriver.Chrome(service=Service(DRIVER), options=options)

@@ -20,7 +20,9 @@
 #include "station/receive_line.h"
 #include "support/fake_platform.h"
 #include "web/publish.h"
+#include "core/station_table.h"
 #include "web/view_exchange.h"
+#include "web/view_json.h"
 #include "web/view_server.h"
 #include "web/web_state.h"
 
@@ -106,5 +108,28 @@ void BM_DecodeWhileTheViewIsLoaded(benchmark::State& state) {
   state.counters["page_loads"] = browser.Loads();
 }
 BENCHMARK(BM_DecodeWhileTheViewIsLoaded)->Arg(0)->Arg(10)->MinTime(3)->UseRealTime();
+
+// What the loop spends, at most once a second while someone watches, on
+// the tables it publishes: a full table of 306 and of 50000 rows.
+void BM_BuildViewDataFullTable(benchmark::State& state) {
+  const std::vector<std::string> samples = tavro::test::SamplePacketLines();
+  if (samples.empty()) return state.SkipWithError("the sample packets are empty");
+  tavro::test::TestStation ts;
+  tavro::Station& st = ts.st;
+  ts.fake.platform.screen = nullptr;
+  ts.fake.platform.speaker = nullptr;
+  ts.fake.com[1].connect_notices = false;
+  st.core.UtcStamp = "211015z";
+  st.table.StationCapacity = static_cast<int>(state.range(0));
+  st.table.CreateStationRows();
+  st.table.StationLine[0] = tavro::Fit("N0CALL    @211015z3900.00N/07700.00W/PHG5230", 80);
+  for (size_t k = 0; st.table.StationCount < st.table.StationCapacity - 1 && k < samples.size(); ++k)
+    tavro::ReceiveTncLine(st, samples[k]);
+  for (int i = 0; st.table.StationCount < st.table.StationCapacity - 1; ++i)
+    tavro::AddStation(st, tavro::CallKey("ZZ" + std::to_string(i)));
+  for (auto _ : state) benchmark::DoNotOptimize(tavro::BuildViewData(st));
+  state.counters["rows"] = st.table.StationCount;
+}
+BENCHMARK(BM_BuildViewDataFullTable)->Arg(306)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

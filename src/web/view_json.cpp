@@ -13,6 +13,7 @@
 #include "msg/message_table.h"
 #include "msg/msg_state.h"
 #include "tx/tx_state.h"
+#include "web/web_state.h"
 
 namespace tavro {
 
@@ -192,6 +193,34 @@ json StationsJson(Station& st) {
   return {{"stations", std::move(rows)}};
 }
 
+std::string StationsText(Station& st, StationRowCache& cache) {
+  const std::string& own = st.table.StationLine[0];
+  // Only the own position moves the distances; the own row's time changes
+  // with every report.
+  if (const std::string_view where = MidView(own, 19, 18); where != cache.own_position) {
+    cache.own_position = std::string(where);
+    cache.lines.clear();
+    cache.texts.clear();
+  }
+  const bool own_known = HasPosition(own);
+  const LinePosition p = ParseLinePosition(own);
+  const size_t rows = static_cast<size_t>(st.table.StationCount) + 1;
+  cache.lines.resize(rows);
+  cache.texts.resize(rows);
+  std::string out = "{\"stations\":[";
+  for (size_t slot = 0; slot < rows; ++slot) {
+    const std::string& row = st.table.StationLine[slot];
+    if (cache.texts[slot].empty() || cache.lines[slot] != row) {
+      cache.lines[slot] = row;
+      cache.texts[slot] = JsonText(StationRowJson(st, static_cast<int>(slot), p.lat, p.lon, own_known));
+    }
+    if (slot) out += ',';
+    out += cache.texts[slot];
+  }
+  out += "]}";
+  return out;
+}
+
 json MessagesJson(Station& st) {
   const MsgState& m = st.msg;
   json received = json::array(), outgoing = json::array();
@@ -203,7 +232,7 @@ json MessagesJson(Station& st) {
 ViewData BuildViewData(Station& st) {
   ViewData data;
   data.status = StatusJson(st);
-  data.stations = JsonText(StationsJson(st));
+  data.stations = StationsText(st, st.web.rows);
   data.messages = JsonText(MessagesJson(st));
   return data;
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "web/view_exchange.h"
+#include "web/web_state.h"
 
 namespace tavro {
 
@@ -17,6 +18,9 @@ struct Station;
 nlohmann::json StatusJson(Station& st);
 // {"stations": [...]}: slot 0 (the own station) first, then the table.
 nlohmann::json StationsJson(Station& st);
+// The same as text, building again only the rows that changed since the
+// cache saw them.
+std::string StationsText(Station& st, StationRowCache& cache);
 // {"received": [...], "outgoing": [...]} with each line's state.
 nlohmann::json MessagesJson(Station& st);
 // All three, as the exchange publishes them.

@@ -81,6 +81,28 @@ TEST_F(ViewJson, BytesThatAreNotUtf8AreReplacedNotFatal) {
   EXPECT_EQ(back["stations"][1]["comment"], "caf\xef\xbf\xbd \xef\xbf\xbd\x01 and \xc3\xa9");
 }
 
+// The text built from the row cache is the whole table's as the rows
+// change: a row edited, the own station moved (every distance changes),
+// rows dropped.
+TEST_F(ViewJson, CachedRowsGiveTheSameTextAsTheTable) {
+  StationRowCache cache;
+  Row(1, "K1ABC-9   /230950z3910.00N/07700.00W>090/045/going north");
+  Row(2, "W2XYZ     !231000z3900.00N/07650.00W_.../...g...t050");
+  Row(3, "OBJ1      *231001z    .  N\\07700.00W;object");
+  EXPECT_EQ(StationsText(st, cache), JsonText(StationsJson(st)));
+  Row(2, "W2XYZ     !231005z3901.00N/07650.00W_180/010g015t051");
+  EXPECT_EQ(StationsText(st, cache), JsonText(StationsJson(st)));
+  st.table.StationLine[0] = Fit("OWN-1     @231006z3900.00N/07700.00W-new time", 80);
+  EXPECT_EQ(StationsText(st, cache), JsonText(StationsJson(st)));
+  st.table.StationLine[0] = Fit("OWN-1     @231006z3930.00N/07700.00W-moved", 80);
+  const std::string moved = StationsText(st, cache);
+  EXPECT_EQ(moved, JsonText(StationsJson(st)));
+  EXPECT_NE(moved.find("\"distance_mi\":23.02"), std::string::npos) << moved;  // 20 nautical miles south
+  st.table.StationCount = 1;
+  EXPECT_EQ(StationsText(st, cache), JsonText(StationsJson(st)));
+  EXPECT_EQ(cache.texts.size(), 2u);
+}
+
 TEST_F(ViewJson, MessagesWithTheirStates) {
   MsgState& m = st.msg;
   m.ReceivedMessages[1] = "W1AW     :hello there{42";

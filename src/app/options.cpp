@@ -4,6 +4,7 @@
 
 #include "core/station_table.h"
 #include "platform/serial.h"
+#include "web/http_address.h"
 
 namespace tavro {
 
@@ -22,8 +23,8 @@ OptionSpec ComOption(int n) {
           [n](AppOptions& o, const std::string& v) {
             if (v.empty()) return false;
             o.com[static_cast<size_t>(n)] = v;
-            o.com_problem = PortUriProblem(v);
-            return o.com_problem.empty();
+            o.value_problem = PortUriProblem(v);
+            return o.value_problem.empty();
           }};
 }
 
@@ -44,6 +45,13 @@ std::vector<OptionSpec> BuildTable() {
        [](AppOptions& o, const std::string& v) { o.text_dump = v; return !v.empty(); }},
       {"--stations", true, "a station table of this many rows (306 to 50000; kept in the configuration)",
        [](AppOptions& o, const std::string& v) { return ParseStationRows(v, o.stations); }},
+      {"--http", true, "serve the web view on [ADDR:]PORT (default address 127.0.0.1; another needs TAVRO_HTTP_TOKEN)",
+       [](AppOptions& o, const std::string& v) {
+         HttpAddress address;
+         o.http = v;
+         o.value_problem.clear();
+         return ParseHttpAddress(v, address, &o.value_problem);
+       }},
       {"--demo", false, "a new demo station: bundled map and traffic, no TNC, never transmits",
        [](AppOptions& o, const std::string&) { o.demo = true; return true; }},
       {"--help", false, "show this help", [](AppOptions& o, const std::string&) { o.help = true; return true; }},
@@ -109,7 +117,7 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& options, std
     }
     if (!option->apply(options, value)) {
       if (error) *error = "bad value for " + name + ": " + Printable(value);
-      if (error && !options.com_problem.empty()) *error += " (" + options.com_problem + ")";
+      if (error && !options.value_problem.empty()) *error += " (" + options.value_problem + ")";
       return false;
     }
   }
@@ -122,8 +130,9 @@ std::string UsageText() {
     text += "  " + option.name + (option.takes_value ? " VALUE" : "") + "\n      " + option.help + "\n";
   text += "  /N    start without loading the backup\n  /EXT  use the configuration file CFIG860.EXT\n";
   text += "In the program: ? or F1 for help, F then Q (FILE Quit) to save and quit.\n";
-  text += "Environment: TAVRO_APRSIS_PASSCODE (the APRS-IS passcode), TAVRO_DATA_DIR (the data tree\n"
-          "a new working directory is filled from), XDG_DATA_HOME (where the default one is).\n";
+  text += "Environment: TAVRO_APRSIS_PASSCODE (the APRS-IS passcode), TAVRO_HTTP_TOKEN (the web view's\n"
+          "token for keys and messages, at least 16 characters), TAVRO_DATA_DIR (the data tree a new\n"
+          "working directory is filled from), XDG_DATA_HOME (where the default one is).\n";
   return text;
 }
 

@@ -21,8 +21,9 @@ struct AppOptions {
   std::string keys_file;     // the same, read from a file
   std::string text_dump;     // text of the visible page written at exit
   bool demo = false;         // a fresh demo station replaying bundled traffic
-  std::string com_problem;   // why the last --comN value is not a port URI
+  std::string value_problem; // why the last --comN or --http value is not one
   int stations = 0;          // rows of a larger station table (0: the configured size)
+  std::string http;          // [ADDR:]PORT of the web view; empty: PORTS.CFG's, or none
 };
 
 // A station-table size given on a command line: a whole number from the

@@ -30,6 +30,8 @@
 #include "tx/status_lines.h"
 #include "ui/text_dump.h"
 #include "ui/ui_options.h"
+#include "web/web_state.h"
+#include "web/web_view.h"
 
 namespace tavro {
 
@@ -49,6 +51,7 @@ struct RealPlatform {
   std::unique_ptr<DeadlineHost> deadline;
   std::unique_ptr<ScriptedKeyboard> script;
   std::unique_ptr<TerminalShell> shell;
+  std::unique_ptr<WebView> web;
   Platform platform;
 };
 
@@ -109,6 +112,33 @@ void MakeKeyScript(RealPlatform& rp, const AppOptions& options) {
   rp.backend->UseKeyboard(*rp.script);
 }
 
+// The token is taken out of the environment, so no program the station
+// starts (the shell command) inherits it.
+std::string TakeHttpToken() {
+  const char* token = std::getenv("TAVRO_HTTP_TOKEN");
+  std::string taken = token ? token : "";
+  unsetenv("TAVRO_HTTP_TOKEN");
+  return taken;
+}
+
+// --http, else the ports file's HTTP line: the web view in front of the
+// keyboard and the host.
+void StartWebView(RealPlatform& rp, const AppOptions& options) {
+  const std::string text = options.http.empty() ? LoadHttpAddress(*rp.files) : options.http;
+  const std::string token = TakeHttpToken();
+  if (text.empty()) return;
+  HttpAddress address;
+  std::string why;
+  if (!ParseHttpAddress(text, address, &why)) throw std::runtime_error("web view " + text + ": " + why);
+  Platform& p = rp.platform;
+  rp.web = WebView::Start(*p.keyboard, *p.host, rp.screen, address, token, &why);
+  if (!rp.web) throw std::runtime_error("no web view: " + why);
+  p.keyboard = &rp.web->ViewedKeyboard();
+  p.host = &rp.web->ViewedHost();
+  rp.backend->UseKeyboard(rp.web->ViewedKeyboard());
+  std::fprintf(stderr, "tavro: %s\n", rp.web->Describe().c_str());
+}
+
 void BuildPlatform(RealPlatform& rp, const AppOptions& options, const std::string& workdir) {
   rp.files = std::make_unique<PosixFiles>(workdir);
   rp.files->RemoveStaleTemporaries();
@@ -123,6 +153,7 @@ void BuildPlatform(RealPlatform& rp, const AppOptions& options, const std::strin
   MakeChannels(rp, options);
   MakeBackend(rp, options);
   MakeKeyScript(rp, options);
+  StartWebView(rp, options);
 }
 
 
@@ -241,6 +272,7 @@ int RunStation(const AppOptions& given) {
     return 1;
   }
   auto st = std::make_unique<WholeStation>(rp->platform);
+  if (rp->web) st->web.exchange = &rp->web->Exchange();
   st->store.CommandLine = options.command_line;
   st->tx.NeverTransmit = options.demo ? -1 : 0;
   st->table.RequestedCapacity = options.stations;

@@ -24,6 +24,7 @@ struct DeviceState;
 struct StoreState;
 struct UiState;
 struct ConsoleState;
+struct WebState;
 
 // The states a Station refers to, owned by whoever makes the station.
 struct StationStates {
@@ -35,6 +36,7 @@ struct StationStates {
   StoreState& store;
   UiState& ui;
   ConsoleState& console;
+  WebState& web;
 };
 
 // Loop, timer, clock-stamp, screen and error-trap state of the core.

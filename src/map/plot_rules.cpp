@@ -105,6 +105,20 @@ PhgCircle PhgRange(std::string_view text, int plot_mode) {
   return out;
 }
 
+CourseSpeed RowCourseSpeed(std::string_view line) {
+  CourseSpeed cs;
+  const std::string_view ext = MidView(line, 38, 3);
+  const char sep = CharAt(line, 41);
+  if (ext == "PHG" || ext == "DFS" || ext == "Rng" || ext == "WAR" || !In(sep, "/@1")) return cs;
+  const std::string_view course = ext;
+  const std::string_view speed = CharAt(line, 45) == 'g' ? MidView(line, 46, 3) : MidView(line, 42, 3);
+  cs.given = true;
+  cs.course = Instr(course, "%") ? 0 : Val(course);
+  cs.speed = Instr(speed, "%") ? 0 : Val(speed);
+  if (sep == '1') cs.speed += 1000;
+  return cs;
+}
+
 int HopCount(std::string_view path) {
   int hops = 0;
   std::string suffix;

@@ -180,11 +180,9 @@ void PlotJob::ReadCourseAndSpeed() {
     phg_ = "PHG5130";
     return;
   }
-  const std::string course = Mid(line_, 38, 3);
-  const std::string speed = CharAt(line_, 45) == 'g' ? Mid(line_, 46, 3) : Mid(line_, 42, 3);
-  course_ = Instr(course, "%") ? 0 : Val(course);
-  speed_ = Instr(speed, "%") ? 0 : Val(speed);
-  if (sep == '1') speed_ += 1000;
+  const CourseSpeed cs = RowCourseSpeed(line_);
+  course_ = cs.course;
+  speed_ = cs.speed;
   phg_ = st_.map.WarMode ? "PHG2210" : "PHG3020";
 }
 

@@ -17,6 +17,10 @@ class Keyboard {
   // Seconds until a key not yet pending falls due (a scripted keyboard);
   // negative when none is scheduled. Waits may sleep no longer than this.
   virtual double SecondsUntilKey() const { return -1; }
+  // A descriptor that becomes readable when keys may come from another
+  // thread (a remote view); -1 when none. The idle wait watches it, and
+  // Pending() takes its signal.
+  virtual int WaitFd() const { return -1; }
 };
 
 std::string ExtendedKey(int scan_code);

@@ -16,9 +16,21 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+bool Whole(int width, int height, const std::vector<uint8_t>& pixels, const std::vector<uint32_t>& palette) {
+  return width > 0 && height > 0 && pixels.size() >= static_cast<size_t>(width) * height && !palette.empty();
+}
+
+void AppendToString(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void NoFlush(png_structp) {}
+
 // libpng reports errors by longjmp; everything it touches lives in this
-// function so the jump leaves nothing half-built behind.
-bool WritePngRows(std::FILE* file, int width, int height, const std::vector<uint8_t>& pixels,
+// function so the jump leaves nothing half-built behind. set_io points the
+// output at a file or a string.
+template <class SetIo>
+bool WritePngRows(SetIo set_io, int width, int height, const std::vector<uint8_t>& pixels,
                   const std::vector<uint32_t>& palette) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
@@ -27,7 +39,7 @@ bool WritePngRows(std::FILE* file, int width, int height, const std::vector<uint
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  set_io(png);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color colours[256];
@@ -48,12 +60,21 @@ bool WritePngRows(std::FILE* file, int width, int height, const std::vector<uint
 
 bool WriteIndexedPng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
                      const std::vector<uint32_t>& palette) {
-  if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height || palette.empty())
-    return false;
+  if (!Whole(width, height, pixels, palette)) return false;
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) return false;
-  bool ok = WritePngRows(file.get(), width, height, pixels, palette);
+  std::FILE* f = file.get();
+  bool ok = WritePngRows([f](png_structp png) { png_init_io(png, f); }, width, height, pixels, palette);
   return std::fclose(file.release()) == 0 && ok;
+}
+
+std::string EncodeIndexedPng(int width, int height, const std::vector<uint8_t>& pixels,
+                             const std::vector<uint32_t>& palette) {
+  std::string out;
+  if (!Whole(width, height, pixels, palette)) return out;
+  auto to_string = [&out](png_structp png) { png_set_write_fn(png, &out, AppendToString, NoFlush); };
+  if (!WritePngRows(to_string, width, height, pixels, palette)) out.clear();
+  return out;
 }
 
 bool Screen::WritePng(const std::string& path) const {

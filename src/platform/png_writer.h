@@ -11,5 +11,8 @@ namespace tavro {
 // false when the file cannot be written.
 bool WriteIndexedPng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
                      const std::vector<uint32_t>& palette);
+// The same PNG as bytes in memory; empty when the picture is not whole.
+std::string EncodeIndexedPng(int width, int height, const std::vector<uint8_t>& pixels,
+                             const std::vector<uint32_t>& palette);
 
 }  // namespace tavro

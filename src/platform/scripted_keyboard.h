@@ -39,6 +39,7 @@ class ScriptedKeyboard : public Keyboard {
   std::string Poll() override;
   bool Pending() const override;
   double SecondsUntilKey() const override;
+  int WaitFd() const override { return inner_.WaitFd(); }
   bool Finished() const { return next_ >= keys_.size(); }
 
  private:

@@ -27,6 +27,7 @@
 #include "ui/commit.h"
 #include "ui/dispatch.h"
 #include "ui/row_commands.h"
+#include "web/publish.h"
 
 namespace tavro {
 
@@ -222,8 +223,10 @@ void MainLoopPass(Station& st) {
   Step(st, PollTnc);
   Step(st, PollMouse);
   Step(st, PollKeyboard);
+  Step(st, TakeWebCommands);
   Step(st, PollGps);
   Step(st, PollDevice);
+  Step(st, PublishWebView);
 }
 
 // Every open port takes in what arrived, so bytes already seen do not end
@@ -264,6 +267,7 @@ void MainLoop(Station& st, const std::function<bool()>& stop) {
         MainLoopPass(st);
         RunTrapped(st, [&] {
           ReadNow(st);
+          const LoopIdleMark web_commands_end_it(st);
           host.Idle(IdleLimit(st));
         });
       }

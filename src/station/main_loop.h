@@ -14,7 +14,8 @@ struct Station;
 void MainLoop(Station& st, const std::function<bool()>& stop = {});
 // The end of a run: saves, then restores the TNC.
 void RunQuitSequence(Station& st);
-// One pass, without the idle wait at its end.
+// One pass, without the idle wait at its end; the web view's message and
+// snapshot, when it is on, are steps of it.
 void MainLoopPass(Station& st);
 // Seconds the idle wait may sleep before something falls due (at most 1;
 // 0 while a whole TNC line waits).

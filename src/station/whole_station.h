@@ -10,6 +10,7 @@
 #include "store/store_state.h"
 #include "tx/tx_state.h"
 #include "ui/ui_state.h"
+#include "web/web_state.h"
 
 namespace tavro {
 
@@ -22,12 +23,13 @@ struct StationParts {
   StoreState store_;
   UiState ui_;
   ConsoleState console_;
+  WebState web_;
 };
 
 // The parts are made first, then the context that refers to them.
 class WholeStation : private StationParts, public Station {
  public:
-  explicit WholeStation(Platform& p) : Station(p, {rx_, msg_, tx_, map_, devices_, store_, ui_, console_}) {}
+  explicit WholeStation(Platform& p) : Station(p, {rx_, msg_, tx_, map_, devices_, store_, ui_, console_, web_}) {}
 };
 
 }  // namespace tavro

@@ -65,14 +65,25 @@ Addressee DefaultAddressee(Station& st, const std::string& command) {
 }
 
 // An entry "CALL/XY" gives the prefix "XY "; a blank entry keeps the default.
-void ReadAddressee(Station& st, Addressee& a) {
-  AskWithDefault(st, "To:", a.call);
-  std::string typed = st.console.PromptText;
+void TakeAddressee(std::string typed, Addressee& a) {
   if (Left(typed, 1) == " ") typed = Mid(typed, 2);
   if (Trim(typed).empty()) return;
   const int slash = Instr(typed, "/");
   if (slash > 0 && Mid(typed, slash + 1).size() >= 2) a.prefix = UCase(Mid(typed, slash + 1, 2)) + " ";
   a.call = Fit(UCase(slash > 0 ? Left(typed, slash - 1) : typed), 9);
+}
+
+void ReadAddressee(Station& st, Addressee& a) {
+  AskWithDefault(st, "To:", a.call);
+  TakeAddressee(st.console.PromptText, a);
+}
+
+// The new line goes out at once and the page shows it.
+int SendNewLine(Station& st, const Addressee& a, const std::string& text) {
+  const int n = AddOutgoing(st, a.prefix, a.call, text);
+  TransmitMessages(st, "", false);
+  ShowMessagesPage(st);
+  return n;
 }
 
 // A single digit copies the text of that waiting line for more typing.
@@ -100,9 +111,22 @@ void ComposeMessage(Station& st, const std::string& command) {
   const std::string text = Trim(a.call).empty() ? "" : ReadText(st);
   ClearRow(st, MessagePromptRow(st) - 1);
   if (text.empty()) return;
-  AddOutgoing(st, a.prefix, a.call, text);
-  TransmitMessages(st, "", false);
-  ShowMessagesPage(st);
+  SendNewLine(st, a, text);
+}
+
+int SendMessageLine(Station& st, const std::string& to, const std::string& text, std::string* why) {
+  Addressee a;
+  TakeAddressee(to, a);
+  if (st.settings.OperatorLock) {
+    *why = "the station's input is locked";
+  } else if (Trim(a.call).empty() || text.empty()) {
+    *why = "a message needs an addressee and a text";
+  } else if (!RoomToCompose(st)) {
+    *why = "the message buffer is full";
+  } else {
+    return SendNewLine(st, a, text);
+  }
+  return 0;
 }
 
 void EraseOutgoing(Station& st, const std::string& command) {

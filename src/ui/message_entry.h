@@ -11,6 +11,11 @@ struct Station;
 
 // command "S" or "F2" (a reply to the last message).
 void ComposeMessage(Station& st, const std::string& command);
+// A message given whole (from the web view), sent as S sends one: the
+// lock and room rules, "CALL/XY" naming the path prefix, the line numbered,
+// sent and retried, the messages page shown. The outgoing line's number,
+// or 0 with *why set when it was refused.
+int SendMessageLine(Station& st, const std::string& to, const std::string& text, std::string* why);
 // command "S" when called from composing: no line number is asked.
 void EraseOutgoing(Station& st, const std::string& command);
 // XMT "M": the chosen line due now with interval 8, then a pass.

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -103,8 +104,8 @@ void RelayServer::Deliver() {
   }
 }
 
-KissPeer::KissPeer(std::string call, double ack_delay_s)
-    : call_(std::move(call)), ack_delay_s_(ack_delay_s), thread_([this] { Run(); }) {}
+KissPeer::KissPeer(std::string call, double ack_delay_s, std::vector<std::string> heard)
+    : call_(std::move(call)), ack_delay_s_(ack_delay_s), play_(std::move(heard)), thread_([this] { Run(); }) {}
 
 KissPeer::~KissPeer() {
   stop_ = true;
@@ -124,6 +125,7 @@ void KissPeer::Run() {
   while (!stop_) {
     if (fd_ < 0) fd_ = listener_.Accept(10);
     if (fd_ < 0) continue;
+    if (connected_s_ < 0) connected_s_ = Elapsed();
     pollfd p{fd_, POLLIN, 0};
     if (poll(&p, 1, 10) == 1) {
       char buf[2048];
@@ -134,6 +136,44 @@ void KissPeer::Run() {
       }
     }
     SendDue();
+    PlayDue();
+  }
+}
+
+namespace {
+
+// "SRC>DEST,DIGI1,DIGI2*:info" as a frame; false when it is not one.
+bool ParseMonitorLine(const std::string& line, UiFrame* frame) {
+  const size_t colon = line.find(':');
+  if (colon == std::string::npos) return false;
+  std::vector<std::string> parts;
+  for (size_t at = 0; at <= colon;) {
+    const size_t end = std::min(line.find_first_of(">,:", at), colon);
+    parts.push_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  if (parts.size() < 2 || !ParseAddress(parts[0], &frame->source) || !ParseAddress(parts[1], &frame->dest))
+    return false;
+  for (size_t i = 2; i < parts.size(); ++i) {
+    std::string digi = parts[i];
+    const bool repeated = !digi.empty() && digi.back() == '*';
+    if (repeated) digi.pop_back();
+    Ax25Address a;
+    if (!ParseAddress(digi, &a)) return false;
+    a.repeated = repeated;
+    frame->digis.push_back(a);
+  }
+  frame->info = line.substr(colon + 1);
+  return true;
+}
+
+}  // namespace
+
+void KissPeer::PlayDue() {
+  while (played_ < play_.size() && Elapsed() >= connected_s_ + 1 + 0.2 * static_cast<double>(played_)) {
+    UiFrame frame;
+    if (ParseMonitorLine(play_[played_], &frame)) SendTo(fd_, KissEncode(EncodeUiFrame(frame)));
+    ++played_;
   }
 }
 
@@ -193,11 +233,13 @@ std::string PrepareStation(const std::string& call) {
   return dir.string();
 }
 
-pid_t StartStation(const std::string& workdir, const std::string& com1, const std::string& keys, double run_for_s) {
+pid_t StartStation(const std::string& workdir, const std::string& com1, const std::string& keys, double run_for_s,
+                   const std::vector<std::string>& more_args) {
   std::vector<std::string> args = {TAVRO_BINARY_DIR "/src/tavro", "--workdir", workdir, "--headless",
                                    "--run-for", std::to_string(run_for_s), "--com1", com1,
                                    "--text-dump", workdir + "/screen.txt"};
   if (!keys.empty()) args.insert(args.end(), {"--keys", keys});
+  args.insert(args.end(), more_args.begin(), more_args.end());
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

@@ -71,10 +71,13 @@ class RelayServer {
 
 // A KISS TNC on TCP with a station behind it: decodes the frames the
 // program sends and acknowledges every numbered message to its call after
-// ack_delay_s, as a peer station heard over the air would.
+// ack_delay_s, as a peer station heard over the air would. The monitor
+// lines of heard ("SRC>DEST,DIGI*:info") are played to the program once
+// it has been connected a second, a fifth of a second apart, as traffic
+// on the air.
 class KissPeer {
  public:
-  KissPeer(std::string call, double ack_delay_s);
+  KissPeer(std::string call, double ack_delay_s, std::vector<std::string> heard = {});
   ~KissPeer();
   KissPeer(const KissPeer&) = delete;
   KissPeer& operator=(const KissPeer&) = delete;
@@ -92,11 +95,15 @@ class KissPeer {
   void Run();
   void TakeFrame(const std::string& data);
   void SendDue();
+  void PlayDue();
   double Elapsed() const;
 
   LoopbackListener listener_;
   std::string call_;
   double ack_delay_s_;
+  std::vector<std::string> play_;
+  size_t played_ = 0;
+  double connected_s_ = -1;
   int fd_ = -1;
   PeerClock::time_point start_ = PeerClock::now();
   std::vector<Pending> pending_;
@@ -111,7 +118,8 @@ class KissPeer {
 std::string PrepareStation(const std::string& call);
 
 // Starts the station program; its output goes to workdir/run.log.
-pid_t StartStation(const std::string& workdir, const std::string& com1, const std::string& keys, double run_for_s);
+pid_t StartStation(const std::string& workdir, const std::string& com1, const std::string& keys, double run_for_s,
+                   const std::vector<std::string>& more_args = {});
 // Waits for the station to end (killed after timeout_s).
 void AwaitStation(pid_t pid, double timeout_s);
 

@@ -89,9 +89,9 @@ IdlePlan PlanIdle(const std::array<SerialChannel*, 5>& com, double limit_s) {
 }
 
 bool PollReadable(const int* fds, int count, int extra_fd, double timeout_s) {
-  pollfd p[6];
+  pollfd p[7];
   int n = 0;
-  for (int i = 0; i < count && n < 5; ++i) p[n++] = pollfd{fds[i], POLLIN, 0};
+  for (int i = 0; i < count && n < 6; ++i) p[n++] = pollfd{fds[i], POLLIN, 0};
   if (extra_fd >= 0) p[n++] = pollfd{extra_fd, POLLIN, 0};
   double deadline = SteadySeconds() + std::max(timeout_s, 0.0);
   for (;;) {
@@ -111,6 +111,7 @@ HeadlessHost::HeadlessHost(const std::array<SerialChannel*, 5>& com, Keyboard& k
 void HeadlessHost::Idle(double limit_s) {
   if (QuitRequested() || keyboard_->Pending() || mouse_->Pending()) return;
   IdlePlan plan = PlanIdle(com_, limit_s);
+  if (const int fd = keyboard_->WaitFd(); fd >= 0) plan.fds[static_cast<size_t>(plan.count++)] = fd;
   const double key_due = keyboard_->SecondsUntilKey();
   if (key_due > 0 && key_due < plan.timeout_s) plan.timeout_s = key_due;
   PollReadable(plan.fds.data(), plan.count, signals_.Fd(), plan.timeout_s);

@@ -25,7 +25,7 @@ class QuitSignals {
 
 // The descriptors and the timeout one idle wait needs.
 struct IdlePlan {
-  std::array<int, 5> fds{};
+  std::array<int, 6> fds{};  // COM1..COM4 and the keyboard's
   int count = 0;
   double timeout_s = 0;
 };

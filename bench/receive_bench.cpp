@@ -20,14 +20,14 @@ namespace {
 constexpr int kLinesPerSecond = 200;
 constexpr int kSeconds = 60;
 
-// 200 lines a second from 150 stations moving about, each line different.
-std::string BusyChannel() {
+// Lines at the rate from 150 stations moving about, each line different.
+std::string BusyChannel(int lines_per_second, int seconds) {
   std::string replay;
   char line[160];
-  for (int i = 0; i < kLinesPerSecond * kSeconds; ++i) {
+  for (int i = 0; i < lines_per_second * seconds; ++i) {
     const int station = i % 150;
-    std::snprintf(line, sizeof line, "%.3f\tQ3S%03d>APRS,WIDE1-1:!%07.2fN/%08.2fW>busy %d\n",
-                  1 + i / static_cast<double>(kLinesPerSecond), station, 3850 + station * 0.1 + (i % 7) * 0.01,
+    std::snprintf(line, sizeof line, "%.4f\tQ3S%03d>APRS,WIDE1-1:!%07.2fN/%08.2fW>busy %d\n",
+                  1 + i / static_cast<double>(lines_per_second), station, 3850 + station * 0.1 + (i % 7) * 0.01,
                   7620 + station * 0.1, i);
     replay += line;
   }
@@ -40,8 +40,10 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
-void BM_MinuteAt200LinesPerSecond(benchmark::State& state) {
-  const std::string replay = BusyChannel();
+// The station on the channel for the seconds; the CPU share and the CPU
+// each decoded line cost (decode, commit, plot, list and status rows).
+void RunBusyChannel(benchmark::State& state, int lines_per_second, int seconds) {
+  const std::string replay = BusyChannel(lines_per_second, seconds);
   double cpu = 0;
   long decoded = 0;
   for (auto _ : state) {
@@ -52,16 +54,24 @@ void BM_MinuteAt200LinesPerSecond(benchmark::State& state) {
     const long before = ws.st.core.PacketCount;
     state.ResumeTiming();
     const double start = CpuSeconds();
-    ws.RunFor(kSeconds + 2);
+    ws.RunFor(seconds + 2);
     cpu += CpuSeconds() - start;
     decoded += ws.st.core.PacketCount - before;
   }
   const double runs = static_cast<double>(state.iterations());
   // Share of one core the station needs to keep up with the channel.
-  state.counters["cpu_percent"] = 100 * cpu / runs / kSeconds;
+  state.counters["cpu_percent"] = 100 * cpu / runs / seconds;
   state.counters["lines_decoded"] = static_cast<double>(decoded) / runs;
+  if (decoded > 0) state.counters["cpu_us_per_line"] = 1e6 * cpu / static_cast<double>(decoded);
 }
+
+void BM_MinuteAt200LinesPerSecond(benchmark::State& state) { RunBusyChannel(state, kLinesPerSecond, kSeconds); }
 BENCHMARK(BM_MinuteAt200LinesPerSecond)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// An APRS-IS full feed's burst rate: what each line costs the live station
+// when many arrive between two frames.
+void BM_TenSecondsAt10000LinesPerSecond(benchmark::State& state) { RunBusyChannel(state, 10000, 10); }
+BENCHMARK(BM_TenSecondsAt10000LinesPerSecond)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Start-up with the real clock and the real (headless) host, so every pause
 // the start-up makes is really waited for; ends with the first map drawn.

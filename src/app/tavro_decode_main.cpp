@@ -11,6 +11,7 @@
 // With --gpx or --kml it writes the tracks of the positions decoded instead,
 // reading history files and backups as well as monitored lines.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -284,6 +285,22 @@ class Decoder {
     return ok;
   }
 
+  // Lines wait a few places before their decode, so the station rows they
+  // will need are asked of the cache while the lines before them decode.
+  void Queue(std::string line) {
+    if (queued_ == kAhead) {
+      Line(std::move(ahead_[first_]));
+      first_ = (first_ + 1) % kAhead;
+      --queued_;
+    }
+    PrefetchStation(st_, SourceOf(line), 0);
+    ahead_[(first_ + queued_++) % kAhead] = std::move(line);
+    if (queued_ >= 3) PrefetchStation(st_, SourceOf(ahead_[(first_ + queued_ - 3) % kAhead]), 1);
+  }
+  void Drain() {
+    for (; queued_ > 0; --queued_, first_ = (first_ + 1) % kAhead) Line(std::move(ahead_[first_]));
+  }
+
   void Table() {
     for (int i = 0; i <= st_.table.StationCount; ++i) {
       out_ += RTrim(st_.table.StationLine[static_cast<size_t>(i)]);
@@ -293,6 +310,14 @@ class Decoder {
   }
 
  private:
+  static constexpr size_t kAhead = 4;
+  // The call before the ">" of a plain monitored line, as the table keys it
+  // (a guess: a line it misreads is only not helped).
+  static std::string_view SourceOf(std::string_view line) {
+    const size_t gt = line.substr(0, 10).find('>');
+    return gt == std::string_view::npos ? std::string_view() : line.substr(0, gt);
+  }
+
   // The clock is UTC whatever zone a configuration names; nothing is sent
   // and no log is written, whatever it switches on.
   void ListenOnly() {
@@ -302,12 +327,19 @@ class Decoder {
     st_.settings.LogEnabled = 0;
     st_.core.TwoPages = 0;
   }
-  // The clock stamps change by the minute: rebuilt when the second moves.
+  // The clock is read once per line; the stamps, which change by the
+  // minute, are rebuilt only when the second moves.
   void Tick() {
-    st_.core.Now = clock_.Now();
-    const long second = static_cast<long>(std::floor(clock_.Monotonic()));
-    if (second == last_second_) return;
+    const double epoch = clock_.Monotonic();
+    const double second = std::floor(epoch);
+    if (second == last_second_) {
+      st_.core.Now = day_start_ + (epoch - second_start_);
+      return;
+    }
     last_second_ = second;
+    st_.core.Now = std::fmod(epoch, 86400.0);
+    day_start_ = st_.core.Now;
+    second_start_ = epoch;
     UpdateClock(st_);
   }
   // A row of a history file or backup is a point as it stands; a monitored
@@ -347,10 +379,16 @@ class Decoder {
   ReadOnlyFiles files_;
   Platform platform_;
   WholeStation st_{platform_};
-  long last_second_ = -1;
+  double last_second_ = -1;
+  // Seconds of the day and epoch at the line that last moved the second.
+  double day_start_ = 0;
+  double second_start_ = 0;
   std::string out_;
   TrackSet tracks_;
   double file_time_ = std::nan("");
+  std::array<std::string, kAhead> ahead_;
+  size_t first_ = 0;
+  size_t queued_ = 0;
 };
 
 // The first c from at on, or end.
@@ -383,11 +421,12 @@ void Feed(std::FILE* in, Decoder& decoder) {
       if (stop == end) break;
       after_cr = *stop == '\r';
       at = stop + 1;
-      decoder.Line(std::move(pending));
+      decoder.Queue(std::move(pending));
       pending.clear();
     }
   }
-  if (!pending.empty()) decoder.Line(std::move(pending));
+  if (!pending.empty()) decoder.Queue(std::move(pending));
+  decoder.Drain();
 }
 
 int Run(int argc, char** argv) {

@@ -145,13 +145,34 @@ void RowKeyIndex::Sync(const SlotMap& map, const std::vector<std::string>& rows,
   CheckTouched(map, rows);
 }
 
-int RowKeyIndex::Find(const SlotMap& map, std::string_view key9, int first) const {
+RowKeyIndex::Key RowKeyIndex::KeyOf(std::string_view key9) {
   char nine[9];
   const size_t n = std::min(key9.size(), sizeof nine);
   std::copy_n(key9.data(), n, nine);
   std::fill(nine + n, nine + sizeof nine, ' ');
+  return KeyOf(nine);
+}
+
+void RowKeyIndex::PrefetchBucket(std::string_view key9) const {
+  if (!buckets_.empty()) __builtin_prefetch(&buckets_[Home(KeyOf(key9))]);
+}
+
+int RowKeyIndex::PrefetchRows(const SlotMap& map, std::string_view key9, const std::vector<std::string>& rows) const {
+  if (buckets_.empty()) return -1;
+  const int32_t row = buckets_[BucketOf(KeyOf(key9))].first;
+  if (row < 0) return -1;
+  const size_t r = static_cast<size_t>(row);
+  map.Prefetch(r);
+  __builtin_prefetch(&next_[r]);
+  __builtin_prefetch(&touched_[r]);
+  __builtin_prefetch(&key_[r]);
+  if (r < rows.size()) __builtin_prefetch(rows[r].data());
+  return row;
+}
+
+int RowKeyIndex::Find(const SlotMap& map, std::string_view key9, int first) const {
   int best = -1;
-  for (int32_t row = buckets_[BucketOf(KeyOf(nine))].first; row >= 0; row = next_[static_cast<size_t>(row)]) {
+  for (int32_t row = buckets_[BucketOf(KeyOf(key9))].first; row >= 0; row = next_[static_cast<size_t>(row)]) {
     const int slot = static_cast<int>(map.SlotOf(static_cast<size_t>(row)));
     if (slot >= first && (best < 0 || slot < best)) best = slot;
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tavro {
@@ -32,6 +33,10 @@ class SlotMap {
   // lower; the row of slot first becomes slot last. A turn of the whole
   // ring costs nothing; a shorter one costs a number per slot.
   void RotateDown(size_t first, size_t last);
+  // What SlotOf(row) reads, asked of the cache.
+  void Prefetch(size_t row) const {
+    if (row < place_.size()) __builtin_prefetch(&place_[row]);
+  }
   void Swap(size_t slot_a, size_t slot_b);
 
  private:
@@ -58,6 +63,11 @@ class RowKeyIndex {
   void Sync(const SlotMap& map, const std::vector<std::string>& rows, int count);
   // The lowest slot from first on whose row has the key; -1 when none.
   int Find(const SlotMap& map, std::string_view key9, int first) const;
+  // Asks the cache for what a later Find of the key reads: the first call
+  // its bucket, a later one the rows the bucket names. Changes nothing.
+  void PrefetchBucket(std::string_view key9) const;
+  // Returns the stored row the bucket names first, -1 when none.
+  int PrefetchRows(const SlotMap& map, std::string_view key9, const std::vector<std::string>& rows) const;
 
  private:
   struct Key {
@@ -71,6 +81,7 @@ class RowKeyIndex {
     int32_t first = -1;  // the first row of the key's chain
   };
   static Key KeyOf(const char* nine);
+  static Key KeyOf(std::string_view key9);
   // The top bits of a multiplied key: they depend on every character.
   size_t Home(const Key& k) const {
     uint64_t h = k.head * 0x9E3779B97F4A7C15ull;
@@ -127,6 +138,16 @@ class SlotRows {
     return rows_[row];
   }
   const T& operator[](size_t slot) const { return rows_[map_->Row(slot)]; }
+  // A stored row (and a string's text) asked of the cache ahead of its use.
+  void PrefetchStored(size_t stored_row) const {
+    if (stored_row >= rows_.size()) return;
+    const T& row = rows_[stored_row];
+    if constexpr (std::is_same_v<T, std::string>) {
+      __builtin_prefetch(row.data());
+    } else {
+      __builtin_prefetch(&row);
+    }
+  }
   const std::vector<T>& stored() const { return rows_; }
 
   template <typename Rows, typename Value>

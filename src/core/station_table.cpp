@@ -174,6 +174,18 @@ int FindStationFrom(Station& st, std::string_view call9, int first_slot) {
 
 void FindStation(Station& st, std::string_view call9) { st.core.CurrentSlot = FindStationFrom(st, call9, 0); }
 
+void PrefetchStation(const Station& st, std::string_view call9, int stage) {
+  const StationTable& t = st.table;
+  if (stage == 0) {
+    t.StationKeys.PrefetchBucket(call9);
+    return;
+  }
+  const int row = t.StationKeys.PrefetchRows(t.StationSlots, call9, t.StationLine.stored());
+  if (row < 0) return;
+  t.StationPath.PrefetchStored(At(row));
+  t.StationCounters.PrefetchStored(At(row));
+}
+
 void AddStation(Station& st, std::string_view call9) {
   StationTable& t = st.table;
   t.NewStationFlag = -1;

@@ -100,6 +100,10 @@ struct StationTable {
 
 // Operations of the table; they set CurrentSlot / StatusSlot in the context.
 void FindStation(Station& st, std::string_view call9);
+// Asks the cache, ahead of a line's decode, for what finding and updating
+// its station will read: stage 0 the call's bucket of the index, stage 1
+// (a line or two later) the rows the bucket names. Changes nothing.
+void PrefetchStation(const Station& st, std::string_view call9, int stage);
 void AddStation(Station& st, std::string_view call9);
 // Deletes the row; with everywhere, an own uplinked object ("+") is marked
 // killed ("_") and sent as such instead.

@@ -1,5 +1,7 @@
 #include "rx/decode_packet.h"
 
+#include <algorithm>
+
 #include "core/ports.h"
 #include "core/station.h"
 #include "core/station_table.h"
@@ -100,12 +102,42 @@ void PlaceNearDigipeater(Station& st) {
   VicinityPlace(st, rx.Line, rx.SourceEnd, rx.PayloadStart);
 }
 
+std::string_view TrimSpaces(std::string_view s) {
+  const size_t begin = s.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  return s.substr(begin, s.find_last_not_of(' ') - begin + 1);
+}
+
+// The list is split again only when its text changes; the match is the
+// one InCommaList makes (spaces trimmed, letters of either case).
+bool IsSpecialCall(Station& st, std::string_view call) {
+  RxState& rx = st.rx;
+  const std::string& list = st.settings.SpecialCalls;
+  if (!rx.SpecialCallsSplit || rx.SpecialCallsText != list) {
+    rx.SpecialCallsSplit = true;
+    rx.SpecialCallsText = list;
+    rx.SpecialCallKeys.clear();
+    for (size_t from = 0; from <= list.size();) {
+      const size_t comma = std::min(list.find(',', from), list.size());
+      const std::string_view entry = TrimSpaces(std::string_view(list).substr(from, comma - from));
+      if (!entry.empty()) rx.SpecialCallKeys.push_back(UCase(entry));
+      from = comma + 1;
+    }
+  }
+  if (rx.SpecialCallKeys.empty()) return false;
+  const std::string wanted = UCase(TrimSpaces(call));
+  if (wanted.empty()) return false;
+  for (const std::string& key : rx.SpecialCallKeys)
+    if (key == wanted) return true;
+  return false;
+}
+
 }  // namespace
 
 bool FindStationRow(Station& st) {
   RxState& rx = st.rx;
   // A space station of the list: the satellite auto mode may act.
-  if (InCommaList(st.settings.SpecialCalls, rx.SourceCall)) rx.SatelliteHeardTime = st.core.Now;
+  if (IsSpecialCall(st, rx.SourceCall)) rx.SatelliteHeardTime = st.core.Now;
   FindStation(st, rx.SourceCall);
   if (st.core.CurrentSlot < 0) {
     if (rx.DataType == '-') {

@@ -32,6 +32,11 @@ struct RxState {
   int HfGateFilter = 0;        // FILTERS "HFgate"
   std::string MasterRelayTag;  // empty: no relay
   double SatelliteHeardTime = 0;  // a space station of SpecialCalls was last heard
+  // SpecialCalls as last split (asked of every packet): its text, and its
+  // calls trimmed and upper-cased.
+  bool SpecialCallsSplit = false;
+  std::string SpecialCallsText;
+  std::vector<std::string> SpecialCallKeys;
   int VicinityOff = 0;         // OTHER "Vcnty"
 
   // --- Packet input and header parsing.

@@ -35,7 +35,7 @@ void StoreTraffic(Station& st, std::string_view line, int text_pos, std::string_
   }
   std::string compared = Fit(Mid(text, 2), 68);
   for (int i = 1; i <= kTrafficRows; ++i) {
-    if (Mid(st.table.TrafficLines[static_cast<size_t>(i)], 13, 68) == compared) return;
+    if (MidView(st.table.TrafficLines[static_cast<size_t>(i)], 13, 68) == compared) return;
   }
   st.table.TrafficIndex = st.table.TrafficIndex >= kTrafficRows || st.table.TrafficIndex < 1 ? 1 : st.table.TrafficIndex + 1;
   std::string row = Fit(TrafficHeader(source_call, type_tag) + text, 80);

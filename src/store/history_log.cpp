@@ -45,7 +45,8 @@ void AddRow(std::string& text, std::string_view row) {
 void DropOldestHistory(CoreState& c) {
   std::vector<std::string>& rows = c.HistoryBuffer;
   const int keep = std::max(c.HistoryCount - 10, 0);
-  for (int i = 1; i <= keep && At(i + 10) < rows.size(); ++i) rows[At(i)] = rows[At(i + 10)];
+  // Swapped, not copied: the rows past the count are never read.
+  for (int i = 1; i <= keep && At(i + 10) < rows.size(); ++i) rows[At(i)].swap(rows[At(i + 10)]);
   c.HistoryCount = keep;
 }
 

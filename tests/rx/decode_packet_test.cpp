@@ -151,6 +151,23 @@ TEST_F(ReceiveTest, APacketFromAListedSpaceStationIsNoted) {
   EXPECT_EQ(st.rx.SatelliteHeardTime, 1000);
 }
 
+// The list is split once, so a list changed between packets must be seen;
+// entries match with blanks around them and in either case.
+TEST_F(ReceiveTest, AChangedSpaceStationListIsTheOneAsked) {
+  st.settings.SpecialCalls = "RS0ISS";
+  st.core.Now = 1000;
+  Receive("PCSAT>CQ:>PCSAT on");
+  EXPECT_EQ(st.rx.SatelliteHeardTime, 0);
+  st.settings.SpecialCalls = "RS0ISS, pcsat ,,";
+  st.core.Now = 2000;
+  Receive("PCSAT>CQ:>PCSAT on");
+  EXPECT_EQ(st.rx.SatelliteHeardTime, 2000);
+  st.settings.SpecialCalls = "";
+  st.core.Now = 3000;
+  Receive("PCSAT>CQ:>PCSAT on");
+  EXPECT_EQ(st.rx.SatelliteHeardTime, 2000);
+}
+
 TEST_F(ReceiveTest, RelayedPacketKeepsInnerHeaderThenOuterPath) {
   Receive("IGATE>APRS,WIDE2-1:}N0CALL>APRS,TCPIP*:!4903.50N/07201.75W-via");
   EXPECT_EQ(RTrim(Path(SlotOf("N0CALL"))), " N0CALL>APRS,TCPIP*,>APRS,WIDE2-1:");

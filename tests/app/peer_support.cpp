@@ -103,8 +103,8 @@ void RelayServer::Deliver() {
   }
 }
 
-KissPeer::KissPeer(std::string call, double ack_delay_s)
-    : call_(std::move(call)), ack_delay_s_(ack_delay_s), thread_([this] { Run(); }) {}
+KissPeer::KissPeer(std::string call, double ack_delay_s, bool plain_acks)
+    : call_(std::move(call)), ack_delay_s_(ack_delay_s), plain_acks_(plain_acks), thread_([this] { Run(); }) {}
 
 KissPeer::~KissPeer() {
   stop_ = true;
@@ -148,7 +148,9 @@ void KissPeer::TakeFrame(const std::string& data) {
   const std::string& info = frame.info;
   const size_t brace = info.rfind('{');
   if (info.size() < 12 || info[0] != ':' || RTrim(info.substr(1, 9)) != call_ || brace == std::string::npos) return;
-  const std::string ack = ":" + Fit(AddressText(frame.source), 9) + ":ack" + info.substr(brace + 1);
+  std::string number = info.substr(brace + 1);
+  if (plain_acks_) number = number.substr(0, number.find('}'));
+  const std::string ack = ":" + Fit(AddressText(frame.source), 9) + ":ack" + number;
   pending_.push_back({Elapsed() + ack_delay_s_, ack, AddressText(frame.source)});
 }
 

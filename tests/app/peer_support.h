@@ -71,10 +71,12 @@ class RelayServer {
 
 // A KISS TNC on TCP with a station behind it: decodes the frames the
 // program sends and acknowledges every numbered message to its call after
-// ack_delay_s, as a peer station heard over the air would.
+// ack_delay_s, as a peer station heard over the air would: with the
+// reply-ack form "ackNN}" as it came, or with plain_acks as a client that
+// knows no reply-acks ("ackNN").
 class KissPeer {
  public:
-  KissPeer(std::string call, double ack_delay_s);
+  KissPeer(std::string call, double ack_delay_s, bool plain_acks = false);
   ~KissPeer();
   KissPeer(const KissPeer&) = delete;
   KissPeer& operator=(const KissPeer&) = delete;
@@ -97,6 +99,7 @@ class KissPeer {
   LoopbackListener listener_;
   std::string call_;
   double ack_delay_s_;
+  bool plain_acks_;
   int fd_ = -1;
   PeerClock::time_point start_ = PeerClock::now();
   std::vector<Pending> pending_;

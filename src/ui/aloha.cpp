@@ -72,7 +72,7 @@ void ShowChannelLoad(Station& st) {
   const double t = c.Now - c.ChannelLoadTime;
   // Past midnight the time runs backwards: no measurement then.
   if (t > 0 && t < 600) {
-    const int load = static_cast<int>(std::floor(c.PacketCount * 200.0 / t));
+    const int load = static_cast<int>(std::floor(c.HeardPacketCount * 200.0 / t));
     if (load > 30 && !c.Dozing) {
       const int row = c.TextRows - 2;
       WriteAt(st, row, 62, " Channel Load" + Str(load) + "%", LoadColour(load));
@@ -80,7 +80,7 @@ void ShowChannelLoad(Station& st) {
     }
   }
   c.ChannelLoadTime = c.Now;
-  c.PacketCount = 0;
+  c.HeardPacketCount = 0;
 }
 
 

@@ -173,7 +173,7 @@ void KissPeer::SendDue() {
   }
 }
 
-std::string PrepareStation(const std::string& call) {
+std::string PrepareStation(const std::string& call, const StationSetup& setup) {
   std::string pattern = (fs::temp_directory_path() / "tavro-peer-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return "";
   const fs::path dir = pattern;
@@ -191,15 +191,24 @@ std::string PrepareStation(const std::string& call) {
   st.map.MapCenterLat = 38.98;
   st.map.MapCenterLon = 76.48;
   st.map.MapRange = 16;
+  if (setup.gps_on_com2) {
+    st.settings.GpsOnDevicePort = -1;
+    st.settings.DevicePortName = "COM2:";
+    st.settings.DeviceRefreshRate = 30;
+    st.tx.DeviceTxRate = 180;
+  }
   std::ofstream(dir / "CFIG860.APZ", std::ios::binary) << ConfigText(st);
   return dir.string();
 }
 
-pid_t StartStation(const std::string& workdir, const std::string& com1, const std::string& keys, double run_for_s) {
+pid_t StartStation(const std::string& workdir, const std::string& com1, const std::string& keys, double run_for_s,
+                   const std::string& com2, const std::string& snapshot) {
   std::vector<std::string> args = {TAVRO_BINARY_DIR "/src/tavro", "--workdir", workdir, "--headless",
                                    "--run-for", std::to_string(run_for_s), "--com1", com1,
                                    "--text-dump", workdir + "/screen.txt"};
   if (!keys.empty()) args.insert(args.end(), {"--keys", keys});
+  if (!com2.empty()) args.insert(args.end(), {"--com2", com2});
+  if (!snapshot.empty()) args.insert(args.end(), {"--snapshot", snapshot});
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

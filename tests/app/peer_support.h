@@ -109,12 +109,20 @@ class KissPeer {
   std::thread thread_;
 };
 
+// How a prepared station differs from the plain one.
+struct StationSetup {
+  bool gps_on_com2 = false;  // a GPS on the device port COM2
+};
+
 // A station's working directory: the installation tree, a configuration
 // for call at a position, transmitting on COM1.
-std::string PrepareStation(const std::string& call);
+std::string PrepareStation(const std::string& call, const StationSetup& setup = {});
 
-// Starts the station program; its output goes to workdir/run.log.
-pid_t StartStation(const std::string& workdir, const std::string& com1, const std::string& keys, double run_for_s);
+// Starts the station program; its output goes to workdir/run.log. A
+// non-empty com2 is the device port's URI; snapshot, when given, is the
+// PNG of the screen at the end.
+pid_t StartStation(const std::string& workdir, const std::string& com1, const std::string& keys, double run_for_s,
+                   const std::string& com2 = "", const std::string& snapshot = "");
 // Waits for the station to end (killed after timeout_s).
 void AwaitStation(pid_t pid, double timeout_s);
 

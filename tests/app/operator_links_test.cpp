@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -142,6 +143,32 @@ TEST_F(OperatorLinks, GpsSentencesAreNoChannelLoad) {
   ASSERT_GT(gpsfake.pid(), 0);
   const pid_t a = StartStation(alpha, direwolf.KissUri(), "", 40, "gpsd://127.0.0.1:" + std::to_string(gpsd_port),
                                alpha + "/screen.png");
+  AwaitStation(a, 60);
+  const std::string screen = ReadWholeFile(alpha + "/screen.txt");
+  EXPECT_TRUE(Contains(screen, "good RMC")) << screen;  // the fixes were taken
+  EXPECT_FALSE(Contains(screen, "Channel Load")) << screen;
+}
+
+// A GPS sharing the TNC port prints two sentences a second and nothing is
+// heard: the channel is just as quiet, and no load is shown.
+TEST_F(OperatorLinks, GpsLinesOnTheTncPortAreNoChannelLoad) {
+  const std::string alpha = Station("Q3AAA", {.gps_via_tnc = true});
+  ASSERT_FALSE(alpha.empty());
+  const std::string log = alpha + "/drive.nmea";
+  PeerProcess make({Python(), std::string(TAVRO_SOURCE_DIR) + "/tools/make_drive_nmea.py", log, "--fixes", "60",
+                    "--interval", "1"},
+                   alpha + "/make.out");
+  ASSERT_TRUE(make.Wait(10000));
+  // Replayed as the TNC port's lines, every half second.
+  std::string replay;
+  double at = 0;
+  for (const std::string& line : Rows(ReadWholeFile(log))) {
+    if (Left(line, 1) != "$") continue;
+    replay += std::to_string(at) + "\t" + RTrim(line) + "\n";
+    at += 0.5;
+  }
+  std::ofstream(alpha + "/gps.log", std::ios::binary) << replay;
+  const pid_t a = StartStation(alpha, "replay:" + alpha + "/gps.log", "", 40, "", alpha + "/screen.png");
   AwaitStation(a, 60);
   const std::string screen = ReadWholeFile(alpha + "/screen.txt");
   EXPECT_TRUE(Contains(screen, "good RMC")) << screen;  // the fixes were taken

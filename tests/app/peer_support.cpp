@@ -191,6 +191,7 @@ std::string PrepareStation(const std::string& call, const StationSetup& setup) {
   st.map.MapCenterLat = 38.98;
   st.map.MapCenterLon = 76.48;
   st.map.MapRange = 16;
+  if (setup.gps_via_tnc) st.settings.GpsViaTnc = -1;
   if (setup.gps_on_com2) {
     st.settings.GpsOnDevicePort = -1;
     st.settings.DevicePortName = "COM2:";

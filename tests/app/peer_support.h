@@ -112,6 +112,7 @@ class KissPeer {
 // How a prepared station differs from the plain one.
 struct StationSetup {
   bool gps_on_com2 = false;  // a GPS on the device port COM2
+  bool gps_via_tnc = false;  // a GPS sharing the TNC port
 };
 
 // A station's working directory: the installation tree, a configuration

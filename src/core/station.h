@@ -94,6 +94,7 @@ struct CoreState {
   double OwnLon = 0;
   int MessageCapacity = 40;
   double ChannelLoadTime = 0;  // last channel-load measurement
+  long HeardPacketCount = 0;    // packets heard since then (lines with a header)
   // Position history, rows 1..160 in use (shared with the history writer).
   std::vector<std::string> HistoryBuffer = std::vector<std::string>(161, std::string(80, ' '));
   int HistoryCount = 0;

@@ -24,7 +24,6 @@ constexpr int kFlooded = 254;
 constexpr int kDiscardStep = 80;
 constexpr int kFewBytes = 8;
 constexpr double kLineWindow = 2;
-constexpr int kLineBytes = 6;
 constexpr double kExpiry = 7200;
 constexpr int kDoppler = 99;
 constexpr int kDfJr = 98;
@@ -39,11 +38,21 @@ void PrepareBytes(Station& st, SerialChannel* port) {
   if (WaitingBytes(port) < kFewBytes) st.platform.host->Wait(1);
 }
 
+// Every whole line that waits is read, however short ("%0" + CR is
+// three bytes); a line still coming stays in the framer for the next poll.
 void ReadDopplerLines(Station& st, SerialChannel* port, BearingSums& sums) {
   LineFramer& f = st.devices.df.framer;
   const double end = st.platform.clock->Monotonic() + kLineWindow;
-  while (st.platform.clock->Monotonic() < end && WaitingBytes(port) >= kLineBytes) {
-    if (auto line = FeedLine(f, port->Read(1))) AddBearingLine(sums, *line);
+  while (st.platform.clock->Monotonic() < end) {
+    const int waiting = WaitingBytes(port);
+    if (waiting <= 0) break;
+    const std::string bytes = port->Read(waiting);
+    std::string_view rest = bytes;
+    size_t used = 0;
+    while (auto line = FeedLine(f, rest, &used)) {
+      AddBearingLine(sums, *line);
+      rest.remove_prefix(used);
+    }
   }
 }
 

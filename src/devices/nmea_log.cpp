@@ -1,5 +1,6 @@
 #include "devices/nmea_log.h"
 
+#include "core/clock_stamps.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -8,6 +9,12 @@
 
 namespace tavro {
 
+std::string NmeaLogName(Station& st) {
+  UpdateClock(st);
+  const std::string& stamp = st.core.LocalStamp;  // ddhhmm
+  return "LOGS\\NMEA" + Mid(stamp, 3, 4) + "." + Left(stamp, 2);
+}
+
 void ToggleNmeaLog(Station& st) {
   GpsState& g = st.devices.gps;
   if (g.NmeaLog) {
@@ -15,8 +22,7 @@ void ToggleNmeaLog(Station& st) {
     g.NmeaLog = 0;
     return;
   }
-  const std::string date = st.platform.clock->Date();  // mm-dd-yyyy
-  g.NmeaLogName = "LOGS\\NMEA" + Left(date, 2) + Mid(date, 4, 2) + ".LOG";
+  g.NmeaLogName = NmeaLogName(st);
   ShowNotice(st, "OPENING NMEA FILE: " + g.NmeaLogName, 14);
   try {
     if (st.platform.files && !st.platform.files->Exists("LOGS")) st.platform.files->MakeDir("LOGS");

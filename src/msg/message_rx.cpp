@@ -94,6 +94,17 @@ void MessageForMe(Station& st, std::string_view line, int s, std::string_view se
   AutoAnswer(st, sender);
 }
 
+// The id an acknowledgement matches against the ends of the own lines.
+// The reply-ack form ("ack12}") is matched as it came; a plain "ack12",
+// from a station that knows no reply-acks, names the whole number, so it
+// matches the line ending "{12}" and no other.
+std::string AckedId(std::string id) {
+  if (CharAt(id, 3) == '}') return Left(id, 3);
+  if (id.find('}') != std::string::npos) return id;
+  id = Trim(id);
+  return id.empty() || id.find('{') != std::string::npos ? std::string() : "{" + id + "}";
+}
+
 void AcknowledgementOrMessage(Station& st, std::string_view line, int s, std::string_view sender,
                               const MessageFields& f) {
   const std::string first = UCase(Mid(line, s + 11, 3));
@@ -102,9 +113,7 @@ void AcknowledgementOrMessage(Station& st, std::string_view line, int s, std::st
     AnswerQuery(st, Mid(line, s), std::string(sender), false, &messages_due);
     if (messages_due >= 0) HurryMessages(st, messages_due);
   } else if (first == "ACK") {
-    std::string id = Mid(line, s + 14);
-    if (CharAt(id, 3) == '}') id = Left(id, 3);
-    ProcessAck(st, sender, id, "ACK");
+    ProcessAck(st, sender, AckedId(Mid(line, s + 14)), "ACK");
   } else if (first == "REJ") {
     Cw(st, "NAK");
   } else {

@@ -20,7 +20,10 @@ struct LinkStatus {
   enum class Kind { kLocal, kConnecting, kUp, kDown };
   Kind kind = Kind::kLocal;
   int retry_s = 0;  // kDown: seconds to the next try
-  std::string why;  // kDown: the last failure
+  std::string why;  // kDown: the last failure; receive_only: why nothing can go out
+  // The link is up for listening but takes nothing to send (an APRS-IS
+  // login without a verified passcode).
+  bool receive_only = false;
 };
 
 struct ModemStatus {
@@ -61,6 +64,9 @@ class SerialChannel {
   // text TNC of its own; an emulated TNC or a replayed log only passes on
   // text heard from others.
   virtual bool CarriesConnectNotices() const { return true; }
+  // False for a link to the internet (an APRS-IS server): what goes out on
+  // it reaches no radio, so no digipeater can ever repeat it.
+  virtual bool ReachesRadio() const { return true; }
 };
 
 // A channel for a port URI: a device path, tcp://host:port, replay:FILE...

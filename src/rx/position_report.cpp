@@ -96,8 +96,7 @@ void HandleWeatherSymbol(Station& st) {
 
 // The position is in; decide whether the commit step stores it.
 void RequestCommit(Station& st) {
-  const std::string& image = st.core.PrevLine;
-  if (MidView(image, 28, 5) == "04000" && MidView(image, 19, 4) == "4000") SubstitutePoint(st);
+  SubstitutePoint(st);  // a coded latitude ("4000") takes the POINTS.TBL entry
   const RxState& rx = st.rx;
   if (MidView(st.core.PrevLine, 19, 7) == "0000.00" && VicinityPlace(st, rx.Line, rx.SourceEnd, rx.PayloadStart)) {
     return;

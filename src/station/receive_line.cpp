@@ -133,6 +133,9 @@ void DecodePacket(Station& st, std::string& line) {
     // to line: the rewrites of the decoders then seldom allocate.
     st.rx.Line.assign(line);
     const bool accepted = AcceptPacket(st);
+    // The channel load counts packets heard, filtered or not; the TNC's
+    // other lines (NMEA, weather, DF, prompts) took no air time.
+    if (st.rx.SourceEnd > 0) ++st.core.HeardPacketCount;
     if (st.rx.OwnDigipeatHeard) ScheduleAfterDigipeat(st);
     if (accepted && FindStationRow(st)) DispatchPayload(st);
     line = st.rx.Line;

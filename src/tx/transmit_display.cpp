@@ -4,10 +4,12 @@
 
 #include <cmath>
 
+#include "console/screen_rows.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
 #include "rx/rx_state.h"
+#include "tx/link_state.h"
 #include "tx/transmit_packet.h"
 #include "tx/tx_state.h"
 
@@ -53,19 +55,23 @@ void SendPendingReply(Station& st) {
   st.tx.PendingPacketFlag = 0;
 }
 
+// The row is cleared first: what an earlier notice left there would show
+// after the box's text.
 void ShowPromptBox(Station& st, const std::string& text) {
   if (!st.platform.screen) return;
   const int row = st.core.TextRows - 1;
+  ClearRow(st, row);
   WriteAt(st, row, 1, text, 15);
   st.platform.screen->Box(0, TextRowTop(st, row) - 1, static_cast<int>(text.size()) * 8 + 1,
                           TextRowBottom(st, row) + 1, 12);
 }
 
 // Once per transmission: was the own packet heard back from a digipeater?
+// Only a radio link has digipeaters; an APRS-IS server never repeats one.
 void CheckDigipeat(Station& st) {
   TxState& tx = st.tx;
   const double now = st.core.Now;
-  if (now - tx.LastTncSendTime <= 13 || !TransmitAllowed(st)) return;
+  if (now - tx.LastTncSendTime <= 13 || !TransmitAllowed(st) || !TncReachesRadio(st)) return;
   if (tx.TncPathSet.size() < 8 || Mid(tx.TncPathSet, 6, 4) == "GATE") return;
   tx.LastTncSendTime = now + 3600;
   if (now - st.rx.OwnHeardTime > 23 && !st.settings.MeteorScatterMode)

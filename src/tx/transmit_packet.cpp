@@ -6,6 +6,8 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/tnc_port.h"
+#include "rx/view_buffer.h"
+#include "tx/link_state.h"
 #include "tx/tnc_path.h"
 #include "tx/tx_state.h"
 
@@ -59,10 +61,21 @@ void RepeatOnOtherPort(Station& st, const std::string& text) {
   WriteTnc(st, hf ? other : "|A");
 }
 
+// A packet the link cannot carry is not handed over (the link would drop
+// it unseen); the operator is told why instead.
+bool TellWhyNotSent(Station& st) {
+  if (!st.settings.TncPresent) return false;
+  const std::string why = WhyNoTransmit(st);
+  if (why.empty()) return false;
+  ShowStatusBox(st, "Not sent", 12);
+  ShowOnStatusRow(st, 6, "Not sent: " + why);
+  return true;
+}
+
 }  // namespace
 
 void TransmitPacket(Station& st, int kind, const std::string& payload) {
-  if (!TransmitAllowed(st)) return;
+  if (!TransmitAllowed(st) || TellWhyNotSent(st)) return;
   const bool shown = StatusOutputShown(st) && st.settings.TncPresent;
   if (shown) AnnounceSending(st);
   if (shown && kind == kOwnReport) WarnAboutPath(st);

@@ -72,7 +72,7 @@ void ShowChannelLoad(Station& st) {
   const double t = c.Now - c.ChannelLoadTime;
   // Past midnight the time runs backwards: no measurement then.
   if (t > 0 && t < 600) {
-    const int load = static_cast<int>(std::floor(c.PacketCount * 200.0 / t));
+    const int load = static_cast<int>(std::floor(c.HeardPacketCount * 200.0 / t));
     // The box sits on the prompt rows of the map; a page owns those rows.
     if (load > 30 && !c.Dozing && MapShown(st)) {
       const int row = c.TextRows - 2;
@@ -81,7 +81,7 @@ void ShowChannelLoad(Station& st) {
     }
   }
   c.ChannelLoadTime = c.Now;
-  c.PacketCount = 0;
+  c.HeardPacketCount = 0;
 }
 
 

@@ -83,29 +83,40 @@ TEST(MessagePeers, ExchangeThroughAnAprsIsServer) {
   std::filesystem::remove_all(bravo);
 }
 
-TEST(MessagePeers, ExchangeThroughAKissTnc) {
-  KissPeer bravo("Q3BBB", 3);
+// Through a KISS TNC to a peer that acks in the reply-ack form ("ackNN}")
+// and to one that knows only plain acks ("ackNN"): each ack ends its line
+// and lets the next line to that station go.
+class MessageKissPeers : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MessageKissPeers, ExchangeThroughAKissTnc) {
+  const bool plain = GetParam();
+  KissPeer bravo("Q3BBB", 3, plain);
   const std::string alpha = PrepareStation("Q3AAA");
   ASSERT_FALSE(alpha.empty());
   const pid_t a = StartStation(alpha, "kiss-tcp://127.0.0.1:" + std::to_string(bravo.port()),
                                "{WAIT:3}SQ3BBB{ENTER}first line to bravo{ENTER}{WAIT:1}"
                                "S{ENTER}second line to bravo{ENTER}",
-                               16);
+                               24);
   AwaitStation(a, 40);
   const std::vector<HeardLine> heard = bravo.Heard();
   SCOPED_TRACE(Describe(heard));
   const auto first = TimesOf(heard, "Q3AAA", ":Q3BBB    :first line to bravo{");
-  const auto ack1 = TimesOf(heard, "Q3BBB", "sent :Q3AAA    :ack10}");
+  const auto ack1 = TimesOf(heard, "Q3BBB", plain ? "sent :Q3AAA    :ack10" : "sent :Q3AAA    :ack10}");
   const auto second = TimesOf(heard, "Q3AAA", ":Q3BBB    :second line to bravo{");
-  ASSERT_EQ(first.size(), 1u);
+  const auto ack2 = TimesOf(heard, "Q3BBB", "sent :Q3AAA    :ack11");
+  ASSERT_EQ(first.size(), 1u);  // acknowledged, so never sent again
   ASSERT_EQ(ack1.size(), 1u);
   ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(ack2.size(), 1u);
   EXPECT_GE(second[0], ack1[0]);
   EXPECT_LT(second[0], ack1[0] + 2.5);
   const std::string screen = ReadWholeFile(alpha + "/screen.txt");
   EXPECT_EQ(Count(screen, "To Q3BBB    *ACK* "), 2) << screen;
   std::filesystem::remove_all(alpha);
 }
+
+INSTANTIATE_TEST_SUITE_P(AckForms, MessageKissPeers, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "PlainAcks" : "ReplyAcks"; });
 
 }  // namespace
 }  // namespace tavro::test

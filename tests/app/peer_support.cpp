@@ -107,6 +107,9 @@ void RelayServer::Deliver() {
 KissPeer::KissPeer(std::string call, double ack_delay_s, std::vector<std::string> heard)
     : call_(std::move(call)), ack_delay_s_(ack_delay_s), play_(std::move(heard)), thread_([this] { Run(); }) {}
 
+KissPeer::KissPeer(std::string call, double ack_delay_s, bool plain_acks)
+    : call_(std::move(call)), ack_delay_s_(ack_delay_s), plain_acks_(plain_acks), thread_([this] { Run(); }) {}
+
 KissPeer::~KissPeer() {
   stop_ = true;
   thread_.join();
@@ -188,7 +191,9 @@ void KissPeer::TakeFrame(const std::string& data) {
   const std::string& info = frame.info;
   const size_t brace = info.rfind('{');
   if (info.size() < 12 || info[0] != ':' || RTrim(info.substr(1, 9)) != call_ || brace == std::string::npos) return;
-  const std::string ack = ":" + Fit(AddressText(frame.source), 9) + ":ack" + info.substr(brace + 1);
+  std::string number = info.substr(brace + 1);
+  if (plain_acks_) number = number.substr(0, number.find('}'));
+  const std::string ack = ":" + Fit(AddressText(frame.source), 9) + ":ack" + number;
   pending_.push_back({Elapsed() + ack_delay_s_, ack, AddressText(frame.source)});
 }
 
@@ -211,7 +216,7 @@ void KissPeer::SendDue() {
   }
 }
 
-std::string PrepareStation(const std::string& call) {
+std::string PrepareStation(const std::string& call, const StationSetup& setup) {
   std::string pattern = (fs::temp_directory_path() / "tavro-peer-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return "";
   const fs::path dir = pattern;
@@ -229,6 +234,13 @@ std::string PrepareStation(const std::string& call) {
   st.map.MapCenterLat = 38.98;
   st.map.MapCenterLon = 76.48;
   st.map.MapRange = 16;
+  if (setup.gps_via_tnc) st.settings.GpsViaTnc = -1;
+  if (setup.gps_on_com2) {
+    st.settings.GpsOnDevicePort = -1;
+    st.settings.DevicePortName = "COM2:";
+    st.settings.DeviceRefreshRate = 30;
+    st.tx.DeviceTxRate = 180;
+  }
   std::ofstream(dir / "CFIG860.APZ", std::ios::binary) << ConfigText(st);
   return dir.string();
 }
@@ -253,6 +265,14 @@ pid_t StartStation(const std::string& workdir, const std::string& com1, const st
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
+}
+
+pid_t StartStation(const std::string& workdir, const std::string& com1, const std::string& keys, double run_for_s,
+                   const std::string& com2, const std::string& snapshot) {
+  std::vector<std::string> more;
+  if (!com2.empty()) more.insert(more.end(), {"--com2", com2});
+  if (!snapshot.empty()) more.insert(more.end(), {"--snapshot", snapshot});
+  return StartStation(workdir, com1, keys, run_for_s, more);
 }
 
 void AwaitStation(pid_t pid, double timeout_s) {

@@ -71,13 +71,15 @@ class RelayServer {
 
 // A KISS TNC on TCP with a station behind it: decodes the frames the
 // program sends and acknowledges every numbered message to its call after
-// ack_delay_s, as a peer station heard over the air would. The monitor
-// lines of heard ("SRC>DEST,DIGI*:info") are played to the program once
-// it has been connected a second, a fifth of a second apart, as traffic
-// on the air.
+// ack_delay_s, as a peer station heard over the air would: with the
+// reply-ack form "ackNN}" as it came, or with plain_acks as a client that
+// knows no reply-acks ("ackNN"). The monitor lines of heard
+// ("SRC>DEST,DIGI*:info") are played to the program once it has been
+// connected a second, a fifth of a second apart, as traffic on the air.
 class KissPeer {
  public:
   KissPeer(std::string call, double ack_delay_s, std::vector<std::string> heard = {});
+  KissPeer(std::string call, double ack_delay_s, bool plain_acks);
   ~KissPeer();
   KissPeer(const KissPeer&) = delete;
   KissPeer& operator=(const KissPeer&) = delete;
@@ -104,6 +106,7 @@ class KissPeer {
   std::vector<std::string> play_;
   size_t played_ = 0;
   double connected_s_ = -1;
+  bool plain_acks_ = false;
   int fd_ = -1;
   PeerClock::time_point start_ = PeerClock::now();
   std::vector<Pending> pending_;
@@ -113,13 +116,23 @@ class KissPeer {
   std::thread thread_;
 };
 
+// How a prepared station differs from the plain one.
+struct StationSetup {
+  bool gps_on_com2 = false;  // a GPS on the device port COM2
+  bool gps_via_tnc = false;  // a GPS sharing the TNC port
+};
+
 // A station's working directory: the installation tree, a configuration
 // for call at a position, transmitting on COM1.
-std::string PrepareStation(const std::string& call);
+std::string PrepareStation(const std::string& call, const StationSetup& setup = {});
 
 // Starts the station program; its output goes to workdir/run.log.
 pid_t StartStation(const std::string& workdir, const std::string& com1, const std::string& keys, double run_for_s,
                    const std::vector<std::string>& more_args = {});
+// The same with a non-empty com2 as the device port's URI and, when given,
+// snapshot as the PNG of the screen at the end.
+pid_t StartStation(const std::string& workdir, const std::string& com1, const std::string& keys, double run_for_s,
+                   const std::string& com2, const std::string& snapshot = "");
 // Waits for the station to end (killed after timeout_s).
 void AwaitStation(pid_t pid, double timeout_s);
 

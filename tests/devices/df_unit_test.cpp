@@ -5,6 +5,7 @@
 #include "core/station_table.h"
 #include "core/text.h"
 #include "devices/device_state.h"
+#include "devices/line_framer.h"
 #include "map/map_state.h"
 #include "support/fake_platform.h"
 #include "support/scripted_answers.h"
@@ -36,8 +37,11 @@ TEST_F(DfTest, UnitBearingsAveragedIntoTheReport) {
   };
   const Case cases[] = {
       {99, "90\r\n90\r\n90\r\n90\r\n", "/090/868/DSInc DF"},
+      // Short lines, each read to its end: the last one counts too.
+      {99, "%090\r%090\r%090\r%090\r", "/090/868/DSInc DF"},
       {98, "%090\r\n%090\r\n", "/090/468/DSInc DF"},
       {99, "0\r\n180\r\n", "/090/460/DSInc DF"},  // they cancel: quality 0
+      {99, "%0\r%180\r", "/090/460/DSInc DF"},
       {99, "400\r\n500\r\nabc\r\n", ""},           // no usable bearing
       {1, "Dl", "/090/168/NOVADF DF"},             // both mean 90 degrees
       {1, "xyz!", ""},
@@ -46,7 +50,8 @@ TEST_F(DfTest, UnitBearingsAveragedIntoTheReport) {
     st.settings.DfUnitKind = c.kind;
     st.core.WorkLine = st.table.StationLine[0];
     ts.fake.com[2].Read(1000);
-    ts.fake.com[2].Feed(c.bytes + std::string(8, '\n'));
+    ResetFramer(st.devices.df.framer);
+    ts.fake.com[2].Feed(c.bytes);
     ReadDfUnit(st, 2, 0);
     if (c.report.empty()) {
       EXPECT_EQ(st.core.WorkLine, st.table.StationLine[0]) << c.bytes;
@@ -57,12 +62,23 @@ TEST_F(DfTest, UnitBearingsAveragedIntoTheReport) {
   }
 }
 
+TEST_F(DfTest, ALineStillComingIsFinishedByTheNextPoll) {
+  st.settings.DfUnitKind = 99;
+  ts.fake.com[2].Feed("%090\r%09");
+  ReadDfUnit(st, 2, 0);
+  EXPECT_EQ(Mid(st.core.WorkLine, 45, 8), "/090/268");  // one bearing so far
+  st.core.WorkLine = st.table.StationLine[0];
+  ts.fake.com[2].Feed("0\r");
+  ReadDfUnit(st, 2, 0);
+  EXPECT_EQ(Mid(st.core.WorkLine, 45, 8), "/090/268");  // the rest of "%090", not a "0"
+}
+
 TEST_F(DfTest, VehicleHeadingIsAddedAndTheReportCanBeDueNow) {
   st.settings.DfUnitKind = 99;
   st.map.OwnHeading = 300;
   st.tx.DeviceTxRate = 20;
   st.tx.PositionDueTime = st.core.Now + 500;
-  ts.fake.com[2].Feed("90\r\n90\r\n" + std::string(8, '\n'));
+  ts.fake.com[2].Feed("90\r\n90\r\n");
   ReadDfUnit(st, 2, 30);
   EXPECT_EQ(Mid(st.core.WorkLine, 45, 8), "/030/468");
   EXPECT_EQ(st.tx.PositionDueTime, st.core.Now);

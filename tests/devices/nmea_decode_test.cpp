@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "devices/device_state.h"
 #include "devices/gps_reader.h"
+#include "devices/nmea_log.h"
 #include "map/map_state.h"
 #include "rx/packet_input.h"
 #include "rx/rx_state.h"
@@ -246,6 +247,28 @@ TEST_F(NmeaTest, LogHoldsTheCallAndEachFixSentenceGgaTwice) {
   const std::string log = ts.fake.files.Read("LOGS\\NMEA1223.LOG");
   const std::string gga = "N0CALL   " + Sentence(kGga) + "\r\n";
   EXPECT_EQ(log, gga + gga + "N0CALL   " + Sentence(kRmc) + "\r\n");
+}
+
+TEST_F(NmeaTest, LogIsNamedByTheLocalHourMinuteAndDay) {
+  struct Case {
+    int day;
+    double seconds;
+    double zone;
+    std::string name;
+  };
+  const Case cases[] = {
+      {25, 17 * 3600 + 56 * 60, 0, "LOGS\\NMEA1756.25"},
+      {3, 7 * 60 + 59, 0, "LOGS\\NMEA0007.03"},
+      {23, 2 * 3600, -5, "LOGS\\NMEA2100.22"},  // local time: the day before the UTC date
+  };
+  for (const Case& c : cases) {
+    ts.fake.clock.SetLocal(2026, 12, c.day, c.seconds);
+    st.settings.TimeZone = c.zone;
+    st.devices.gps.NmeaLog = 0;
+    ToggleNmeaLog(st);
+    EXPECT_EQ(st.devices.gps.NmeaLogName, c.name);
+    EXPECT_NE(st.devices.gps.NmeaLog, 0);
+  }
 }
 
 TEST_F(NmeaTest, ReadOfTheDevicePortStopsAtTheFirstCompleteFix) {

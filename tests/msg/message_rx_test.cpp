@@ -168,13 +168,37 @@ TEST_F(MessageReception, ReplyAckAcknowledgesTheOwnLine) {
   EXPECT_EQ(st.msg.ReceivedMessages[1], "W1AW     :fine thanks{12}");
 }
 
-TEST_F(MessageReception, PlainAckNeedsTheClosingBrace) {
-  Outgoing("To W1AW     :how are you{12}");
+TEST_F(MessageReception, PlainAndReplyAcksMarkTheLineOfTheirNumber) {
+  struct Case {
+    std::string line, ack;
+    bool marked;
+  };
+  const Case cases[] = {
+      {"To W1AW     :how are you{12}", "ack12}", true},  // reply-ack form
+      {"To W1AW     :how are you{12}", "ack12", true},   // plain form, from a station without reply-acks
+      {"To W1AW     :how are you{12}", "ack12 ", true},
+      {"To W1AW     :how are you{12}", "ack2", false},
+      {"To W1AW     :how are you{12}", "ack1", false},
+      {"To W1AW     :how are you{112}", "ack12", false},
+      {"To W1AW     :how are you{12}", "ack13", false},
+  };
+  for (const Case& c : cases) {
+    st.msg.OutgoingCount = 0;
+    Outgoing(c.line);
+    const size_t cues = Cw().size();
+    Receive("W1AW>APRS::OWN-1    :" + c.ack);
+    EXPECT_EQ(IsAcknowledged(st.msg.OutgoingLines[1]), c.marked) << c.line << " " << c.ack;
+    EXPECT_EQ(Cw().size() > cues, c.marked) << c.ack;  // "R" for the acknowledgement
+  }
+}
+
+TEST_F(MessageReception, PlainAckSendsTheNextLineToThatStationAtOnce) {
+  Outgoing("To W1AW     :first line{12}");
+  Outgoing("To W1AW     :second line{13}");
   Receive("W1AW>APRS::OWN-1    :ack12");
-  EXPECT_FALSE(IsAcknowledged(st.msg.OutgoingLines[1]));
-  Receive("W1AW>APRS::OWN-1    :ack12}");
   EXPECT_TRUE(IsAcknowledged(st.msg.OutgoingLines[1]));
-  EXPECT_EQ(Cw().back(), "R");
+  EXPECT_FALSE(IsAcknowledged(st.msg.OutgoingLines[2]));
+  EXPECT_EQ(Sent(), std::vector<std::string>{":W1AW     :second line{13}"});
 }
 
 TEST_F(MessageReception, AckFromAnotherStationDoesNotMarkTheLine) {

@@ -98,6 +98,8 @@ TEST_F(KissLinkTest, ReconnectsByItselfWithBackOff) {
   }));
   EXPECT_TRUE(link_->IsOpen());  // still a TNC to the program
   EXPECT_NE(link_->Describe().find("down, retry in 1 s"), std::string::npos) << link_->Describe();
+  // The reason alone: the link goes by its own name, not the tcp:// under it.
+  EXPECT_EQ(link_->Link().why, "closed by the other end");
   link_->Write("\x03MYCALL N0CALL\rK\rlost\r");  // dropped: nowhere to go
   EXPECT_EQ(server_.Accept(50), -1);
   EXPECT_NEAR(link_->SecondsUntilData(), 1.0, 1e-6);
@@ -146,6 +148,7 @@ TEST(KissLink, WaitsLongerEachTimeThePeerIsAbsent) {
     clock.Advance(wait);
   }
   EXPECT_EQ(link->GetModemStatus().dsr, false);
+  EXPECT_EQ(link->Link().why, "connect: Connection refused");
 }
 
 TEST(KissLink, OnASerialLineAtItsOwnSpeed) {

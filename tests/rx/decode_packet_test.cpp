@@ -242,6 +242,24 @@ TEST_F(ReceiveTest, DeviceLinesAreNotParsedAsPackets) {
   EXPECT_EQ(st.table.StationCount, 0);
 }
 
+// The channel load counts packets heard, filtered ones too; NMEA, DF and
+// the TNC's own lines took no air time.
+TEST_F(ReceiveTest, OnlyPacketsCountTowardsTheChannelLoad) {
+  st.settings.GpsViaTnc = -1;
+  const char* lines[] = {
+      "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A",
+      "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47",
+      "%090/8",
+      "cmd:",
+      "K1ABC>APRS,WIDE2-1:>hi there",
+      "K1ABC>APRS,WIDE2-1:>hi there",  // a duplicate still used the channel
+      "K2ABC>APRS,RELAY*:!4903.50N/07201.75W-",
+  };
+  for (const char* line : lines) Receive(line);
+  EXPECT_EQ(st.core.HeardPacketCount, 3);
+  EXPECT_EQ(st.core.PacketCount, 7);  // every line handed to the decoder
+}
+
 TEST_F(ReceiveTest, HeldFixCompletedByVtg) {
   st.settings.GpsViaTnc = -1;
   st.core.FixWaitingForVtg = -1;

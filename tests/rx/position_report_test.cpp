@@ -167,11 +167,24 @@ TEST_F(PositionReport, NoPositionIsNotCommittedOverAVicinityPlacement) {
   EXPECT_EQ(st.core.CommitRequest, -1);
 }
 
-TEST_F(PositionReport, PointsTablePositionIsLookedUp) {
-  ts.fake.files.Write("POINTS.TBL", "000 Test point        3859.11N 07629.11W\r\n");
-  Receive("N0CALL>APRS:!4000.00N/04000.00W-Point");
-  DecodePosition(st);
-  EXPECT_EQ(Mid(st.core.PrevLine, 19, 18), "3859.11N/07629.11W");
+TEST_F(PositionReport, PointsTablePositionIsLookedUpByTheLatitudeAlone) {
+  ts.fake.files.Write("POINTS.TBL", "000 Test point        3859.11N 07629.11W\r\n"
+                                    "A12 Coded point       3858.70N 07629.10W\r\n");
+  struct Case {
+    std::string packet, position;
+  };
+  const Case cases[] = {
+      {"N0CALL>APRS:!4000.00N/04000.00W-Point", "3859.11N/07629.11W"},
+      {"N0CALL>APRS:!4000.00N/07600.00W-Point", "3859.11N/07629.11W"},  // the longitude is no test
+      {"N0CALL>APRS:!4000.A0N/07600.12W-Point", "3858.70N/07629.10W"},  // key A + 12
+      {"N0CALL>APRS:!3900.00N/04000.00W-Point", "3900.00N/04000.00W"},  // no coded latitude
+      {"N0CALL>APRS:!4000.B0N/07600.12W-Point", "4000.B0N/07600.12W"},  // no such key
+  };
+  for (const Case& c : cases) {
+    Receive(c.packet);
+    DecodePosition(st);
+    EXPECT_EQ(Mid(st.core.PrevLine, 19, 18), c.position) << c.packet;
+  }
 }
 
 TEST_F(PositionReport, MicEStatusIsKeptForTheBeaconStore) {

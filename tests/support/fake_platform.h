@@ -70,6 +70,7 @@ class FakeSerial : public SerialChannel {
   bool CarriesConnectNotices() const override { return connect_notices; }
   LinkStatus Link() const override { return link; }
   bool TakesCommandsAtOnce() const override { return commands_at_once; }
+  bool ReachesRadio() const override { return reaches_radio; }
   void Feed(const std::string& bytes) { input_ += bytes; }
 
   std::string written;
@@ -81,6 +82,7 @@ class FakeSerial : public SerialChannel {
   bool fail_open = false;
   bool connect_notices = true;
   bool commands_at_once = false;
+  bool reaches_radio = true;
 
  private:
   std::string input_;

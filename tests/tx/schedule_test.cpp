@@ -286,6 +286,33 @@ TEST(Schedule, NotDigipeatedWarningOncePerTransmission) {
   EXPECT_NE(heard.fake.screen.TextAt(42, 1, 29), " TAVRO did not see a DIGIpeat");
 }
 
+// The box clears its row: an earlier notice leaves nothing after its text.
+TEST(Schedule, NotDigipeatedWarningClearsItsRow) {
+  ScheduledStation s;
+  s.st.platform.screen->SetTextRows(43);
+  s.st.core.TextRows = 43;
+  s.fake.screen.Locate(42, 1);
+  s.fake.screen.Print(std::string(80, 'O'));
+  s.st.tx.LastTncSendTime = 40000;
+  s.SetNow(40014);
+  ShowTransmitStatus(s.st, std::nullopt);
+  EXPECT_EQ(RTrim(s.fake.screen.TextRow(42)), " TAVRO did not see a DIGIpeat of your last packet...");
+}
+
+// No digipeater repeats what goes to an APRS-IS server: no check, no warning.
+TEST(Schedule, NoDigipeatCheckOnALinkWithoutRadio) {
+  ScheduledStation s;
+  s.st.platform.screen->SetTextRows(43);
+  s.st.core.TextRows = 43;
+  s.fake.com[1].reaches_radio = false;
+  s.st.tx.LastTncSendTime = 40000;
+  s.st.rx.OwnHeardTime = 0;
+  s.SetNow(40014);
+  ShowTransmitStatus(s.st, std::nullopt);
+  EXPECT_NE(s.fake.screen.TextAt(42, 1, 29), " TAVRO did not see a DIGIpeat");
+  EXPECT_DOUBLE_EQ(s.st.tx.LastTncSendTime, 40000);
+}
+
 TEST(Schedule, SatelliteAutoModeSpeedsUpTheStatus) {
   ScheduledStation s;
   s.st.settings.AutoSpaceMode = -1;

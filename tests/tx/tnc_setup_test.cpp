@@ -231,7 +231,7 @@ TEST(LinkState, FieldFollowsTheLinkAndChangesAreToldOnce) {
   } steps[] = {
       {Kind::kConnecting, 0, "conn.", "     COM1: connecting: kiss-tcp://127.0.0.1:8001"},
       {Kind::kUp, 0, " up  ", "     COM1: link up: kiss-tcp://127.0.0.1:8001"},
-      {Kind::kDown, 4, "dn 4s", "     COM1: link down (retry in 4 s): refused"},
+      {Kind::kDown, 4, "dn 4s", "     COM1: link down: kiss-tcp://127.0.0.1:8001 (refused)"},
       {Kind::kDown, 2, "dn 2s", ""},  // the countdown moves in the field only
       {Kind::kUp, 0, " up  ", "     COM1: link up: kiss-tcp://127.0.0.1:8001"},
   };
@@ -244,8 +244,44 @@ TEST(LinkState, FieldFollowsTheLinkAndChangesAreToldOnce) {
     EXPECT_EQ(status_row(), s.told);
   }
   EXPECT_EQ(LinkFieldColour(t.st), 10);
+  // Receive only, for as long as it holds: its own field, in yellow.
+  t.fake.com[1].link = LinkStatus{Kind::kUp, 0, "no passcode", true};
+  ShowLinkState(t.st);
+  EXPECT_EQ(field(), "recv ");
+  EXPECT_EQ(LinkFieldColour(t.st), 14);
   t.fake.com[1].link = LinkStatus{};
   EXPECT_EQ(LinkFieldText(t.st), "");  // a local port has no field
+}
+
+// The notice of a change fits the status row: a long reason is cut first,
+// then the port's name loses its middle; the name is the one the operator
+// gave, without the state the channel adds in brackets.
+TEST(LinkState, DownNoticeFitsItsRow) {
+  using Kind = LinkStatus::Kind;
+  struct Case {
+    std::string describe, why, told;
+  } cases[] = {
+      {"kiss-tcp://127.0.0.1:18002 (down, retry in 3 s: connect: Connection refused)",
+       "connect: Connection refused", "COM1: link down: kiss-tcp://127.0.0.1:18002 (connect: Connection refused)"},
+      {"kiss-tcp://a-very-long-host-name.of.some.club.example.org:8001", "connect: Connection refused",
+       "COM1: link down: kiss-tcp://a..mple.org:8001 (connect: Connection refused)"},
+      {"kiss-tcp://127.0.0.1:8001", "a reason that goes on and on for longer than any row could hold",
+       "COM1: link down: kiss-tcp..0.1:8001 (a reason that goes on and on for l..)"},
+  };
+  for (const Case& c : cases) {
+    test::TestStation t;
+    t.fake.screen.SetTextRows(43);
+    t.st.core.TextRows = 43;
+    t.st.core.DisplayMode = " MP";
+    t.st.settings.TncPresent = -1;
+    t.fake.com[1].Open({});
+    t.fake.com[1].describe = c.describe;
+    t.fake.com[1].link = LinkStatus{Kind::kDown, 3, c.why};
+    ShowLinkState(t.st);
+    const std::string row = RTrim(t.fake.screen.TextRow(43));
+    EXPECT_EQ(Mid(row, 6), c.told);
+    EXPECT_LE(row.size(), 80u);
+  }
 }
 
 // A port that will not open is no error box: the status row says which,

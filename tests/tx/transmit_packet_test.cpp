@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text.h"
 #include "tx/tnc_path.h"
 #include "tx/tx_state.h"
 #include "tx_fixture.h"
@@ -31,6 +32,32 @@ TEST(TransmitPacket, NothingLeavesWhenTransmittingIsOffInQrtOrOnADemoStation) {
     for (int kind : {kSingleTx, kOwnReport, kAutoReply}) TransmitPacket(t.st, kind, "=3858.80N/07629.00W-");
     EXPECT_EQ(t.Written(), "") << gate;
     EXPECT_FALSE(TransmitAllowed(t.st)) << gate;
+  }
+}
+
+// A link that cannot carry the packet gets none, and the operator reads
+// why on the status row; a link that can carries it as before.
+TEST(TransmitPacket, ALinkThatCannotSendSaysWhyAndGetsNothing) {
+  using Kind = LinkStatus::Kind;
+  struct Case {
+    LinkStatus link;
+    const char* told;
+  } cases[] = {
+      {{Kind::kUp, 0, "no passcode", true}, "Not sent: APRS-IS login is receive-only: no passcode"},
+      {{Kind::kUp, 0, "passcode not verified", true}, "Not sent: APRS-IS login is receive-only: passcode not verified"},
+      {{Kind::kDown, 8, "connect: Connection refused", false}, "Not sent: COM1: link down"},
+      {{Kind::kConnecting, 0, "", false}, "Not sent: COM1: still connecting"},
+      {{Kind::kUp, 0, "", false}, ""},
+  };
+  for (const Case& c : cases) {
+    TxStation t;
+    t.fake.screen.SetTextRows(43);
+    t.st.core.TextRows = 43;
+    t.st.core.DisplayMode = " MP";
+    t.tnc().link = c.link;
+    TransmitPacket(t.st, kOwnReport, ">On the air");
+    EXPECT_EQ(Mid(RTrim(t.fake.screen.TextRow(43)), 6), c.told);
+    EXPECT_EQ(t.Written(), *c.told ? "" : ">On the air\r") << c.told;
   }
 }
 

@@ -94,14 +94,14 @@ TEST_F(AlohaTest, ChannelLoadFromThePacketsSinceTheLastMeasurement) {
     st.platform.screen->Cls();
     st.core.Now = 50000;
     st.core.ChannelLoadTime = 50000 - c.seconds;
-    st.core.PacketCount = c.packets;
+    st.core.HeardPacketCount = c.packets;
     ShowChannelLoad(st);
     EXPECT_EQ(RTrim(Mid(Row(41), 62)), c.shown);
     if (c.colour) {
       EXPECT_EQ(st.platform.screen->Point(488, 40 * 8 + 2), c.colour);
     }
     EXPECT_EQ(st.core.ChannelLoadTime, 50000);
-    EXPECT_EQ(st.core.PacketCount, 0);
+    EXPECT_EQ(st.core.HeardPacketCount, 0);
   }
 }
 

@@ -152,6 +152,8 @@ LinkStatus AprsIsLink::Link() const {
   if (!IsOpen()) return status;
   if (transport_->IsOpen() || emulator_.mycall().call.empty()) {
     status.kind = transport_->IsOpen() && transport_->Connected() ? LinkStatus::Kind::kUp : LinkStatus::Kind::kConnecting;
+    status.receive_only = !CanSend();
+    if (status.receive_only) status.why = passcode_ < 0 ? "no passcode" : "passcode not verified";
     return status;
   }
   status.kind = LinkStatus::Kind::kDown;

@@ -31,6 +31,7 @@ class AprsIsLink : public EmulatedTnc {
   double SecondsUntilData() const override;
   std::string Describe() const override;
   LinkStatus Link() const override;
+  bool ReachesRadio() const override { return false; }
   // A passcode of 0..32767 is set (-1 or none is receive-only).
   bool CanSend() const { return passcode_ >= 0 && !unverified_; }
 

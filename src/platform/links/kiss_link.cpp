@@ -3,8 +3,25 @@
 #include <cmath>
 
 #include "platform/error.h"
+#include "platform/posix/fd_channel.h"
 
 namespace tavro {
+
+namespace {
+
+// The transport names itself in its errors ("tcp://host:port: refused"),
+// but the link goes by the name the operator gave it: only the reason stays.
+std::string WithoutName(const std::string& error, const std::string& name) {
+  const std::string prefix = name + ": ";
+  return error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
+}
+
+std::string LossReason(const SerialChannel& transport) {
+  const auto* fd = dynamic_cast<const FdChannel*>(&transport);
+  return fd && !fd->last_error().empty() ? fd->last_error() : "connection lost";
+}
+
+}  // namespace
 
 KissLink::KissLink(const Clock& clock, std::unique_ptr<SerialChannel> transport, std::string name,
                    bool over_tcp, int baud)
@@ -30,14 +47,14 @@ void KissLink::TryConnect() {
     was_up_ = false;
     decoder_ = KissDecoder{};
   } catch (const PlatformError& e) {
-    last_error_ = e.what();
+    last_error_ = WithoutName(e.what(), transport_->Describe());
     backoff_.Failed(clock_.Monotonic());
   }
 }
 
 void KissLink::NoteLoss() {
   was_open_ = was_up_ = false;
-  last_error_ = "lost: " + transport_->Describe();
+  last_error_ = LossReason(*transport_);
   backoff_.Failed(clock_.Monotonic());
 }
 

@@ -71,7 +71,7 @@ TEST(WebBrowser, PageShowsTheStationAndSendsAMessageOnTheTncPort) {
   const std::string dir = PrepareStation("Q3AAA");
   ASSERT_FALSE(dir.empty());
   const pid_t pid = StartStation(dir, "kiss-tcp://127.0.0.1:" + std::to_string(peer.port()), "", 120,
-                                 {"--http", "127.0.0.1:0"});
+                                 std::vector<std::string>{"--http", "127.0.0.1:0"});
   ASSERT_GT(pid, 0);
   const std::string url = AwaitViewUrl(dir + "/run.log", 20);
   std::string output;

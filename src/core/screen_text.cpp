@@ -64,4 +64,11 @@ OnMapPage::~OnMapPage() {
 
 bool MapPageAvailable(const Station& st) { return Left(st.core.DisplayMode, 3) == " MP" || st.core.TwoPages; }
 
+void ClearForTextPage(Station& st) {
+  Screen* s = st.platform.screen;
+  if (!s) return;
+  if (st.core.TwoPages) s->SetPages(0, 0);
+  s->Cls();
+}
+
 }  // namespace tavro

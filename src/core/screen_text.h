@@ -59,4 +59,8 @@ class OnMapPage {
 // A map is there to draw on: shown, or kept on the hidden page.
 bool MapPageAvailable(const Station& st);
 
+// Clears the screen for a text page: with two pages the page is drawn on
+// page 0, so the map stays drawn on the other page.
+void ClearForTextPage(Station& st);
+
 }  // namespace tavro

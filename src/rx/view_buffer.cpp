@@ -51,7 +51,7 @@ void ShowRecentPackets(Station& st, int start) {
   const std::string answer = AskWithDefault(st, "View PATHS or DATA", "");
   rx.ViewShowsData = UCase(Left(Trim(answer), 1)) == "D" ? -1 : 0;
   st.core.DisplayMode = "VIEW";
-  if (st.platform.screen) st.platform.screen->Cls();
+  ClearForTextPage(st);
   WriteAt(st, st.core.TextRows - 1, 1, " *** LAST 12 packets in VIEW BUFFER:", kEchoColour);
   DrawAlertLine(st, 12);
   for (int k = 0; k < 13; ++k) {
@@ -61,7 +61,8 @@ void ShowRecentPackets(Station& st, int start) {
 }
 
 void ShowOnStatusRow(Station& st, int col, const std::string& text) {
-  if (!st.platform.screen || st.core.Dozing || st.core.DisplayMode == "VIEW" || st.core.HookedSlot >= 0 || st.map.BordersMode) return;
+  // A page (VIEW included) owns the bottom rows while it shows.
+  if (!st.platform.screen || st.core.Dozing || !MapShown(st) || st.core.HookedSlot >= 0 || st.map.BordersMode) return;
   const int row = st.core.TextRows;
   if (col > 2) WriteAt(st, row, 1, Space(80), kEchoColour);
   const bool junk = st.settings.JunkFilter && HasControlCharacter(text);

@@ -16,8 +16,8 @@ void FileRecentPacket(Station& st, const std::string& line);
 void ShowRecentPackets(Station& st, int start);
 
 // Prints text on the status row from col, cut to 80 - col characters;
-// nothing while dozing, on the VIEW page, with a hooked station or the
-// borders display. The JUNK filter hides text with control characters.
+// nothing while dozing, while a page has the screen (the VIEW page too),
+// with a hooked station or the borders display. The JUNK filter hides text with control characters.
 void ShowOnStatusRow(Station& st, int col, const std::string& text);
 
 // The echo of a received line: a new row of the VIEW page, or the status row.

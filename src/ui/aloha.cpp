@@ -73,7 +73,8 @@ void ShowChannelLoad(Station& st) {
   // Past midnight the time runs backwards: no measurement then.
   if (t > 0 && t < 600) {
     const int load = static_cast<int>(std::floor(c.PacketCount * 200.0 / t));
-    if (load > 30 && !c.Dozing) {
+    // The box sits on the prompt rows of the map; a page owns those rows.
+    if (load > 30 && !c.Dozing && MapShown(st)) {
       const int row = c.TextRows - 2;
       WriteAt(st, row, 62, " Channel Load" + Str(load) + "%", LoadColour(load));
       FrameRows(st, row, row, 488, Screen::kWidth - 1, LoadColour(load));

@@ -205,6 +205,7 @@ void HelpMenu(Station& st) {
   } else if (a == "N") {
     HelpFile(st, "", "SUMMARY.sys");
   } else if (a == "S") {
+    ShowTextPage(st);  // the chart is drawn where text pages go, not over the map
     ShowSymbolChart(st);
   } else if (a == "F") {
     ReadmeFiles(st);

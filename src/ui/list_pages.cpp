@@ -111,11 +111,12 @@ void PrintStationRow(Station& st, int row, int slot) {
   WriteAt(st, row, 1, Left(line, 80), StationColour(line));
 }
 
-// Pages are drawn on page 0 so that the map stays drawn on the other page.
+// A page that has no code of its own (a help file, the title) still owns
+// the screen until the map comes back, so that nothing meant for the map
+// is drawn over it.
 void ShowTextPage(Station& st) {
-  Screen& s = *st.platform.screen;
-  if (st.core.TwoPages) s.SetPages(0, 0);
-  s.Cls();
+  ClearForTextPage(st);
+  if (MapShown(st)) st.core.DisplayMode = "HELP";
 }
 
 void OpenPage(Station& st, const std::string& code, int outer, int inner, const std::string& title) {

@@ -254,10 +254,11 @@ void RefreshListRow(Station& st, const std::string& text, const std::string& kin
     if (row >= 6 && row < st.core.TextRows - 2 && row < window) WriteAt(st, row, 1, Left(text, 80), colour);
     return;
   }
-  if (st.core.DisplayMode != "VIEW") {
-    ShowLineNotice(st, kind + ":" + Left(text, 74), colour);
-  } else {
+  // Off the map the notice would land on a page's own rows.
+  if (st.core.DisplayMode == "VIEW") {
     DrawAlertLine(st, colour);
+  } else if (MapShown(st)) {
+    ShowLineNotice(st, kind + ":" + Left(text, 74), colour);
   }
 }
 

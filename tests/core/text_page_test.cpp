@@ -146,6 +146,7 @@ TEST_F(TextPageTest, DecodesAndLoadLeaveEveryPageAsDrawn) {
       {"help", {f1, "H"}, Live::kNone},         {"new user", {f1, "N"}, Live::kNone},
       {"digi help", {f1, "D"}, Live::kNone},    {"title", {f1, "A", " "}, Live::kNone},
       {"symbols", {f1, "S"}, Live::kNone},      {"readme list", {f1, "F", "E", "N", "D", "\r"}, Live::kNone},
+      {"selected stations", {"P", "J", "A"}, Live::kNone},
   };
   for (const PageKeys& page : pages) {
     SCOPED_TRACE(page.name);

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kMarkRow = 1;
 constexpr int kMarkCol = 61;
+constexpr int kMarkWidth = 20;
 constexpr int kBoxColour = 12;
 constexpr int kResumeColour = 2;
 constexpr int kBoxText = 15;
@@ -24,8 +25,9 @@ constexpr int kSubscript = 9;
 constexpr double kBoxWaitSeconds = 10;
 constexpr double kWaitSlice = 0.1;
 
-// A mark in the status box of the top line; a long one runs on into the
-// next row as printed text does.
+// A mark in the status box of the top line, filling the box so that no
+// earlier text is left beside it; a long one runs on into the next row as
+// printed text does.
 void Mark(Station& st, const std::string& text) {
   Screen* s = st.platform.screen;
   if (!s) return;
@@ -33,7 +35,7 @@ void Mark(Station& st, const std::string& text) {
   const int keep = s->Colour();
   s->Locate(kMarkRow, kMarkCol);
   s->SetColour(14);
-  s->Print(text);
+  s->Print(static_cast<int>(text.size()) < kMarkWidth ? Fit(text, kMarkWidth) : text);
   s->SetColour(keep);
 }
 

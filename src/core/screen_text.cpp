@@ -1,6 +1,7 @@
 #include "core/screen_text.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/station.h"
 #include "core/text.h"
@@ -31,10 +32,39 @@ bool MapShown(const Station& st) {
   return Left(m, 3) == " MP" || m == "OTHR";
 }
 
+namespace {
+
+constexpr int kNoticeCol = 12;
+constexpr size_t kNoticeWidth = 43;
+constexpr size_t kNoticeMaxRows = 3;
+
+// The rows of a notice: cut at the last blank that lets a row fit the
+// field (anywhere when there is none), the blank itself dropped.
+std::vector<std::string> NoticeRows(std::string text) {
+  std::vector<std::string> rows;
+  while (text.size() > kNoticeWidth && rows.size() + 1 < kNoticeMaxRows) {
+    size_t cut = text.rfind(' ', kNoticeWidth);
+    const bool at_blank = cut != std::string::npos && cut > 0;
+    if (!at_blank) cut = kNoticeWidth;
+    rows.push_back(text.substr(0, cut));
+    text.erase(0, at_blank ? cut + 1 : cut);
+  }
+  rows.push_back(text);
+  return rows;
+}
+
+}  // namespace
+
 void ShowNotice(Station& st, const std::string& text, int colour) {
   if (st.core.Dozing || !MapShown(st) || !st.platform.screen) return;
-  WriteAt(st, 1, 12, text.size() < 43 ? Fit(text, 43) : text, colour);
-  const int y = TextRowBottom(st, 1);
+  const std::vector<std::string> rows = NoticeRows(text);
+  const int used = static_cast<int>(rows.size());
+  for (int r = 1; r <= std::max(used, st.core.NoticeRows); ++r) {
+    const std::string& shown = r <= used ? rows[static_cast<size_t>(r - 1)] : std::string();
+    WriteAt(st, r, kNoticeCol, Fit(shown, static_cast<int>(kNoticeWidth)), colour);
+  }
+  st.core.NoticeRows = used;
+  const int y = TextRowBottom(st, used);
   st.platform.screen->Line(11 * 8, y, 54 * 8 - 1, y, colour);
 }
 

@@ -19,8 +19,9 @@ int TextRowBottom(const Station& st, int row);
 // A map or a page that does not take the whole screen is showing.
 bool MapShown(const Station& st);
 // A notice in the notice field of the top line, suppressed while dozing and
-// while a full-screen page is shown; a notice longer than the field runs on
-// to the edge of the row.
+// while a full-screen page is shown; a notice longer than the field wraps
+// at a blank onto the rows below, in the field's columns (at most three
+// rows), so that it never runs into the clock or the status box.
 void ShowNotice(Station& st, const std::string& text, int colour);
 void ClearNotice(Station& st);
 

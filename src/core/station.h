@@ -67,6 +67,7 @@ struct CoreState {
   std::string PageAnswer;   // the last answer of a list page's menu
   // What the screen shows ("OTHR", " MP" the map, "POS", "LSL", ...).
   std::string DisplayMode = "OTHR";
+  int NoticeRows = 1;  // rows of the top line's notice field the last notice used
   int StatusPageStart = 0;  // first row of the latest-status page
   int CwBusy = 0;
   // A GPS fix (DeferredSlot) waits for its VTG.

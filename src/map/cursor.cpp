@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "map/distance.h"
 #include "map/map_draw.h"
+#include "map/map_frame.h"
 #include "map/map_state.h"
 #include "map/projection.h"
 #include "map/zoom.h"
@@ -147,10 +148,12 @@ void ShowCursorReadout(Station& st) {
   if (m.DecimalPositions) {
     WriteAt(st, 2, 3, Fit(Left(Str(m.CursorLat), 8), 8), 15);
     WriteAt(st, 3, 2, Fit(Left(Str(m.CursorLon), 8), 9), 15);
-    return;
+  } else {
+    WriteAt(st, 2, 3, Left(m.CursorPositionText, 8), 15);
+    WriteAt(st, 3, 2, Mid(m.CursorPositionText, 10, 9), 15);
   }
-  WriteAt(st, 2, 3, Left(m.CursorPositionText, 8), 15);
-  WriteAt(st, 3, 2, Mid(m.CursorPositionText, 10, 9), 15);
+  // The zone time below follows the cursor as the position does.
+  ShowZoneTime(st);
 }
 
 double CentreToCursor(Station& st, bool with_rings) {

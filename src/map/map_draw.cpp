@@ -129,9 +129,11 @@ void ShowDefaultListNotice(Station& st) {
 // Step 16: frame, cursor, advisory, link line and ALOHA circle.
 void FinishScreen(Station& st) {
   MapState& m = st.map;
-  ShowMapFrame(st);
+  // The frame's zone time is the one at the cursor, which this drawing
+  // puts on the map centre.
   m.CursorLat = m.MapCenterLat;
   m.CursorLon = m.MapCenterLon;
+  ShowMapFrame(st);
   ShowCursor(st);
   if (m.MapRange < 128 && !m.RegionalAdvisory.empty()) {
     const int row = st.core.TextRows - 1;

@@ -61,10 +61,12 @@ std::string ZoneTimeText(const Station& st) {
   return "TZ = " + Digits(static_cast<long>(h) * 100L, 4);
 }
 
+void ShowZoneTime(Station& st) { WriteAt(st, 4, 2, Fit(ZoneTimeText(st), 12), 14); }
+
 void ShowMapFrame(Station& st) {
   WriteAt(st, 1, 2, RangeText(st), 15);
   st.platform.screen->Box(0, 0, 82, TextRowBottom(st, 1), 12);
-  WriteAt(st, 4, 2, Fit(ZoneTimeText(st), 12), 14);
+  ShowZoneTime(st);
   if (st.map.PerspectiveView) ShowAltitudeScale(st);
 }
 

@@ -11,5 +11,7 @@ struct Station;
 void ShowMapFrame(Station& st);
 std::string RangeText(const Station& st);
 std::string ZoneTimeText(const Station& st);
+// The small field under the cursor readout: the zone time at the cursor.
+void ShowZoneTime(Station& st);
 
 }  // namespace tavro

@@ -155,7 +155,8 @@ void AskClock(Station& st, bool configured) {
   // Kept in the configuration only: the system always knows the true UTC,
   // so the stamps never depend on this answer; zone and summer time make
   // the local stamps.
-  const std::string clock = Ask(st, "PC clock in (Z)ulu or (L)ocal? [L]", s.ClockIsUtc ? "Z" : "L");
+  // The prompt shows the default in brackets itself.
+  const std::string clock = Ask(st, "PC clock in (Z)ulu or (L)ocal?", s.ClockIsUtc ? "Z" : "L");
   s.ClockIsUtc = UCase(Left(clock, 1)) == "Z" ? -1 : 0;
   AskNumberInto(st, "Time Zone (-5 if EST, -8 if PST etc)", s.TimeZone, -24, 24);
   const std::string dst = Ask(st, "Daylight Savings (y/N)", s.DstFlag ? "Y" : "N");
@@ -227,6 +228,9 @@ void SaveConfig(Station& st) {
   SetConfigName(st, extension);
   Notice(st, " Saving Config", 14);
   if (WriteConfigFile(st)) SettingsSaved(st);
+  // The notice lasts as long as the save; a failed one leaves the trap's
+  // mark in the status box.
+  ClearNotice(st);
   ShowStatusLines(st);
 }
 

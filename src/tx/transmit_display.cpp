@@ -8,6 +8,7 @@
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
+#include "map/map_frame.h"
 #include "rx/rx_state.h"
 #include "tx/link_state.h"
 #include "tx/transmit_packet.h"
@@ -43,11 +44,11 @@ namespace {
 
 void ShowCountdowns(Station& st, std::optional<double> messages_due) {
   const std::string text = TransmitCountdowns(st, messages_due);
-  WriteAt(st, 1, 56, Fit(Left(st.platform.clock->Time(), 5), 5), 7);
   WriteAt(st, 1, 61, Left(text, 5), Left(text, 5) == "ToGo:" ? 12 : 13);
   WriteAt(st, 1, 66, Fit(Mid(text, 6), 15), 15);
-  if (st.settings.ClockIsUtc) WriteAt(st, 1, 60, "z", 7);
 }
+
+void ShowClock(Station& st) { WriteAt(st, 1, 55, ClockText(st), 7); }
 
 void SendPendingReply(Station& st) {
   if (st.tx.PendingPacketFlag <= 0) return;
@@ -88,6 +89,11 @@ std::string PrintModeEntries(int mode) {
 
 }  // namespace
 
+std::string ClockText(const Station& st) {
+  const std::string hhmm = Fit(Left(st.platform.clock->Time(), 5), 5);
+  return st.settings.ClockIsUtc ? hhmm + "z" : " " + hhmm;
+}
+
 std::string ModeLineText(const Station& st) {
   const Settings& s = st.settings;
   const TxState& tx = st.tx;
@@ -116,6 +122,8 @@ void ShowModeLine(Station& st) {
 
 void ShowTransmitStatus(Station& st, std::optional<double> messages_due) {
   if (!MapShown(st)) return;
+  ShowClock(st);
+  ShowZoneTime(st);  // the hour changes under a cursor that stays
   if (st.settings.TncPresent) {
     ShowCountdowns(st, messages_due);
     SendPendingReply(st);

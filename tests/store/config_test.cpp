@@ -358,7 +358,7 @@ TEST(ConfigFile, SetupConfigOnAConfiguredStationProposesTheCurrentValues) {
     EXPECT_EQ(t.st.settings.OwnerText, owner);
     // The questions keep their texts.
     EXPECT_EQ(answers.asked.front(), "Radio CALLSIGN");
-    EXPECT_NE(std::find(answers.asked.begin(), answers.asked.end(), "PC clock in (Z)ulu or (L)ocal? [L]"), answers.asked.end());
+    EXPECT_NE(std::find(answers.asked.begin(), answers.asked.end(), "PC clock in (Z)ulu or (L)ocal?"), answers.asked.end());
     EXPECT_NE(std::find(answers.asked.begin(), answers.asked.end(), "Daylight Savings (y/N)"), answers.asked.end());
   }
 }

@@ -241,6 +241,12 @@ FakePlatform::FakePlatform() {
 
 TestStation::TestStation() { st.table.Create(); }
 
-std::string TestStation::Notice() const { return RTrim(fake.screen.TextAt(1, 12, Screen::kColumns - 11)); }
+// A long notice wraps onto the rows below in the field's columns; its rows
+// are joined again at the blanks where it was cut.
+std::string TestStation::Notice() const {
+  std::string text = RTrim(fake.screen.TextAt(1, 12, 43));
+  for (int r = 2; r <= st.core.NoticeRows; ++r) text += " " + RTrim(fake.screen.TextAt(r, 12, 43));
+  return text;
+}
 
 }  // namespace tavro::test

@@ -37,7 +37,7 @@ class UiTest : public ::testing::Test {
 
   std::string Row(int r) const { return st.platform.screen->TextRow(r); }
   // The top-line notice field.
-  std::string Notice() const { return RTrim(Mid(Row(1), 12)); }
+  std::string Notice() const { return t.Notice(); }
   // A line prompt or a menu holding the text opened.
   bool Asked(const std::string& text) const {
     for (const auto* list : {&script.asked, &script.menus_opened})

@@ -155,7 +155,7 @@ TEST_F(ReceiveBurst, StartUpOnAHardwareTncKeepsPacketsAndDropsTheReplies) {
            "\r\n" + Left(BurstLine(2), 20));
   StartUp();
   EXPECT_GT(ts.fake.clock.Monotonic(), 1);  // a real TNC still gets its pauses
-  EXPECT_EQ(st.core.TncRxBuffer, BurstLine(0) + "\r" + BurstLine(1) + "\r" + Left(BurstLine(2), 20));
+  EXPECT_EQ(st.core.TncRxBuffer.Held(), BurstLine(0) + "\r" + BurstLine(1) + "\r" + Left(BurstLine(2), 20));
   tnc.Feed(Mid(BurstLine(2), 21) + "\r");
   RunFor(1);
   ExpectAllTakenInOrder(st, 3);

@@ -27,6 +27,7 @@ class EmulatedTnc : public SerialChannel {
   // A server's line or a frame's text saying "*** CONNECTED" is not ours.
   bool CarriesConnectNotices() const override { return false; }
   bool TakesCommandsAtOnce() const override { return true; }
+  long LinesDropped() const override { return emulator_.dropped_lines(); }
 
   const Tnc2Emulator& emulator() const { return emulator_; }
   int sent_frames() const { return sent_; }

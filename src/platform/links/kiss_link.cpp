@@ -53,7 +53,7 @@ void KissLink::Pump() {
     return;
   }
   int waiting = transport_->BytesWaiting();
-  if (waiting > 0) TakeBytes(transport_->Read(waiting));
+  if (waiting > 0 && emulator_.HasRoom()) TakeBytes(transport_->Read(waiting));
   if (!transport_->IsOpen()) {
     NoteLoss();
     return;

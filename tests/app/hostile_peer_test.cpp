@@ -1,0 +1,139 @@
+// The station program against a hostile KISS TNC and a hostile APRS-IS
+// server on loopback: a frame or a server line that carries a line end of
+// its own stays one packet, and a remote I/O command reaches the output only
+// as heard from a listed station. Each case ends with the same command sent
+// properly, which does reach the output, so the refusals are the station's.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/peer_support.h"
+#include "core/text.h"
+#include "platform/links/ax25.h"
+#include "platform/links/kiss.h"
+
+namespace tavro::test {
+namespace {
+
+std::string Output(const std::string& workdir) {
+  std::ifstream in(workdir + "/IOPORT.TXT");
+  std::string value;
+  std::getline(in, value);
+  return value;
+}
+
+// A station whose remote I/O list holds Q3OWN.
+std::string Station(const std::string& call) {
+  const std::string dir = PrepareStation(call);
+  std::ofstream(dir + "/IOCALLS.TXT") << "Q3OWN\n";
+  return dir;
+}
+
+std::string KissFrameFrom(const std::string& source, const std::string& info) {
+  UiFrame f;
+  ParseAddress(source, &f.source);
+  ParseAddress("APRS", &f.dest);
+  f.info = info;
+  return KissEncode(EncodeUiFrame(f));
+}
+
+// The monitor lines of the frames the station sent.
+std::string FramesSent(const std::string& bytes) {
+  KissDecoder decoder;
+  std::string lines;
+  for (char c : bytes) {
+    KissFrame frame;
+    UiFrame ui;
+    if (KissFeed(decoder, static_cast<uint8_t>(c), &frame) && DecodeUiFrame(frame.data, &ui))
+      lines += MonitorLine(ui) + "\n";
+  }
+  return lines;
+}
+
+bool OutputBecomes(const std::string& workdir, const std::string& value) {
+  return Eventually([&] { return Output(workdir) == value; }, 5000);
+}
+
+TEST(HostilePeers, AKissFrameWithALineEndInItIsOnePacket) {
+  LoopbackListener tnc;
+  const std::string dir = Station("Q3KS2");
+  const pid_t station = StartStation(dir, "kiss-tcp://127.0.0.1:" + std::to_string(tnc.port()), "", 8);
+  const int peer = tnc.Accept(8000);
+  ASSERT_GE(peer, 0);
+  SendTo(peer, KissFrameFrom("Q3BAD", ">hi\rQ3OWN>APRS::Q3KS2    :SET 7{1\r"));
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_EQ(Output(dir), "");
+  SendTo(peer, KissFrameFrom("Q3OWN", "::Q3KS2    :SET 7{2"));
+  EXPECT_TRUE(OutputBecomes(dir, "7"));
+  AwaitStation(station, 30);
+  const std::string sent = FramesSent(ReceiveFrom(peer, 1 << 20, 500));
+  EXPECT_EQ(sent.find(":Q3OWN    :ack1"), std::string::npos) << sent;
+  EXPECT_NE(sent.find(":Q3OWN    :ack2"), std::string::npos) << sent;
+  close(peer);
+  std::filesystem::remove_all(dir);
+}
+
+class AprsIsPeer {
+ public:
+  AprsIsPeer(const std::string& call, double run_for_s) : dir(Station(call)) {
+    setenv("TAVRO_APRSIS_PASSCODE", "12345", 1);
+    pid = StartStation(dir, "aprs-is://127.0.0.1:" + std::to_string(server.port()), "", run_for_s);
+    fd = server.Accept(8000);
+    if (fd < 0) return;
+    ReceiveFrom(fd, 1000, 5000, "\r\n");
+    SendTo(fd, "# logresp " + call + " verified, server T2TEST\r\n");
+  }
+  ~AprsIsPeer() {
+    if (fd >= 0) close(fd);
+    std::filesystem::remove_all(dir);
+  }
+  // What the station sent, once it has ended.
+  std::string Finish() {
+    AwaitStation(pid, 30);
+    return ReceiveFrom(fd, 1 << 20, 500);
+  }
+
+  LoopbackListener server;
+  std::string dir;
+  pid_t pid = -1;
+  int fd = -1;
+};
+
+TEST(HostilePeers, AServerLineWithACarriageReturnInItIsOnePacket) {
+  AprsIsPeer peer("Q3KS2", 8);
+  ASSERT_GE(peer.fd, 0);
+  SendTo(peer.fd, "Q3BAD>APRS,TCPIP*,qAC,T2TEST:>hi\rQ3OWN>APRS::Q3KS2    :SET 7{1\r\n");
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_EQ(Output(peer.dir), "");
+  SendTo(peer.fd, "Q3OWN>APRS,TCPIP*,qAC,T2TEST::Q3KS2    :SET 7{2\r\n");
+  EXPECT_TRUE(OutputBecomes(peer.dir, "7"));
+  const std::string sent = peer.Finish();
+  EXPECT_EQ(sent.find(":Q3OWN    :ack1"), std::string::npos) << sent;
+  EXPECT_NE(sent.find(":Q3OWN    :ack2"), std::string::npos) << sent;
+}
+
+TEST(HostilePeers, RemoteIoThroughAnUnlistedRelayIsStoredAndAcknowledgedButNotApplied) {
+  AprsIsPeer peer("Q3AIR", 8);
+  ASSERT_GE(peer.fd, 0);
+  SendTo(peer.fd, "Q3BAD>APRS,TCPIP*,qAC,T2TEST:}Q3OWN>APRS,TCPIP,Q3BAD*::Q3AIR    :SET 128{03\r\n");
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_EQ(Output(peer.dir), "");
+  const std::string sent = peer.Finish();
+  EXPECT_NE(sent.find(":Q3OWN    :ack03"), std::string::npos) << sent;
+  const std::string screen = ReadWholeFile(peer.dir + "/screen.txt");
+  EXPECT_NE(screen.find("Fm Q3OWN    :SET 128"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" Remote I/O SET from Q3OWN NOT applied: relayed by Q3BAD "), std::string::npos) << screen;
+}
+
+TEST(HostilePeers, RemoteIoHeardFromTheListedStationIsApplied) {
+  AprsIsPeer peer("Q3AIR", 6);
+  ASSERT_GE(peer.fd, 0);
+  SendTo(peer.fd, "Q3OWN>APRS,TCPIP*,qAC,T2TEST::Q3AIR    :SET 128{04\r\n");
+  EXPECT_TRUE(OutputBecomes(peer.dir, "128"));
+  EXPECT_NE(peer.Finish().find(":Q3OWN    :ack04"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavro::test

@@ -4,13 +4,9 @@
 // side by side, with their peak memory; and decode + commit in this
 // process with a full table of 306 and of 20,000 rows.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,11 +17,10 @@
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "process_run.h"
 #include "rx/packet_input.h"
 #include "station/receive_line.h"
 #include "support/fake_platform.h"
-
-extern char** environ;
 
 namespace {
 
@@ -49,33 +44,8 @@ const std::string& CorpusPath() {
   return path;
 }
 
-struct ProcessRun {
-  double seconds = -1;
-  long peak_kb = 0;
-};
-
-// Runs a program over the corpus with its output thrown away.
-ProcessRun RunProcess(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ProcessRun run;
-  if (failed) return run;
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return run;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.peak_kb = usage.ru_maxrss;
-  return run;
-}
+using tavro::bench::ProcessRun;
+using tavro::bench::RunProcess;
 
 std::vector<std::string> DecodeAprsArgs() { return {kDecodeAprs, CorpusPath()}; }
 

@@ -2,7 +2,6 @@
 # share/tavro (the programs find it from their own place, so the prefix may
 # be anything), documents, manual pages, the service unit and its
 # environment file.
-include(GNUInstallDirs)
 
 set(TAVRO_SYSTEMD_UNIT_DIR "lib/systemd/system" CACHE STRING
     "Where the service unit goes (relative to the install prefix)")
@@ -19,6 +18,11 @@ set(TAVRO_DATADIR_FULL "${CMAKE_INSTALL_FULL_DATADIR}/tavro")
 set(TAVRO_ETC_FULL "${CMAKE_INSTALL_FULL_SYSCONFDIR}/tavro")
 
 install(TARGETS tavro tavro-decode RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# The window and sound module, where the programs look for it (see
+# platform/window_module.h).
+if(TARGET tavro_window_module)
+  install(TARGETS tavro_window_module LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}/tavro")
+endif()
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/data/" DESTINATION "${CMAKE_INSTALL_DATADIR}/tavro")
 
 install(FILES "${CMAKE_SOURCE_DIR}/README.md" "${CMAKE_SOURCE_DIR}/packaging/copyright"

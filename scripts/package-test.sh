@@ -78,6 +78,13 @@ demo_runs() {
     [ "$(head -c 4 "$dir/demo.png" | tail -c 3)" = PNG ]
 }
 
+# A window on SDL's dummy driver comes from the installed window module.
+opens_window_from_module() {
+  (cd "$1" && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LD_DEBUG=files "$2" --demo --run-for 2 \
+     >/dev/null 2>"$1/window.err") &&
+    grep -q "file=$3 " "$1/window.err" && ! grep -q "running headless" "$1/window.err"
+}
+
 # Without --headless and without a display the station still starts.
 starts_without_display() {
   (cd "$1" && "${quiet_env[@]}" "$2" --demo --run-for 2 >/dev/null 2>"$1/nodisplay.err") &&
@@ -99,6 +106,8 @@ check "install: programs, data, documents and manual pages in place" \
   -a -f "$prefix/share/man/man1/tavro-decode.1.gz"
 check "install: both programs say version $version" versions_are "$prefix/bin"
 check "install: the demo runs headless from another directory" demo_runs "$prefix/bin/tavro" "$elsewhere"
+check "install: the window module beside the install opens a window" \
+  opens_window_from_module "$elsewhere" "$prefix/bin/tavro" "$(find "$prefix" -name tavro-sdl.so | head -n 1)"
 check "install: tavro-decode decodes from another directory" decodes "$prefix/bin/tavro-decode"
 # A new working directory is filled from the installed tree, not the source's.
 touch "$prefix/share/tavro/INSTALLED.MRK"
@@ -142,6 +151,8 @@ else
   check "package: both programs on the PATH say version $version" versions_are /usr/bin
   check "package: the installed demo runs headless without a display" demo_runs tavro "$elsewhere"
   check "package: the installed station starts without a display" starts_without_display "$elsewhere" tavro
+  check "package: the installed window module opens a window" \
+    opens_window_from_module "$elsewhere" tavro "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/tavro/tavro-sdl.so"
   check "package: the installed tavro-decode decodes" decodes tavro-decode
   manual_pages_clean() {
     local page out

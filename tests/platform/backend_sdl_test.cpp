@@ -102,15 +102,17 @@ TEST(SdlView, FourThreeFitAndPointerMapping) {
   }
 }
 
-
 // A real window on SDL's dummy video driver, fed with synthetic events.
 class SdlWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The window comes through the module, as in the program.
+    setenv("TAVRO_SDL_MODULE", TAVRO_BINARY_DIR "/src/tavro-sdl.so", 0);
     std::string error;
     backend_ = MakeSdlBackend(screen_, clock_, com_, {}, &error);
+    ASSERT_TRUE(backend_ || error.find("cannot be loaded") == std::string::npos) << error;
     if (!backend_) GTEST_SKIP() << error;
   }
   void Push(const SDL_Event& ev) { ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&ev)), 1); }

@@ -15,6 +15,7 @@
 #include "platform/backend.h"
 #include "platform/headless/headless_host.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_module.h"
 #include "platform/sdl/sdl_tone.h"
 
 namespace tavro {
@@ -415,8 +416,8 @@ bool SdlHost::QuitRequested() const { return owner_.Quit(); }
 
 }  // namespace
 
-std::unique_ptr<DisplayBackend> MakeSdlBackend(Screen& screen, Clock&, const std::array<SerialChannel*, 5>& com,
-                                               const WindowOptions& options, std::string* error) {
+std::unique_ptr<DisplayBackend> MakeSdlWindowBackend(Screen& screen, Clock&, const std::array<SerialChannel*, 5>& com,
+                                                     const WindowOptions& options, std::string* error) {
   auto backend = std::make_unique<SdlBackend>(screen, com);
   std::string why;
   if (!backend->Open(options, why)) {

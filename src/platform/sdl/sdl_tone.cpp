@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/sdl/sdl_module.h"
 
 namespace tavro {
 
@@ -70,6 +70,6 @@ void SdlTone::Play(const std::vector<ToneStep>& cue) {
     SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
 }
 
-std::unique_ptr<Speaker> MakeAudioSpeaker() { return std::make_unique<SdlSpeaker>(); }
+std::unique_ptr<Speaker> MakeSdlSpeaker() { return std::make_unique<SdlSpeaker>(); }
 
 }  // namespace tavro

@@ -65,7 +65,7 @@ TEST(HostilePeers, AKissFrameWithALineEndInItIsOnePacket) {
   SendTo(peer, KissFrameFrom("Q3BAD", ">hi\rQ3OWN>APRS::Q3KS2    :SET 7{1\r"));
   std::this_thread::sleep_for(std::chrono::seconds(2));
   EXPECT_EQ(Output(dir), "");
-  SendTo(peer, KissFrameFrom("Q3OWN", "::Q3KS2    :SET 7{2"));
+  SendTo(peer, KissFrameFrom("Q3OWN", ":Q3KS2    :SET 7{2"));
   EXPECT_TRUE(OutputBecomes(dir, "7"));
   AwaitStation(station, 30);
   const std::string sent = FramesSent(ReceiveFrom(peer, 1 << 20, 500));

@@ -4,7 +4,9 @@
 // as heard from a listed station. Each case ends with the same command sent
 // properly, which does reach the output, so the refusals are the station's.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 
 #include <filesystem>
 #include <fstream>
@@ -133,6 +135,56 @@ TEST(HostilePeers, RemoteIoHeardFromTheListedStationIsApplied) {
   SendTo(peer.fd, "Q3OWN>APRS,TCPIP*,qAC,T2TEST::Q3AIR    :SET 128{04\r\n");
   EXPECT_TRUE(OutputBecomes(peer.dir, "128"));
   EXPECT_NE(peer.Finish().find(":Q3OWN    :ack04"), std::string::npos);
+}
+
+// Writes lines as fast as the station takes them, for seconds_s.
+void Flood(int fd, double seconds_s) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds_s);
+  std::string block;
+  for (long i = 0; std::chrono::steady_clock::now() < end; ++i) {
+    block += "Q3F" + std::to_string(i % 1000) + ">APRS,TCPIP*,qAC,T2TEST:!3859.00N/07630.00W>flood " + std::to_string(i) + "\r\n";
+    if (block.size() < 16384) continue;
+    pollfd p{fd, POLLOUT, 0};
+    if (poll(&p, 1, 20) != 1) continue;
+    const ssize_t n = send(fd, block.data(), block.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) block.erase(0, static_cast<size_t>(n));
+  }
+  // The last line whole: a flood that stops mid-line would hold the next one.
+  SendTo(fd, block);
+}
+
+// A flood costs lines, not the station: it has caught up moments after the
+// flood, so what comes next is acted on at once, and the operator is told
+// how many lines were dropped.
+TEST(HostilePeers, AfterAFloodTheNextCommandIsAppliedAtOnce) {
+  AprsIsPeer peer("Q3AIR", 14);
+  ASSERT_GE(peer.fd, 0);
+  Flood(peer.fd, 5);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  SendTo(peer.fd, "Q3OWN>APRS,TCPIP*,qAC,T2TEST::Q3AIR    :SET 9{05\r\n");
+  EXPECT_TRUE(OutputBecomes(peer.dir, "9"));
+  peer.Finish();
+  const std::string screen = ReadWholeFile(peer.dir + "/screen.txt");
+  EXPECT_NE(screen.find("Comm-buffer-overflow: "), std::string::npos) << screen;
+}
+
+// A server that trickles bytes and never ends a line is given up on and
+// dialled again.
+TEST(HostilePeers, ATricklingServerIsDialledAgain) {
+  const double limit = 60;  // the link's silence limit
+  AprsIsPeer peer("Q3AIR", limit + 12);
+  ASSERT_GE(peer.fd, 0);
+  const auto start = std::chrono::steady_clock::now();
+  int again = -1;
+  while (again < 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(static_cast<int>(limit) + 15)) {
+    send(peer.fd, "x", 1, MSG_NOSIGNAL);
+    again = peer.server.Accept(5000);
+  }
+  ASSERT_GE(again, 0) << "the trickling server was never left";
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(static_cast<int>(limit) - 5));
+  EXPECT_EQ(ReceiveFrom(again, 1000, 5000, "\r\n").rfind("user Q3AIR pass 12345", 0), 0u);
+  close(again);
+  peer.Finish();
 }
 
 }  // namespace

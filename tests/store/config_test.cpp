@@ -224,9 +224,11 @@ TEST(ConfigFile, AHugeFileIsReadOnlyToItsFirst64KiB) {
   LoadDefaults(t.st);
   TestStation a;
   a.st.settings.OwnerText = "Q3OWNER";
+  a.st.table.StationCapacity = 1000;  // written on the last line there is
   t.fake.files.Write("CFIG860.APZ", ConfigText(a.st) + std::string(1 << 20, 'x'));
   LoadConfig(t.st);
   EXPECT_EQ(t.st.settings.OwnerText, "Q3OWNER");
+  EXPECT_EQ(t.st.table.ConfiguredCapacity, 1000);
   EXPECT_EQ(t.st.store.KeptDefaultsNotice, "CFIG860.APZ is over 64 KiB: only its first 64 KiB were read");
 }
 

@@ -11,9 +11,14 @@ namespace tavro {
 
 void PullTncBytes(Station& st) {
   SerialChannel* tnc = PortChannel(st, st.settings.TncPortName);
-  const int waiting = WaitingBytes(tnc);
+  int waiting = WaitingBytes(tnc);
   if (waiting <= 0) return;
-  st.core.TncRxBuffer.Append(tnc->Read(waiting), kTncHeldBytes);
+  TncLineBuffer& buffer = st.core.TncRxBuffer;
+  if (tnc->KeepsUnread()) {
+    if (buffer.size() >= kTncHeldBytes) return;
+    waiting = static_cast<int>(std::min(static_cast<size_t>(waiting), kTncHeldBytes - buffer.size()));
+  }
+  buffer.Append(tnc->Read(waiting), kTncHeldBytes);
   st.core.TncRxLastByte = st.platform.clock->Monotonic();
 }
 

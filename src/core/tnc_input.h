@@ -19,8 +19,9 @@ constexpr size_t kTncLineCap = TncLineBuffer::kMaxLine;
 // a second of decoding. Lines that come while it is full are dropped whole.
 constexpr size_t kTncHeldBytes = 1 << 20;
 
-// Moves every byte waiting on the TNC port into TncRxBuffer, dropping whole
-// lines once it holds kTncHeldBytes.
+// Moves the bytes waiting on the TNC port into TncRxBuffer, dropping whole
+// lines once it holds kTncHeldBytes; from a channel that keeps what is not
+// read (a replay) only what fits is taken, and nothing is dropped.
 void PullTncBytes(Station& st);
 // Bytes held, and the lines dropped so far: by the line reader and by the
 // link behind the port (an emulated TNC that the station did not read).

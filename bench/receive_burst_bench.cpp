@@ -16,6 +16,8 @@
 
 #include "core/station.h"
 #include "core/tnc_input.h"
+#include "platform/posix/real_clock.h"
+#include "platform/serial.h"
 #include "station/main_loop.h"
 #include "support/demo_station.h"
 #include "support/loopback.h"
@@ -112,14 +114,14 @@ class FloodServer {
     test::ReceiveFrom(fd, 1000, 2000, "\r\n");
     test::SendTo(fd, "# logresp Q3DEMO unverified, server T2TEST\r\n");
     std::string block;
-    for (long i = 0; !stop_; ++i) {
-      block += BurstLine(i) + "\r\n";
-      if (block.size() < 16384) continue;
+    long made = 0;
+    while (!stop_) {
+      while (block.size() < 16384) block += BurstLine(made++) + "\r\n";
       pollfd p{fd, POLLOUT, 0};
       if (poll(&p, 1, 20) != 1) continue;
       const ssize_t n = send(fd, block.data(), block.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
       if (n > 0) block.erase(0, static_cast<size_t>(n));
-      sent_ = i;
+      sent_ = made - static_cast<long>(std::count(block.begin(), block.end(), '\n'));
     }
     close(fd);
   }
@@ -132,12 +134,16 @@ class FloodServer {
 
 // Ten seconds of flood, then the time until the station has caught up.
 void BM_AprsIsFloodTenSeconds(benchmark::State& state) {
+  RealClock real_clock;
   long held_max = 0, rss_growth = 0, dropped = 0, decoded = 0, sent = 0;
   double drain_s = 0;
   for (auto _ : state) {
     test::DemoStation ws;
     FloodServer server;
-    ws.UseChannel("aprs-is://127.0.0.1:" + std::to_string(server.port()) + "?filter=r/39/-76/100");
+    // The link keeps real time, as the server does: its silence limit must
+    // not run out on the fake clock the station's idle waits advance.
+    ws.UseChannel(MakeSerialChannel("aprs-is://127.0.0.1:" + std::to_string(server.port()) + "?filter=r/39/-76/100",
+                                    real_clock));
     ws.StartUp();
     const long rss_before = ResidentKib();
     long rss_max = rss_before;

@@ -77,6 +77,28 @@ TEST(HostilePeers, AKissFrameWithALineEndInItIsOnePacket) {
   std::filesystem::remove_all(dir);
 }
 
+// A message number is echoed in the acknowledgement; a control byte in it
+// must not reach the TNC as one (Ctrl-C would put it in command mode and
+// the rest of the line would be a command: here a new MYCALL).
+TEST(HostilePeers, AControlByteInAMessageNumberIsNotSentToTheTnc) {
+  LoopbackListener tnc;
+  const std::string dir = Station("Q3KS2");
+  const pid_t station = StartStation(dir, "kiss-tcp://127.0.0.1:" + std::to_string(tnc.port()), "", 8);
+  const int peer = tnc.Accept(8000);
+  ASSERT_GE(peer, 0);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  SendTo(peer, KissFrameFrom("Q3BAD", ":Q3KS2    :hi{\x03MY Q"));
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  SendTo(peer, KissFrameFrom("Q3OWN", ":Q3KS2    :SET 7{2"));
+  EXPECT_TRUE(OutputBecomes(dir, "7"));
+  AwaitStation(station, 30);
+  const std::string sent = FramesSent(ReceiveFrom(peer, 1 << 20, 500));
+  EXPECT_NE(sent.find("Q3KS2>APZ010,WIDE,WIDE::Q3OWN    :ack2"), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("\nQ>"), std::string::npos) << sent;
+  close(peer);
+  std::filesystem::remove_all(dir);
+}
+
 class AprsIsPeer {
  public:
   AprsIsPeer(const std::string& call, double run_for_s) : dir(Station(call)) {

@@ -24,6 +24,7 @@
 #include "station/main_loop.h"
 #include "station/start_up.h"
 #include "station/whole_station.h"
+#include "store/config_changes.h"
 #include "store/ports_file.h"
 #include "store/store_state.h"
 #include "tx/status_lines.h"
@@ -128,6 +129,15 @@ void BuildPlatform(RealPlatform& rp, const AppOptions& options, const std::strin
 // What start-up could not read, said once on the terminal as well.
 void ReportStartUpNotices(const Station& st) {
   if (!st.store.KeptDefaultsNotice.empty()) std::fprintf(stderr, "tavro: %s\n", st.store.KeptDefaultsNotice.c_str());
+  if (!st.store.BackupNotice.empty()) std::fprintf(stderr, "tavro: %s\n", st.store.BackupNotice.c_str());
+}
+
+// Settings changed by keys that the quit could not ask about: one line.
+void ReportUnsavedSettings(Station& st) {
+  const std::string unsaved = UnsavedSettingsText(st);
+  if (unsaved.empty()) return;
+  std::fprintf(stderr, "tavro: settings not saved in %s (SETUP SAVE keeps them): %s\n", st.store.CfigName.c_str(),
+               unsaved.c_str());
 }
 
 // False when the program was ended from the error box.
@@ -247,7 +257,10 @@ int RunStation(const AppOptions& given) {
   if (rp->deadline) rp->deadline->OnDeadline(take);
   const bool ended_normally = RunLoop(*st, options);
   take();
-  if (ended_normally) QuitStation(*st);
+  if (ended_normally) {
+    QuitStation(*st);
+    ReportUnsavedSettings(*st);
+  }
   if (ReportMissingMaps(*st, workdir)) status = 2;
   return status;
 }

@@ -6,12 +6,17 @@
 //
 //   tavro-decode [--utc YYYY-MM-DDTHH:MM:SS] [--step S] [--call CALL]
 //                [--stations N] [--config FILE] [--table] [FILE...]
+//   tavro-decode [--gpx FILE] [--kml FILE] [--call CALL]... [FILE...]
+//
+// With --gpx or --kml it writes the tracks of the positions decoded instead,
+// reading history files and backups as well as monitored lines.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -25,6 +30,10 @@
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "export/gpx_writer.h"
+#include "export/kml_writer.h"
+#include "export/track_point.h"
+#include "export/tracks.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -122,12 +131,17 @@ struct Options {
   double start_epoch = 0;
   double step_s = 0;
   std::string call;  // empty: the configuration's, else N0CALL
+  std::vector<std::string> calls;  // every --call given
+  std::string gpx;
+  std::string kml;
   std::string config;
   bool table = false;
   int stations = StationTable::kDefaultCapacity;
   bool help = false;
   bool version = false;
   std::vector<std::string> files;
+
+  bool Exporting() const { return !gpx.empty() || !kml.empty(); }
 };
 
 bool ParseUtc(const std::string& text, double& epoch) {
@@ -144,6 +158,8 @@ bool ParseUtc(const std::string& text, double& epoch) {
 const char kUsage[] =
     "usage: tavro-decode [--utc YYYY-MM-DDTHH:MM:SS] [--step S] [--call CALL]\n"
     "                    [--stations N] [--config FILE] [--table] [FILE...]\n"
+    "       tavro-decode [--gpx FILE] [--kml FILE] [--call CALL]... [--own-call CALL]\n"
+    "                    [FILE...]\n"
     "Decodes monitored TNC lines (stdin or FILEs) as a station would and prints\n"
     "one line per input: the decode mark, the slot and the committed row.\n"
     "  --utc T       a simulated clock starting at T (UTC)\n"
@@ -154,7 +170,13 @@ const char kUsage[] =
     "                (a CFIG860 file); without it the station's built-in\n"
     "                defaults apply, filters included\n"
     "  --table       print the whole station table at the end\n"
-    "  --version     show the version\n";
+    "  --gpx FILE    write GPX 1.1 tracks of the positions decoded instead of\n"
+    "                one line per input; the input may also hold the lines of\n"
+    "                history files and backups (monitor log rows are passed over)\n"
+    "  --kml FILE    the same as KML 2.2\n"
+    "                With --gpx or --kml, --call CALL (repeatable) keeps only\n"
+    "                those stations' and objects' tracks\n"
+    "  --own-call CALL  the own call, with or without an export\n"    "  --version     show the version\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -171,7 +193,13 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--step" && has_value) {
       o.step_s = Val(argv[++i]);
     } else if (a == "--call" && has_value) {
+      o.calls.push_back(UCase(argv[++i]));
+    } else if (a == "--own-call" && has_value) {
       o.call = UCase(argv[++i]);
+    } else if (a == "--gpx" && has_value) {
+      o.gpx = argv[++i];
+    } else if (a == "--kml" && has_value) {
+      o.kml = argv[++i];
     } else if (a == "--stations" && has_value) {
       if (!ParseStationRows(argv[++i], o.stations)) return false;
     } else if (a == "--config" && has_value) {
@@ -188,12 +216,14 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.files.push_back(a);
     }
   }
+  // Without an export --call names the own call, as it always did.
+  if (!o.Exporting() && !o.calls.empty() && o.call.empty()) o.call = o.calls.back();
   return true;
 }
 
 class Decoder {
  public:
-  explicit Decoder(const Options& o) : options_(o) {
+  explicit Decoder(const Options& o) : options_(o), tracks_(o.Exporting() ? o.calls : std::vector<std::string>{}) {
     if (o.simulated) clock_.Simulate(o.start_epoch);
     platform_.clock = &clock_;
     platform_.host = &host_;
@@ -229,6 +259,7 @@ class Decoder {
 
   void Line(std::string line) {
     Tick();
+    if (options_.Exporting()) return TrackLine(std::move(line));
     DropLeadingControls(line);
     ReceiveTncLine(st_, std::move(line));
     const int slot = st_.core.CurrentSlot;
@@ -241,6 +272,20 @@ class Decoder {
     out_ += '\n';
     if (out_.size() > (1 << 15)) Flush();
     clock_.Step(options_.step_s);
+  }
+
+  // The time that completes the day stamps of the rows of a file: the
+  // simulated clock, else when the file was last written (NaN: the clock).
+  void SetFileTime(double epoch) { file_time_ = epoch; }
+
+  // Writes the GPX and KML files asked for; false when one failed.
+  bool WriteTracks() {
+    const std::vector<Track> tracks = tracks_.Tracks();
+    bool ok = true;
+    if (!options_.gpx.empty()) ok = WriteFile(options_.gpx, GpxText(tracks)) && ok;
+    if (!options_.kml.empty()) ok = WriteFile(options_.kml, KmlText(tracks)) && ok;
+    std::fprintf(stderr, "tavro-decode: %zu points of %zu stations\n", tracks_.PointCount(), tracks.size());
+    return ok;
   }
 
   void Table() {
@@ -269,6 +314,31 @@ class Decoder {
     last_second_ = second;
     UpdateClock(st_);
   }
+  // A row of a history file or backup is a point as it stands; a monitored
+  // line goes through the receive chain and gives the rows its commits
+  // added to the history (every stored change of position or comment).
+  void TrackLine(std::string line) {
+    std::string row;
+    if (StationRowOfLine(line, row)) {
+      tracks_.AddRow(row, std::isnan(file_time_) ? clock_.Monotonic() : file_time_, false);
+    } else if (!MonitorLogRow(line)) {
+      DropLeadingControls(line);
+      ReceiveTncLine(st_, std::move(line));
+      CoreState& c = st_.core;
+      const int last = std::min(c.HistoryCount, static_cast<int>(c.HistoryBuffer.size()) - 1);
+      for (int i = 1; i <= last; ++i) tracks_.AddRow(c.HistoryBuffer[static_cast<size_t>(i)], clock_.Monotonic(), true);
+      c.HistoryCount = 0;
+    }
+    clock_.Step(options_.step_s);
+  }
+  static bool WriteFile(const std::string& name, const std::string& text) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (out) return true;
+    std::fprintf(stderr, "tavro-decode: cannot write %s\n", name.c_str());
+    return false;
+  }
   void Flush() {
     std::fwrite(out_.data(), 1, out_.size(), stdout);
     out_.clear();
@@ -283,6 +353,8 @@ class Decoder {
   WholeStation st_{platform_};
   long last_second_ = -1;
   std::string out_;
+  TrackSet tracks_;
+  double file_time_ = std::nan("");
 };
 
 // The first c from at on, or end.
@@ -352,11 +424,15 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "tavro-decode: cannot open %s\n", name.c_str());
         return 1;
       }
+      struct stat info {};
+      const bool dated = in != stdin && !options.simulated && fstat(fileno(in), &info) == 0;
+      decoder.SetFileTime(dated ? static_cast<double>(info.st_mtime) : std::nan(""));
       Feed(in, decoder);
       if (in != stdin) std::fclose(in);
     }
   }
   if (options.table) decoder.Table();
+  if (options.Exporting() && !decoder.WriteTracks()) return 1;
   return 0;
 }
 

@@ -80,6 +80,7 @@ struct StationTable {
   int TrafficChanged = 0;  // a row was added since the traffic page was last listed
   std::string LastLoggedLine;
   int MonitorSaveRequest = 0;
+  long MonitorLinesAdded = 0;  // every line ever added, so a log can take only the new ones
 
   int NewStationFlag = 0;
   int ArraysFullShown = 0;

@@ -80,6 +80,7 @@ void DeleteStatusRow(Station& st, int row) {
 
 void AddMonitorLine(Station& st, std::string_view line) {
   StationTable& t = st.table;
+  ++t.MonitorLinesAdded;
   ++t.MonitorCount;
   if (t.MonitorCount >= kMonitorTop + 1) ScrollMonitorLines(t);
   // Written into the row's own buffer: the scroll-back takes every line heard.

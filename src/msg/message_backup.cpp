@@ -1,9 +1,11 @@
 #include "msg/message_backup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 
 #include "core/station.h"
+#include "core/text.h"
 #include "msg/msg_state.h"
 
 namespace tavro {
@@ -43,6 +45,17 @@ void RestoreMessageRow(Station& st, char tag, const std::string& text) {
     m.ReceivedMessages[i] = text;
     m.ReceivedDupes[i] = 0;
   }
+}
+
+std::string BackupMessageNumber(const Station& st) { return std::to_string(st.msg.MessageNumber); }
+
+bool RestoreMessageNumber(Station& st, std::string_view payload) {
+  const std::string text = Trim(payload);
+  if (text.size() != 2 || !std::isdigit(static_cast<unsigned char>(text[0])) ||
+      !std::isdigit(static_cast<unsigned char>(text[1])) || text[0] == '0')
+    return false;
+  st.msg.MessageNumber = IVal(text);
+  return true;
 }
 
 }  // namespace tavro

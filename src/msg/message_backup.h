@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavro {
@@ -16,5 +17,10 @@ std::vector<std::string> BackupMessageRows(Station& st, char tag);
 // cap the last row is written over); an outgoing line is due again within a
 // minute, then every 120 s.
 void RestoreMessageRow(Station& st, char tag, const std::string& text);
+
+// The "m," row: the next message number, so numbers go on after a restart.
+std::string BackupMessageNumber(const Station& st);
+// A number 10..99 read back becomes the next one; anything else is false.
+bool RestoreMessageNumber(Station& st, std::string_view payload);
 
 }  // namespace tavro

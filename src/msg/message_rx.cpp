@@ -1,6 +1,7 @@
 #include "msg/message_rx.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/cw.h"
 #include "core/screen_text.h"
@@ -62,21 +63,21 @@ void StoreNewMessage(Station& st, const std::string& key, std::string_view sende
   ++m.ReceivedCount;
   m.ReceivedMessages[At(m.ReceivedCount)] = key;
   m.ReceivedDupes[At(m.ReceivedCount)] = 0;
+  ++m.MessagesStored;
   AddMonitorLine(st, CallKey(sender) + " " + st.core.LocalStamp + " " + WithoutMessageNumber(Mid(key, 10)));
   st.msg.NewMessageFlag = -1;
   RefreshMessagesWindow(st);
   Cw(st, "K");
 }
 
-void SendAcknowledgement(Station& st, const std::string& packet) {
-  st.msg.LastAckText = packet;
-  TransmitPacket(st, kAutoReply, packet);
-}
+// The answers to a message wait for it to be on disk: an ack may go out
+// only for a message the station can no longer lose.
+void Answer(Station& st, const std::string& packet) { st.msg.HeldAnswers.push_back(packet); }
 
 void AutoAnswer(Station& st, std::string_view sender) {
   const MsgState& m = st.msg;
   if (m.OutgoingCount < 1 || Mid(m.OutgoingLines[1], 4, 5) != "REPLY") return;
-  TransmitPacket(st, kAutoReply, ":" + CallKey(sender) + ":AA:" + Mid(m.OutgoingLines[1], 14) + "}" + m.LastPeerMsgId);
+  Answer(st, ":" + CallKey(sender) + ":AA:" + Mid(m.OutgoingLines[1], 14) + "}" + m.LastPeerMsgId);
 }
 
 // The station the message was heard from: the relay of a "}" packet.
@@ -93,7 +94,9 @@ void MessageForMe(Station& st, std::string_view line, int s, std::string_view se
   if (ack.size() < 5 || !f.exact) return;
   if (f.brace > 0 && f.brace - s <= 19) ack = ApplyRemoteIo(st, line, s, sender, HeardStation(st, sender), ack);
   const std::string colon = CharAt(line, s - 1) == ':' ? ":" : "";
-  SendAcknowledgement(st, colon + CallKey(sender) + ack);
+  const std::string packet = colon + CallKey(sender) + ack;
+  m.LastAckText = packet;
+  Answer(st, packet);
   AutoAnswer(st, sender);
 }
 
@@ -203,6 +206,12 @@ std::string StoreReceivedMessage(Station& st, std::string_view line, const std::
   if (MessagePageFull(m)) return ":rej" + number;
   StoreNewMessage(st, key, sender);
   return ":ack" + number;
+}
+
+void SendHeldAnswers(Station& st) {
+  std::vector<std::string> held;
+  held.swap(st.msg.HeldAnswers);
+  for (const std::string& packet : held) TransmitPacket(st, kAutoReply, packet);
 }
 
 void ProcessAck(Station& st, std::string_view sender, const std::string& id, const std::string& kind) {

@@ -39,6 +39,10 @@ std::string StoreReceivedMessage(Station& st, std::string_view line, const std::
                                  const std::string& number, const std::string& reply_id,
                                  std::string_view sender);
 
+// Sends the answers held for messages stored by the last packet; the
+// station calls it once they are on disk.
+void SendHeldAnswers(Station& st);
+
 // Marks the first waiting line to sender that ends in id "*" + kind + "* "
 // and sends the next line queued for that station at once.
 void ProcessAck(Station& st, std::string_view sender, const std::string& id, const std::string& kind);

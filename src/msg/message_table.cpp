@@ -34,10 +34,34 @@ std::string WithoutMessageNumber(std::string_view text) {
 
 bool MessagePageFull(const MsgState& m) { return m.ReceivedCount + 1 > kMessageCapacity - (1 + m.OutgoingCount); }
 
+int OutgoingNumber(std::string_view line) {
+  if (line.empty() || line.back() != '}') return 0;
+  const int len = static_cast<int>(line.size());
+  const int brace = Instr(line, "{", std::max(1, len - 5));
+  return brace > 0 ? IVal(MidView(line, brace + 1, len - brace - 1)) : 0;
+}
+
+namespace {
+
+// A number that a line still waits to have acknowledged.
+bool NumberWaiting(const MsgState& m, int number) {
+  for (int i = 1; i <= m.OutgoingCount && At(i) < m.OutgoingLines.size(); ++i) {
+    const std::string& line = m.OutgoingLines[At(i)];
+    if (!IsAcknowledged(line) && OutgoingNumber(line) == number) return true;
+  }
+  return false;
+}
+
+int After(int number) { return number + 1 > 99 ? 10 : number + 1; }
+
+}  // namespace
+
 int TakeMessageNumber(MsgState& m) {
   if (m.MessageNumber < 10 || m.MessageNumber > 99) m.MessageNumber = 10;
-  const int number = m.MessageNumber;
-  m.MessageNumber = number + 1 > 99 ? 10 : number + 1;
+  int number = m.MessageNumber;
+  // At most 40 lines wait, so a free number is always found among the 90.
+  for (int tries = 0; tries < 90 && NumberWaiting(m, number); ++tries) number = After(number);
+  m.MessageNumber = After(number);
   return number;
 }
 

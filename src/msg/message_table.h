@@ -26,8 +26,11 @@ std::string WithoutMessageNumber(std::string_view text);
 
 // A new received message does not fit: received + outgoing would pass 39.
 bool MessagePageFull(const MsgState& m);
-// The number for the next line (10..99); the next one after it is kept.
+// The number for the next line (10..99), never one that a line still
+// waits to have acknowledged; the next one after it is kept.
 int TakeMessageNumber(MsgState& m);
+// The "{nn}" number at the end of an outgoing line, 0 when it has none.
+int OutgoingNumber(std::string_view line);
 
 // Removes outgoing line n; later lines move up with their schedules.
 void DeleteOutgoing(Station& st, int n);

@@ -69,6 +69,7 @@ int AddOutgoing(Station& st, const std::string& prefix, const std::string& addre
   if (RTrim(to) != "REPLY") line += "{" + NumText(TakeMessageNumber(m)) + "}";
   const int n = ++m.OutgoingCount;
   m.OutgoingLines[At(n)] = line;
+  ++m.MessagesStored;
   MakeLineDue(st, n);
   NoteOutgoing(st, line);
   return n;

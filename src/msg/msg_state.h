@@ -25,11 +25,18 @@ struct MsgState {
   std::vector<double> MessageNextTime = std::vector<double>(kEntries, 0);
   std::vector<double> MessageInterval = std::vector<double>(kEntries, 8);
   int MessageNumber = 10;  // the next number, 10..99
+  // Messages stored (received or composed) since the start, so the station
+  // can keep each on disk as soon as it is there.
+  long MessagesStored = 0;
 
   // Sender and message-number start of the last message stored: appended
   // to the next line to that sender (reply-ack).
   std::string LastPeer;
   std::string LastPeerMsgId;
+
+  // Packets answering messages just stored (the ack, an auto-answer), held
+  // until the station has the messages on disk.
+  std::vector<std::string> HeldAnswers;
 
   // The last acknowledgement sent and its repeat counter (0 idle).
   std::string LastAckText;

@@ -23,6 +23,7 @@
 #include "station/main_loop.h"
 #include "store/backup_read.h"
 #include "store/backup_write.h"
+#include "store/checkpoint.h"
 #include "store/history_log.h"
 #include "tx/link_state.h"
 #include "tx/meteor_scatter.h"
@@ -190,6 +191,7 @@ void HousekeepingTick(Station& st) {
   AutomaticResort(st);
   TransmitDue(st);
   SaveAtMidnight(st);
+  CheckpointTick(st);
   ShowTransmitStatus(st, MessagesDue(st));
   ShowLinkState(st);  // a network TNC link that went down or came back
   ReportDroppedLines(st);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/error_trap.h"
 #include "core/ports.h"
@@ -20,6 +21,8 @@
 #include "map/weather_window.h"
 #include "station/receive_line.h"
 #include "store/backup_dialogs.h"
+#include "store/checkpoint.h"
+#include "store/config_changes.h"
 #include "tx/tnc_init.h"
 #include "ui/commit.h"
 #include "ui/dispatch.h"
@@ -98,7 +101,23 @@ void PollMouse(Station& st) {
   }
 }
 
-void PollKeyboard(Station& st) { DispatchKey(st); }
+bool KeyWaiting(Station& st) {
+  const CoreState& c = st.core;
+  return !c.KeyIn.empty() || !c.QueuedKey.empty() || st.platform.keyboard->Pending();
+}
+
+// What a key changes in the settings is noted, so a quit can tell what
+// SETUP SAVE has not kept; a message it composed goes to disk at once.
+void PollKeyboard(Station& st) {
+  if (!KeyWaiting(st)) {
+    DispatchKey(st);
+    return;
+  }
+  const std::vector<std::string> before = SettingsSnapshot(st);
+  DispatchKey(st);
+  NoteSettingsChanges(st, before);
+  KeepNewMessages(st);
+}
 
 // A read without a fix ends too; the next comes after the refresh time.
 void ReadGps(Station& st) {
@@ -260,6 +279,7 @@ void MainLoop(Station& st, const std::function<bool()>& stop) {
 }
 
 void RunQuitSequence(Station& st) {
+  SaveSettingsOnQuit(st);
   SaveOnQuit(st);
   RestoreTnc(st);
 }

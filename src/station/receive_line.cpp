@@ -13,6 +13,7 @@
 #include "devices/nmea_decode.h"
 #include "map/link_line.h"
 #include "map/weather_window.h"
+#include "msg/message_rx.h"
 #include "platform/serial.h"
 #include "rx/decode_packet.h"
 #include "rx/header_split.h"
@@ -21,6 +22,8 @@
 #include "rx/rx_state.h"
 #include "rx/view_buffer.h"
 #include "station/payload_dispatch.h"
+#include "store/checkpoint.h"
+#include "store/csv_log.h"
 #include "tx/schedule.h"
 #include "tx/terminal_mode.h"
 #include "ui/commit.h"
@@ -158,8 +161,15 @@ void ReceiveTncLine(Station& st, std::string line) {
   FileRecentPacket(st, line);
   st.core.ExtraSlot = -1;
   ++st.core.PacketCount;
+  // The line as heard, kept only for the CSV log.
+  const std::string raw = st.settings.LogEnabled ? line : std::string();
   DecodePacket(st, line);
+  const bool committed = st.core.CommitRequest != 0;
   CommitDecodedLine(st);
+  if (st.settings.LogEnabled) LogDecodedPacket(st, raw, committed);
+  // A message the line brought is on disk before its ack goes out.
+  KeepNewMessages(st);
+  SendHeldAnswers(st);
   const int slot = st.core.CurrentSlot;
   if (slot >= 0 && (slot == st.core.LinkSlotA || slot == st.core.LinkSlotB))
     DrawLinkLine(st, st.core.LinkSlotA, st.core.LinkSlotB);

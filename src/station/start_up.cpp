@@ -10,8 +10,11 @@
 #include "map/map_list.h"
 #include "map/map_select.h"
 #include "map/map_state.h"
+#include "platform/error.h"
 #include "store/backup_read.h"
 #include "store/config.h"
+#include "store/config_changes.h"
+#include "store/store_state.h"
 #include "tx/port_setup.h"
 
 namespace tavro {
@@ -76,13 +79,16 @@ void SetUpMouseAndMap(Station& st) {
   Call(st, CaptureCursorSprite);
 }
 
-void LoadConfiguration(Station& st) {
+// True when the first-time dialog ran for a missing file, whose answers
+// are then written as soon as the table is sized.
+bool LoadConfiguration(Station& st) {
   CoreState& c = st.core;
   Call(st, LoadDefaults);  // also decides LoadBackup from the command line
   st.map.PanDivisor = 1;
   st.map.MapLock = -1;
   c.LastError = 0;
   Call(st, LoadConfig);
+  const bool missing = c.LastError == errc::kFileNotFound;
   if (c.LastError != 0) {
     Call(st, FirstRunSetup);
     c.LastError = 0;
@@ -91,6 +97,7 @@ void LoadConfiguration(Station& st) {
     c.NoHomePosition = -1;
     c.LoadBackup = 0;
   }
+  return missing;
 }
 
 // A larger station table, asked for on the command line or kept in the
@@ -104,6 +111,23 @@ void SizeStationTable(Station& st) {
     rows = t.ConfiguredCapacity;
   }
   ResizeStations(st, rows);
+}
+
+// The file keeps the first-time answers and a table size given on the
+// command line; a file whose lines could not all be read is not written
+// over (SETUP SAVE does that, once the operator has seen which).
+void KeepConfiguration(Station& st, bool first_run) {
+  const StationTable& t = st.table;
+  const int configured = t.ConfiguredCapacity > 0 ? t.ConfiguredCapacity : StationTable::kDefaultCapacity;
+  const bool resized = t.RequestedCapacity > 0 && t.RequestedCapacity != configured;
+  const bool cut_short = first_run && st.platform.host->QuitRequested();
+  if (first_run && !cut_short) {
+    WriteConfigFile(st);
+  } else if (resized && !first_run && st.store.KeptDefaultsNotice.empty()) {
+    WriteConfigFile(st);
+  }
+  SettingsSaved(st);
+  if (cut_short) st.store.FirstRunUnsaved = -1;
 }
 
 void LoadMapsAndBackup(Station& st) {
@@ -140,8 +164,9 @@ void StartUp(Station& st) {
   try {
     SetUpScreen(st);
     SetUpMouseAndMap(st);
-    LoadConfiguration(st);
+    const bool first_run = LoadConfiguration(st);
     SizeStationTable(st);
+    RunTrapped(st, [&] { KeepConfiguration(st, first_run); });
     LoadMapsAndBackup(st);
     RunTrapped(st, [&] { OpenPortsAndDrain(st); });
     if (!st.settings.NoMapAtStart) Call(st, RedrawMap);

@@ -7,9 +7,12 @@
 #include "core/text.h"
 #include "map/map_select.h"
 #include "msg/message_table.h"
+#include "store/backup_copies.h"
 #include "store/backup_read.h"
 #include "store/backup_write.h"
+#include "store/checkpoint.h"
 #include "store/file_path.h"
+#include "store/history_log.h"
 #include "store/store_state.h"
 
 namespace tavro {
@@ -63,15 +66,26 @@ void AskBackupName(Station& st, const std::string& offered) {
   SaveBackup(st, c.FileName);
 }
 
+bool QuitAsksQuestions(const Station& st) {
+  const bool menu = st.core.KeyIn == "Q" || st.core.LastKey == "Q";
+  return menu && !(st.platform.host && st.platform.host->QuitRequested());
+}
+
 void SaveOnQuit(Station& st) {
-  CoreState& c = st.core;
   // FILE Quit offers the name; a signal or a closed window saves at once.
-  const bool asked = c.KeyIn == "Q" || st.core.LastKey == "Q";
-  if (asked && !(st.platform.host && st.platform.host->QuitRequested())) {
+  if (QuitAsksQuestions(st)) {
     AskBackupName(st, "BACKUP.BK");
     return;
   }
-  SaveBackup(st, "BAKS\\BACKUP.BK");
+  // A larger or damaged backup that could not be copied stays; the table
+  // goes beside it.
+  if (st.store.BackupNotCopied == UCase(kMainBackupPath)) {
+    if (KeepBackupCopy(st, *st.platform.files, kMainBackupPath, BackupText(st), "BK").empty()) return;
+    FlushHistory(st);
+    WriteMonitorLog(st);
+    return;
+  }
+  SaveBackup(st, kMainBackupPath);
 }
 
 }  // namespace tavro

@@ -14,6 +14,9 @@ void ChooseBackupFile(Station& st, bool append);
 void SaveAsStamped(Station& st);
 // The operator confirms or changes the name offered, then it is saved.
 void AskBackupName(Station& st, const std::string& offered);
+// The quit came from FILE Quit and the program was not told to end: the
+// operator is there to answer.
+bool QuitAsksQuestions(const Station& st);
 // The save of the quit sequence: asked after FILE Quit, else at once.
 void SaveOnQuit(Station& st);
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -10,6 +11,14 @@ namespace tavro {
 
 class Files;
 struct Station;
+
+// A backup of this program opens with this line ("v," is a tag older
+// readers ignore) and ends with "e," + the closing word + the count of each
+// counted tag ("e,end c=1 l=3 ..."); a file that opens so and lacks the
+// closing line, or whose counts differ, is not whole.
+inline constexpr std::string_view kBackupOpeningLine = "v,2";
+inline constexpr std::string_view kBackupClosingWord = "end";
+inline constexpr std::string_view kBackupCountedTags = "cldstmparnx";
 
 // The whole backup text, sections in their written order.
 std::string BackupText(Station& st);

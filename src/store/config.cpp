@@ -12,6 +12,7 @@
 #include "map/map_state.h"
 #include "rx/rx_state.h"
 #include "store/item_reader.h"
+#include "store/store_state.h"
 #include "tx/port_setup.h"
 #include "tx/tx_state.h"
 
@@ -219,12 +220,21 @@ class ConfigReader {
     return true;
   }
 
-  // Line 43, written only for a table larger than the standard one.
-  void StationCapacity() {
+  // Lines 43 and 44, which older files lack: the table's rows and the
+  // checkpoint period. False once the text has ended.
+  bool StationCapacity() {
     std::optional<std::string> value = in_.Item();
-    if (!value) return;
+    if (!value) return false;
     if (std::optional<double> rows = Number(*value, StationTable::kDefaultCapacity, StationTable::kMaxCapacity))
       st_.table.ConfiguredCapacity = static_cast<int>(*rows);
+    ++line_;
+    return true;
+  }
+  void CheckpointMinutes() {
+    std::optional<std::string> value = in_.Item();
+    if (!value) return;
+    if (std::optional<double> minutes = Number(*value, 0, kMaxCheckpointMinutes))
+      st_.store.CheckpointMinutes = static_cast<int>(*minutes);
   }
 
   std::vector<int> kept() const { return kept_; }
@@ -261,10 +271,11 @@ void WriteSavedViews(Station& st, ItemWriter& out) {
   }
 }
 
-// Line 43, only for a table larger than the standard one: its row count.
-void WriteStationCapacity(Station& st, ItemWriter& out) {
-  if (st.table.StationCapacity == StationTable::kDefaultCapacity) return;
+// Line 43, the table's rows, and line 44, the checkpoint period.
+void WriteExtraLines(Station& st, ItemWriter& out) {
   out.Number(st.table.StationCapacity);
+  out.EndLine();
+  out.Number(st.store.CheckpointMinutes);
   out.EndLine();
 }
 
@@ -287,7 +298,7 @@ std::string ConfigText(Station& st) {
   out.RawLine(st.settings.TextSetting37);
   WriteItems(st, out, Line38());
   WriteSavedViews(st, out);
-  WriteStationCapacity(st, out);
+  WriteExtraLines(st, out);
   return out.str();
 }
 
@@ -314,7 +325,7 @@ std::vector<int> ReadConfigText(Station& st, std::string_view text) {
       return;
     if (!in.Items(Line38())) return;
     if (!in.SavedViews()) return;
-    in.StationCapacity();
+    if (in.StationCapacity()) in.CheckpointMinutes();
   }();
   return in.kept();
 }

@@ -21,10 +21,16 @@ void LoadConfig(Station& st);
 void FirstRunSetup(Station& st);
 // Asks for the extension and writes the file.
 void SaveConfig(Station& st);
-// Lines 1 to 42 of the file as SaveConfig writes them.
+// The file as SaveConfig writes it: lines 1 to 42, then the table's rows
+// (line 43) and the checkpoint period in minutes (line 44), which older
+// files lack and are read without.
 std::string ConfigText(Station& st);
-// The number of lines of the file.
+// Writes ConfigText to CfigName at once (no questions); false when it
+// failed (the error trap said why).
+bool WriteConfigFile(Station& st);
+// The number of lines every file has.
 inline constexpr int kConfigLines = 42;
+inline constexpr int kMaxCheckpointMinutes = 1440;
 // Reads the items of a configuration text over the current settings; a
 // short text keeps the settings it does not reach, and a number that is
 // damaged or outside its item's range keeps its setting. Gives the lines
@@ -32,7 +38,7 @@ inline constexpr int kConfigLines = 42;
 std::vector<int> ReadConfigText(Station& st, std::string_view text);
 // "CFIG860.APZ: lines 7, 12-42 kept their defaults"; empty for none.
 std::string KeptDefaultsText(const std::string& file, const std::vector<int>& lines);
-// The SETUP OTHER menu's answers (A, B, D, G, L, M, R, S, V, Z, E).
+// The SETUP OTHER menu's answers (A, B, C, D, G, L, M, R, S, V, Z, E).
 void SetupOther(Station& st, const std::string& answer);
 
 }  // namespace tavro

@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "rx/rx_state.h"
 #include "store/config.h"
+#include "store/config_changes.h"
 #include "store/item_reader.h"
 #include "store/store_state.h"
 #include "tx/port_setup.h"
@@ -233,9 +234,13 @@ void SaveConfig(Station& st) {
     if (c == '\\' || c == '/' || c == ':' || c == '.') c = '_';
   SetConfigName(st, extension);
   Notice(st, " Saving Config", 14);
-  st.core.FileName = st.store.CfigName;
-  RunTrapped(st, [&] { st.platform.files->Write(st.store.CfigName, ConfigText(st)); });
+  if (WriteConfigFile(st)) SettingsSaved(st);
   ShowStatusLines(st);
+}
+
+bool WriteConfigFile(Station& st) {
+  st.core.FileName = st.store.CfigName;
+  return RunTrapped(st, [&] { st.platform.files->Write(st.store.CfigName, ConfigText(st)); });
 }
 
 void SetupOther(Station& st, const std::string& answer) {
@@ -245,6 +250,9 @@ void SetupOther(Station& st, const std::string& answer) {
     AskNumberInto(st, "Avg gnd level above sea level (FT)", s.GroundElevation, -1e6, 1e6);
   } else if (key == "B") {
     Toggle(s.BeepsOff);
+  } else if (key == "C") {
+    AskNumberInto(st, "Save the backup every how many minutes (0 = only at quit)", st.store.CheckpointMinutes, 0,
+                  kMaxCheckpointMinutes);
   } else if (key == "D") {
     Toggle(s.DstFlag);
   } else if (key == "G") {

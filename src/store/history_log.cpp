@@ -8,6 +8,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "store/file_path.h"
+#include "store/log_text.h"
 #include "store/store_state.h"
 
 namespace tavro {
@@ -18,26 +19,26 @@ size_t At(int i) { return static_cast<size_t>(i); }
 
 bool Logging(const Station& st) { return st.settings.LogEnabled || st.store.SaveHistoryToo; }
 
-// Writes the text to FileName completed in the folder (after what the
-// file already holds, when asked); false when it failed.
-bool WriteLog(Station& st, int col, const char* folder, const char* extension, const std::string& text,
-              bool after_old = false) {
+// Writes the text to FileName completed in the folder, after what the file
+// already holds (append) or in its place; false when it failed.
+bool WriteLog(Station& st, int col, const char* folder, const char* extension, const std::string& text, bool append) {
   CoreState& c = st.core;
   WriteAt(st, c.TextRows - 2, col, " Saving " + c.FileName, 14);
   MakeFilePath(st, folder, extension);
   Files& files = *st.platform.files;
   return RunTrapped(st, [&] {
-    const std::string old = after_old && files.Exists(c.FileName) ? files.Read(c.FileName) : std::string();
-    files.Write(c.FileName, old + text);
+    if (append) {
+      files.Append(c.FileName, text);
+    } else {
+      files.Write(c.FileName, text);
+    }
   });
 }
 
-// Rows one to a line (a line break a packet carried becomes a blank).
+// Rows one to a line, as a person may read them: a line break or any other
+// control byte a packet carried is shown, not passed to the terminal.
 void AddRow(std::string& text, std::string_view row) {
-  const size_t start = text.size();
-  text.append(RTrimView(row));
-  for (size_t i = start; i < text.size(); ++i)
-    if (text[i] == '\n' || text[i] == '\r') text[i] = ' ';
+  text += VisibleText(RTrimView(row));
   text.push_back('\n');
 }
 
@@ -52,6 +53,14 @@ void Alert(Station& st) {
   Beep(st, 2);
 }
 
+// The monitor rows not yet in a log: the newest ones, as many as were
+// added since the last log (the scroll-back may have lost older ones).
+int UnloggedMonitorRows(const Station& st) {
+  const StationTable& t = st.table;
+  const long added = t.MonitorLinesAdded - st.store.MonitorLinesLogged;
+  return static_cast<int>(std::clamp<long>(added, 0, t.MonitorCount));
+}
+
 }  // namespace
 
 void FlushHistory(Station& st) {
@@ -62,7 +71,8 @@ void FlushHistory(Station& st) {
     std::string text;
     const int last = std::min(c.HistoryCount, static_cast<int>(c.HistoryBuffer.size()) - 1);
     for (int i = 1; i <= last; ++i) AddRow(text, c.HistoryBuffer[At(i)]);
-    // A second flush in the same minute adds to the file of the first.
+    // Each flush adds to the minute's file; nothing already written is
+    // read or written again.
     if (!WriteLog(st, 25, "HSTS", "HST", text, true)) return;
     c.HistoryCount = 0;
   } else {
@@ -77,9 +87,14 @@ void WriteMonitorLog(Station& st) {
   CoreState& c = st.core;
   c.FileName = "BL" + c.LocalStamp;
   if (Logging(st)) {
+    // With logging on, the log takes each line once, added to the minute's
+    // file; a save asked for with logging off writes the rows as they stand.
+    const bool append = st.settings.LogEnabled != 0;
+    const int rows = append ? UnloggedMonitorRows(st) : t.MonitorCount;
     std::string text;
-    for (int i = 1; i <= t.MonitorCount; ++i) AddRow(text, t.MonitorLines[At(i)]);
-    if (!WriteLog(st, 50, "LOGS", "LOG", text)) return;
+    for (int i = t.MonitorCount - rows + 1; i <= t.MonitorCount; ++i) AddRow(text, t.MonitorLines[At(i)]);
+    if (!text.empty() && !WriteLog(st, 50, "LOGS", "LOG", text, append)) return;
+    if (append) st.store.MonitorLinesLogged = t.MonitorLinesAdded;
     t.LastLoggedLine = t.MonitorLines[At(std::max(t.MonitorCount - 1, 0))];
   }
   Alert(st);

@@ -100,7 +100,7 @@ std::string ControlsMenu(Station& st) {
 
 void SetupOtherMenu(Station& st) {
   std::string a =
-      Left(AskMenu(st, "OTHER: AGL, Beeps, DST, Game, Lock, MidniteSav, Redraw, SSavr, Vcnty, Zone"), 1);
+      Left(AskMenu(st, "OTHER: AGL, Beeps, Chkpt, DST, Game, Lock, MidniteSav, Redraw, SSavr, Vcnty, Zone"), 1);
   if (!a.empty()) SetupOther(st, a);
 }
 

@@ -71,6 +71,35 @@ TEST_F(MessageReception, StoresAndAcknowledgesAMessageToTheOwnCall) {
   EXPECT_EQ(RTrim(st.table.MonitorLines[static_cast<size_t>(row)]), "W1AW      211016 :hello there");
 }
 
+// Files that note what the TNC had been sent when the backup was written.
+class BackupWatch : public MemoryFiles {
+ public:
+  explicit BackupWatch(const std::string& sent) : sent_(sent) { MakeDir("BAKS"); }
+  void Write(std::string_view path, std::string_view data) override {
+    if (Key(path) == Key("BAKS\\BACKUP.BK")) sent_at_write.push_back(sent_);
+    MemoryFiles::Write(path, data);
+  }
+  std::vector<std::string> sent_at_write;
+
+ private:
+  const std::string& sent_;
+};
+
+TEST_F(MessageReception, AMessageIsOnDiskBeforeItsAckGoesOut) {
+  BackupWatch files(ts.fake.com[1].written);
+  ts.fake.platform.files = &files;
+  Receive("W1AW>APRS,WIDE2-1::OWN-1    :hello there{12");
+  ASSERT_EQ(files.sent_at_write.size(), 1u);
+  EXPECT_EQ(files.sent_at_write[0].find(":ack12"), std::string::npos);
+  EXPECT_NE(files.Read("BAKS\\BACKUP.BK").find("\nt,W1AW     :hello there{12\n"), std::string::npos);
+  EXPECT_EQ(Sent(), std::vector<std::string>{":W1AW     :ack12"});
+  // A repeat is already on disk: acknowledged again, nothing written.
+  Receive("W1AW>APRS,WIDE2-1::OWN-1    :hello there{12");
+  EXPECT_EQ(files.sent_at_write.size(), 1u);
+  EXPECT_EQ(Sent(), std::vector<std::string>{":W1AW     :ack12"});
+  EXPECT_TRUE(st.msg.HeldAnswers.empty());
+}
+
 TEST_F(MessageReception, OtherSsidOfTheOwnCallIsStoredButNotAcknowledged) {
   Receive("W1AW>APRS::OWN-2    :hello there{12");
   EXPECT_EQ(st.msg.ReceivedCount, 1);

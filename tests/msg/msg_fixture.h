@@ -21,6 +21,7 @@ class MsgTest : public ReceiveTest {
     ts.fake.speaker.cue_list.clear();  // the new-station cue
     st.settings.TransmitEnabled = -1;
     ts.fake.com[1].Open({});
+    ts.fake.files.MakeDir("BAKS");  // where a message stored is kept at once
   }
 
   // Packets written to the TNC since the last call, one per line.

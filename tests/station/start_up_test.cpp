@@ -118,13 +118,12 @@ TEST(StartUpOrder, TheTableTakesTheSizeAskedOnTheCommandLineOverTheConfiguredOne
   struct Case {
     int requested, configured, rows;
   };
-  for (const Case c : {Case{0, 0, 306}, Case{0, 1000, 1000}, Case{20000, 1000, 20000}}) {
+  for (const Case c : {Case{0, 0, 306}, Case{0, 1000, 1000}, Case{20000, 1000, 20000}, Case{306, 1000, 306}}) {
     InstalledStation s;
-    s.Configure([](Station&) {});
-    if (c.configured) {
-      const std::string text = s.fake.files.Read("CFIG860.APZ");
-      s.fake.files.Write("CFIG860.APZ", text + std::to_string(c.configured) + "\r\n");
-    }
+    s.Configure([&](Station& st) {
+      if (c.configured) st.table.StationCapacity = c.configured;
+    });
+    const std::string before = s.fake.files.Read("CFIG860.APZ");
     s.st.table.RequestedCapacity = c.requested;
     StartUp(s.st);
     const StationTable& t = s.st.table;
@@ -132,7 +131,28 @@ TEST(StartUpOrder, TheTableTakesTheSizeAskedOnTheCommandLineOverTheConfiguredOne
     EXPECT_EQ(t.StationLine.size(), static_cast<size_t>(c.rows) + 2);
     EXPECT_EQ(t.StationCounters.size(), static_cast<size_t>(c.rows) + 3);
     EXPECT_EQ(Left(t.StationLine[0], 6), "Q3DEMO");  // the own row read from the file stays
+    // A size given on the command line is kept for the next start; the
+    // file is not touched when nothing changed.
+    const std::string after = s.fake.files.Read("CFIG860.APZ");
+    if (c.requested == 0 || c.requested == c.configured) {
+      EXPECT_EQ(after, before);
+    }
+    test::TestStation next;
+    ReadConfigText(next.st, after);
+    EXPECT_EQ(next.st.table.ConfiguredCapacity, c.rows);
   }
+}
+
+TEST(StartUpOrder, FirstTimeAnswersAreWrittenWhenTheDialogEnds) {
+  InstalledStation s;
+  test::ScriptedAnswers answers;
+  answers.answers = {"k1abc"};  // the call; the rest take their defaults
+  answers.Install(s.st);
+  StartUp(s.st);
+  ASSERT_TRUE(s.fake.files.Exists("CFIG860.APZ"));
+  test::TestStation next;
+  EXPECT_TRUE(ReadConfigText(next.st, s.fake.files.Read("CFIG860.APZ")).empty());
+  EXPECT_EQ(Left(next.st.table.StationLine[0], 9), "K1ABC    ");
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <fstream>
 #include <thread>
 
+#include "core/station_table.h"
 #include "core/text.h"
 #include "platform/posix/posix_files.h"
+#include "store/backup_copies.h"
 #include "store/backup_dialogs.h"
 #include "store/backup_read.h"
 #include "store/backup_write.h"
@@ -62,14 +64,29 @@ TEST(BackupFiles, OperatorNamesNeverLeaveTheWorkingDirectory) {
   EXPECT_EQ(FilesUnder(d.root), std::vector<std::string>{"work/BAKS/GOOD.BK"});
 }
 
-TEST(BackupFiles, DamagedBackupIsRenamedAsideOnDisk) {
+TEST(BackupFiles, EachDamagedBackupIsKeptUpToTheirBound) {
   DiskStation d;
-  std::ofstream(d.root / "work" / "BAKS" / "BACKUP.BK") << "p,W2BBB     >231200z\n\x01\x02garbage\n";
   d.t.st.table.StationCount = 0;
-  ReadBackup(d.t.st, "BACKUP.BK");
-  EXPECT_EQ(d.t.st.table.StationCount, 1);
-  EXPECT_FALSE(fs::exists(d.root / "work" / "BAKS" / "BACKUP.BK"));
-  EXPECT_TRUE(fs::exists(d.root / "work" / "BAKS" / "BACKUP.BAD"));
+  // Damaged starts one after another: each copy is kept, the oldest go
+  // past the bound.
+  for (int i = 0; i < 7; ++i) {
+    const std::string text = "p,W2BBB     >231200z\n\x01\x02garbage " + std::to_string(i) + "\n";
+    std::ofstream(d.root / "work" / "BAKS" / "BACKUP.BK") << text;
+    d.t.fake.clock.Advance(1);
+    ReadBackup(d.t.st, "BACKUP.BK");
+    EXPECT_EQ(d.t.st.table.StationCount, 1);
+    ClearTables(d.t.st);
+  }
+  std::vector<std::string> kept;
+  for (const std::string& f : FilesUnder(d.root / "work" / "BAKS"))
+    if (f.ends_with(".BAD")) kept.push_back(f);
+  ASSERT_EQ(kept.size(), kKeptBackupCopies);
+  std::ifstream newest(d.root / "work" / "BAKS" / kept.back());
+  std::string last((std::istreambuf_iterator<char>(newest)), std::istreambuf_iterator<char>());
+  EXPECT_NE(last.find("garbage 6"), std::string::npos);
+  std::ifstream oldest(d.root / "work" / "BAKS" / kept.front());
+  std::string first((std::istreambuf_iterator<char>(oldest)), std::istreambuf_iterator<char>());
+  EXPECT_NE(first.find("garbage 2"), std::string::npos);
 }
 
 TEST(BackupFiles, ReaderOfTheNetworkFolderNeverSeesHalfAFile) {

@@ -54,6 +54,7 @@ void FillEverySection(Station& st) {
   SetChar(t.StationLine[3], 11, '+');
   SetChar(t.StationLine[4], 11, '_');
   t.MonitorCount = 2;
+  t.MonitorLinesAdded = 2;
   t.MonitorLines[1] = Fit("MON1      231200 :first", 80);
   t.MonitorLines[2] = Fit("MON2      231201 >second", 80);
   for (int i = 1; i <= 40; ++i) st.table.TrafficLines[At(i)] = Fit("traffic " + std::to_string(i), 80);
@@ -66,7 +67,8 @@ TEST(Backup, RoundTripRestoresEverySectionOfTheOwnStation) {
   FillEverySection(a.st);
   SaveBackup(a.st, "BAKS\\BACKUP.BK");
   const std::string text = a.File("BAKS\\BACKUP.BK");
-  EXPECT_EQ(Left(text, 22), "c, 38.5 ,-77.25 , 16 \n");
+  EXPECT_EQ(Left(text, 26), "v,2\nc, 38.5 ,-77.25 , 16 \n");
+  EXPECT_TRUE(text.ends_with("\ne,end c=1 l=4 d=4 s=0 t=0 m=1 p=4 a=2 r=40 n=5 x=10\n")) << text;
 
   BackupStation b;
   b.fake.files.Write("BAKS\\BACKUP.BK", text);
@@ -269,8 +271,15 @@ TEST_P(DamagedBackup, GoodRowsComeBackAndTheFileIsKeptAside) {
   ReadBackup(s.st, "BACKUP.BK");
   EXPECT_EQ(s.st.table.StationCount, c.stations) << c.what;
   EXPECT_NE(s.Notice().find("damaged"), std::string::npos) << c.what;
-  EXPECT_FALSE(s.fake.files.Exists("BAKS\\BACKUP.BK")) << c.what;
-  EXPECT_EQ(s.File("BAKS\\BACKUP.BAD"), c.text) << c.what;
+  // The screen shows what fits of what the terminal is told at start.
+  EXPECT_EQ(Left(s.st.store.BackupNotice, 60), Left(Trim(s.Notice()), 60)) << c.what;
+  // A copy is kept as it was; the file stays until the checkpoint asked
+  // for writes what was read over it.
+  const std::vector<std::string> kept = s.fake.files.List("BAKS\\BACKUP-*.BAD");
+  ASSERT_EQ(kept.size(), 1u) << c.what;
+  EXPECT_EQ(s.File("BAKS\\" + kept[0]), c.text) << c.what;
+  EXPECT_EQ(s.File("BAKS\\BACKUP.BK"), c.text) << c.what;
+  EXPECT_EQ(s.st.store.CheckpointNow, -1) << c.what;
   for (int i = 1; i <= s.st.table.StationCount; ++i) EXPECT_EQ(s.st.table.StationLine[At(i)].size(), 80u);
 }
 
@@ -315,7 +324,7 @@ TEST(Backup, NetworkSlaveReadsTheMastersFileAndLeavesItInPlace) {
 namespace tavro {
 namespace {
 
-TEST(HistoryFile, FlushesInOneMinuteAddUpAndLogsAreSnapshots) {
+TEST(HistoryFile, FlushesAndMonitorLogsInOneMinuteAddUp) {
   BackupStation s;
   s.st.settings.LogEnabled = -1;
   auto flush = [&](const std::string& row) {
@@ -330,10 +339,15 @@ TEST(HistoryFile, FlushesInOneMinuteAddUpAndLogsAreSnapshots) {
   s.st.table.MonitorCount = 2;
   s.st.table.MonitorLines[1] = Fit("ONE", 80);
   s.st.table.MonitorLines[2] = Fit("TWO", 80);
+  // The monitor log takes each line once, however often it is written.
+  AddMonitorLine(s.st, "ONE");
+  AddMonitorLine(s.st, "TWO");
   WriteMonitorLog(s.st);
   WriteMonitorLog(s.st);
-  EXPECT_EQ(s.File("LOGS\\BL231415.LOG"), "ONE\nTWO\n");
-  EXPECT_EQ(RTrim(s.st.table.LastLoggedLine), "ONE");
+  AddMonitorLine(s.st, "THREE");
+  WriteMonitorLog(s.st);
+  EXPECT_EQ(s.File("LOGS\\BL231415.LOG"), "ONE\nTWO\nTHREE\n");
+  EXPECT_EQ(RTrim(s.st.table.LastLoggedLine), "TWO");
   // Logging off: the ten oldest history rows make room, nothing is written.
   s.st.settings.LogEnabled = 0;
   s.st.core.HistoryCount = 12;

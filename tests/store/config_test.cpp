@@ -100,7 +100,9 @@ TEST(ConfigFile, WritesTheLinesInTheirFixedForms) {
     lines.push_back(text.substr(start, end - start));
     start = end + 2;
   }
-  ASSERT_EQ(lines.size(), 42u);
+  ASSERT_EQ(lines.size(), 44u);
+  EXPECT_EQ(lines[42], "306");  // the table's rows
+  EXPECT_EQ(lines[43], "5");    // the checkpoint period
   EXPECT_EQ(lines[0], "N0CALL-9  @231200z3859.00N/07629.00W-PHG5230/Home");
   EXPECT_EQ(lines[2], "MAPLIST.EUR");
   EXPECT_EQ(lines[3], "\"COM2:\",\"TNC\"");
@@ -248,25 +250,38 @@ TEST(ConfigFile, NumberPromptsTakeOnlyNumbersInRange) {
   }
 }
 
-TEST(ConfigFile, ALargerStationTableIsKeptOnALineAfterTheSavedViews) {
-  TestStation standard;
-  const std::string text = ConfigText(standard.st);
+// The 42 lines of older files, without the two that follow the saved views.
+std::string FirstLines(const std::string& text) {
+  size_t at = 0;
+  for (int i = 0; i < kConfigLines; ++i) at = text.find("\r\n", at) + 2;
+  return text.substr(0, at);
+}
+
+TEST(ConfigFile, TableSizeAndCheckpointPeriodFollowTheSavedViews) {
   TestStation large;
   large.st.table.StationCapacity = 20000;
+  large.st.store.CheckpointMinutes = 12;
   const std::string with_size = ConfigText(large.st);
-  // The standard table writes the file as before; a larger one adds line 43.
-  EXPECT_EQ(with_size, text + "20000\r\n");
+  const std::string older = FirstLines(with_size);
+  EXPECT_EQ(with_size, older + "20000\r\n12\r\n");
   TestStation b;
-  ReadConfigText(b.st, with_size);
+  EXPECT_TRUE(ReadConfigText(b.st, with_size).empty());
   EXPECT_EQ(b.st.table.ConfiguredCapacity, 20000);
+  EXPECT_EQ(b.st.store.CheckpointMinutes, 12);
   EXPECT_EQ(b.st.table.StationCapacity, 306);  // the table is sized at start-up
   TestStation c;
-  EXPECT_TRUE(ReadConfigText(c.st, text).empty());  // no line 43 is no damage
+  EXPECT_TRUE(ReadConfigText(c.st, older).empty());  // an older file is no damage
   EXPECT_EQ(c.st.table.ConfiguredCapacity, 0);
+  EXPECT_EQ(c.st.store.CheckpointMinutes, 5);
   for (const char* bad : {"305", "50001", "-20000", "lots", "1e9"}) {
     TestStation d;
-    EXPECT_EQ(ReadConfigText(d.st, text + bad + "\r\n"), std::vector<int>{43}) << bad;
+    EXPECT_EQ(ReadConfigText(d.st, older + bad + "\r\n"), std::vector<int>{43}) << bad;
     EXPECT_EQ(d.st.table.ConfiguredCapacity, 0) << bad;
+  }
+  for (const char* bad : {"-1", "1441", "soon"}) {
+    TestStation d;
+    ReadConfigText(d.st, older + "306\r\n" + bad + "\r\n");
+    EXPECT_EQ(d.st.store.CheckpointMinutes, 5) << bad;
   }
 }
 

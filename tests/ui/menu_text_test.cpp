@@ -52,7 +52,7 @@ TEST_F(UiTest, MenuLinesReadAsTheOperatorSeesThem) {
       {{ExtendedKey(31), "G", "M"},
        " GPS MODES:   BothGGA/RMC, ESP, GGA, HSP, Klynas, My$, NMEAlog, RMC, SPM ? _"},
       {{ExtendedKey(31), "M"}, " MODES:  Autospace, altNet, Master, OutNEWgga, Special, WayPTS, ZipLan ? _"},
-      {{ExtendedKey(31), "O"}, " OTHER: AGL, Beeps, DST, Game, Lock, MidniteSav, Redraw, SSavr, Vcnty, Zone ? _"},
+      {{ExtendedKey(31), "O"}, " OTHER: AGL, Beeps, Chkpt, DST, Game, Lock, MidniteSav, Redraw, SSavr, Vcnty, Zone ? _"},
       {{"J"}, " JUST: 1sym, Active, Digis, HF,Icons, Mobles, Objs, Print, Spcl, VHF, WX ? _"},
       {{"M"}, " MAPS:  Config, Features, Lock, Mrkrs, Overlays, Plots, Show, Up,Dn,Home, <^> ? _"},
   };

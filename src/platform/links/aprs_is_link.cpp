@@ -94,7 +94,7 @@ void AprsIsLink::Pump() {
   // the silence is then the program's, not the server's.
   const bool room = emulator_.HasRoom();
   const int waiting = transport_->BytesWaiting();
-  if (waiting > 0 && room) TakeBytes(transport_->Read(waiting));
+  if (waiting > 0 && room) TakeBytes(transport_->Read(std::min(waiting, kReadChunk)));
   if (was_open_ && !transport_->IsOpen()) {
     Drop("connection lost");
   } else if (room && now - last_line_s_ > kSilenceLimit) {

@@ -13,7 +13,7 @@ seconds=${FUZZ_SECONDS:-15}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 parallel=${FUZZ_PARALLEL:-4}
 samples=../shared/packets/public-samples.txt
-targets=${FUZZ_TARGETS:-"decode_fuzz config_fuzz map_file_fuzz map_list_fuzz symbols_fuzz ports_fuzz replay_fuzz kiss_fuzz aprs_is_fuzz backup_fuzz track_export_fuzz"}
+targets=${FUZZ_TARGETS:-"decode_fuzz config_fuzz map_file_fuzz map_list_fuzz symbols_fuzz ports_fuzz replay_fuzz kiss_fuzz aprs_is_fuzz backup_fuzz track_export_fuzz device_fuzz data_file_fuzz"}
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz-smoke: clang++ not installed, nothing run" >&2

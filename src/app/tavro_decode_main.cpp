@@ -108,6 +108,10 @@ class ReadOnlyFiles : public Files {
     if (!data_) throw PlatformError(errc::kFileNotFound, std::string(path));
     return data_->Read(path);
   }
+  std::string ReadUpTo(std::string_view path, size_t limit) override {
+    if (!data_) throw PlatformError(errc::kFileNotFound, std::string(path));
+    return data_->ReadUpTo(path, limit);
+  }
   void Write(std::string_view path, std::string_view) override { Refuse(path); }
   void Append(std::string_view path, std::string_view) override { Refuse(path); }
   bool Exists(std::string_view path) override { return data_ && data_->Exists(path); }

@@ -9,6 +9,7 @@
 
 #include "core/settings.h"
 #include "core/station_table.h"
+#include "core/tnc_line_buffer.h"
 #include "platform/platform.h"
 #include "tavro_version.h"
 
@@ -73,8 +74,9 @@ struct CoreState {
   // A GPS fix (DeferredSlot) waits for its VTG.
   int FixWaitingForVtg = 0;
   // Bytes from the TNC not yet taken as a line.
-  std::string TncRxBuffer;
+  TncLineBuffer TncRxBuffer;
   double TncRxLastByte = 0;  // monotonic seconds when TncRxBuffer last grew
+  long TncDroppedShown = 0;  // dropped lines the operator was last told of
   double LastKeyTime = 0;
   double IdleSeconds = 0;
   double GpsPollTime = 0;

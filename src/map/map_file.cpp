@@ -200,6 +200,10 @@ int ChooseLoadSlot(Station& st) {
   return pick;
 }
 
+// 3000 points and 199 labels, a line each, with room for long lines and
+// comments; a larger file cannot be a map and is not held whole.
+constexpr size_t kMapFileBytes = 1 << 20;
+
 bool LoadNamedMap(Station& st, const std::string& name) {
   MapState& m = st.map;
   const int slot = ChooseLoadSlot(st);
@@ -207,7 +211,7 @@ bool LoadNamedMap(Station& st, const std::string& name) {
   std::string data;
   const std::string path = MapFilePath(name);
   try {
-    data = st.platform.files->Read(path);
+    data = st.platform.files->ReadUpTo(path, kMapFileBytes);
   } catch (const PlatformError& err) {
     const bool missing = err.code() == errc::kFileNotFound || err.code() == errc::kPathNotFound;
     m.MapFault = missing ? path + " is missing" : path + " cannot be read (" + err.what() + ")";
@@ -218,6 +222,10 @@ bool LoadNamedMap(Station& st, const std::string& name) {
     } else {
       MapPrompt(st, "Maps or MAPS directory not found!", 12);
     }
+    return false;
+  }
+  if (data.size() > kMapFileBytes) {
+    m.MapFault = path + " is over 1 MiB: no map is that large, not loaded";
     return false;
   }
   LoadedMap map;

@@ -32,6 +32,21 @@ constexpr OverlaySet kSets[] = {
     {'S', "STORES", 1, 128},     {'V', "VOICE.", 1, 128},   {'W', "NWR.", 1, 128},     {'Z', "ZIPCODES.", 1, 128},
 };
 
+// A zip-code list, the largest overlay in use, is some 2 MB; a file past
+// this is read only this far, to its last whole line, and the rest is left
+// unread (the operator is told).
+constexpr size_t kOverlayBytes = 8 << 20;
+
+// The first kOverlayBytes of the overlay, ended at its last whole line.
+std::string ReadOverlayText(Station& st, const std::string& path) {
+  std::string text = st.platform.files->ReadUpTo(path, kOverlayBytes);
+  if (text.size() <= kOverlayBytes) return text;
+  const size_t last_line_end = text.rfind('\n', kOverlayBytes - 1);
+  text.resize(last_line_end == std::string::npos ? 0 : last_line_end + 1);
+  MapPrompt(st, path + " is over 8 MiB: only its first 8 MiB were read", 12);
+  return text;
+}
+
 // A name in POS: a bare name gains the folder and the default extension.
 std::string OverlayPath(const std::string& name) {
   std::string path = name;
@@ -82,7 +97,7 @@ void LoadOverlaySet(Station& st, char key, const std::string& other_name) {
   if (name.back() == '.') name += m.MapListExtension;
   std::string text;
   st.core.FileName = OverlayPath(name);
-  if (!RunTrapped(st, [&] { text = st.platform.files->Read(st.core.FileName); })) return;
+  if (!RunTrapped(st, [&] { text = ReadOverlayText(st, st.core.FileName); })) return;
   const bool add = Left(AskMenu(st, "[A] Add to p-list or Onetime-Overlay [O]"), 1) == "A";
   if (set->plot_mode != 1) m.PlotMode = set->plot_mode;
   if (m.MapRange > set->label_limit) m.CallsOn = 0;

@@ -80,13 +80,19 @@ void AutoAnswer(Station& st, std::string_view sender) {
   Answer(st, ":" + CallKey(sender) + ":AA:" + Mid(m.OutgoingLines[1], 14) + "}" + m.LastPeerMsgId);
 }
 
+// The station the message was heard from: the relay of a "}" packet.
+std::string_view HeardStation(const Station& st, std::string_view sender) {
+  const std::string& heard = st.rx.HeardCall;
+  return RTrimView(heard).empty() ? sender : std::string_view(heard);
+}
+
 // Step 6: a message to this station (any SSID).
 void MessageForMe(Station& st, std::string_view line, int s, std::string_view sender, const MessageFields& f) {
   MsgState& m = st.msg;
   if ((st.settings.PrintMode & 2) && f.exact && m.ReceivedCount + m.OutgoingCount > 20) DropOldestReceived(st);
   std::string ack = StoreReceivedMessage(st, line, f.key, f.number, f.reply_id, sender);
   if (ack.size() < 5 || !f.exact) return;
-  if (f.brace > 0 && f.brace - s <= 19) ack = ApplyRemoteIo(st, line, s, sender, ack);
+  if (f.brace > 0 && f.brace - s <= 19) ack = ApplyRemoteIo(st, line, s, sender, HeardStation(st, sender), ack);
   const std::string colon = CharAt(line, s - 1) == ':' ? ":" : "";
   const std::string packet = colon + CallKey(sender) + ack;
   m.LastAckText = packet;

@@ -4,6 +4,7 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "msg/messages_window.h"
 #include "msg/msg_state.h"
 #include "platform/error.h"
 
@@ -15,6 +16,15 @@ bool IsCommand(const std::string& word) { return word == "SET " || word == "OFF 
 
 std::string Refusal(const std::string& word, std::string_view sender) {
   return " Remote I/O " + RTrim(word) + " from " + RTrim(sender) + " NOT applied: caller not listed in IOCALLS.TXT ";
+}
+
+std::string RelayRefusal(const std::string& word, std::string_view sender, std::string_view heard) {
+  return " Remote I/O " + RTrim(word) + " from " + RTrim(sender) + " NOT applied: relayed by " + RTrim(heard) + " ";
+}
+
+void Refuse(Station& st, std::string notice) {
+  st.msg.RemoteIoNotice = std::move(notice);
+  RefreshMessagesWindow(st);
 }
 
 }  // namespace
@@ -43,12 +53,17 @@ void SetRemoteIoCalls(Station& st, const std::string& calls) {
 }
 
 std::string ApplyRemoteIo(Station& st, std::string_view line, int s, std::string_view sender,
-                          const std::string& ack_text) {
+                          std::string_view heard, const std::string& ack_text) {
   const std::string word = UCase(Mid(line, s + 11, 4));
   ParallelPort* port = st.platform.parallel;
   if (!IsCommand(word) || !port) return ack_text;
-  if (!RemoteIoAllowed(RemoteIoCalls(st), sender)) {
-    st.msg.RemoteIoNotice = Refusal(word, sender);
+  const std::string& calls = RemoteIoCalls(st);
+  if (!RemoteIoAllowed(calls, sender)) {
+    Refuse(st, Refusal(word, sender));
+    return ack_text;
+  }
+  if (!RemoteIoAllowed(calls, heard)) {
+    Refuse(st, RelayRefusal(word, sender, heard));
     return ack_text;
   }
   const int v = std::clamp(IVal(Mid(line, s + 15)), 0, 255);

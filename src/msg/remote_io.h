@@ -1,6 +1,7 @@
 // The remote I/O commands of messages to this station ("SET ", "OFF ",
 // "READ" on the 8-bit output), applied only for callsigns the operator
-// lists in RemoteIoCalls (kept in RemoteIoCallsFile).
+// lists in RemoteIoCalls (kept in RemoteIoCallsFile), and only as heard
+// from such a callsign, never through a relay that is not listed.
 #pragma once
 
 #include <string>
@@ -20,9 +21,12 @@ const std::string& RemoteIoCalls(Station& st);
 void SetRemoteIoCalls(Station& st, const std::string& calls);
 
 // A numbered message to this station whose "{" lies within 19 characters
-// of s: its first four text characters may be a command. Returns the
+// of s: its first four text characters may be a command. It is carried out
+// only when the sender and the station heard (heard: the relay of a "}"
+// packet, else the sender) are both listed; APRS carries no proof of who
+// sent a packet, so the list only narrows who can act. Returns the
 // acknowledgement to send (":I/O =" + the register for "READ").
 std::string ApplyRemoteIo(Station& st, std::string_view line, int s, std::string_view sender,
-                          const std::string& ack_text);
+                          std::string_view heard, const std::string& ack_text);
 
 }  // namespace tavro

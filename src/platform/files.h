@@ -17,6 +17,14 @@ class Files {
   virtual ~Files() = default;
   // The whole file; PlatformError 53 when missing, 76 when its folder is.
   virtual std::string Read(std::string_view path) = 0;
+  // At most limit + 1 bytes from the start of the file, so a file larger
+  // than any its reader can mean is never held whole; a result longer than
+  // limit says there was more. Fails as Read does.
+  virtual std::string ReadUpTo(std::string_view path, size_t limit) {
+    std::string data = Read(path);
+    if (data.size() > limit) data.resize(limit + 1);
+    return data;
+  }
   // Replaces the file atomically (temporary file, then rename).
   virtual void Write(std::string_view path, std::string_view data) = 0;
   virtual void Append(std::string_view path, std::string_view data) = 0;

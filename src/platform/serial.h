@@ -56,6 +56,13 @@ class SerialChannel {
   // the pauses a hardware TNC needs between commands are left out.
   virtual bool TakesCommandsAtOnce() const { return false; }
   virtual LinkStatus Link() const { return {}; }
+  // Whole lines the channel itself dropped because the program did not
+  // read them in time (an emulated TNC's bounded output).
+  virtual long LinesDropped() const { return 0; }
+  // The channel keeps what the program has not read yet and loses nothing
+  // by waiting (a replay file): its reader takes only what it has room for
+  // instead of dropping the rest.
+  virtual bool KeepsUnread() const { return false; }
   // A short description for the status row ("tcp://host:port").
   virtual std::string Describe() const = 0;
   // False for a port the operator has not set up at all.

@@ -36,6 +36,7 @@ void BeginPacket(Station& st) {
   rx.PayloadStart = 0;
   rx.SourceEnd = 0;
   rx.SourceCall = std::string(9, ' ');
+  rx.HeardCall = std::string(9, ' ');
   rx.DestCall = std::string(9, ' ');
   rx.DataType = ' ';
   rx.AprsAccept = 0;

@@ -55,7 +55,7 @@ void CleanLine(Station& st, std::string& line) {
 bool SplitHeader(Station& st) {
   RxState& rx = st.rx;
   rx.DecodeMark = "To?";
-  for (;;) {
+  for (bool outer = true;; outer = false) {
     const std::string& line = rx.Line;
     const int s = Instr(line, ">", 4) - 1;
     if (s < 3 || s > 10) {
@@ -71,6 +71,7 @@ bool SplitHeader(Station& st) {
     const bool port_tagged = rx.HeardMark == '1' || rx.HeardMark == '2';
     if (r <= s && !EndsInUsedHopCount(line, rx.PayloadStart) && !port_tagged) rx.HeardMark = '*';
     rx.SourceCall = Fit(MidView(line, 1, call_length), 9);
+    if (outer) rx.HeardCall = rx.SourceCall;
     if (!UnwrapRelay(rx)) return true;
   }
 }

@@ -13,7 +13,8 @@ struct Station;
 void CleanLine(Station& st, std::string& line);
 
 // Splits rx.Line: SourceEnd, PayloadStart, SourceCall, HeardMark "*" for a
-// packet heard direct; a "}" payload is unwrapped and split again. False
+// packet heard direct; a "}" payload is unwrapped and split again (HeardCall
+// keeps the outer source). False
 // with DecodeMark "No>:" when the line has no plausible source call.
 bool SplitHeader(Station& st);
 

@@ -21,16 +21,8 @@ void DropLeadingControls(std::string& line) {
 bool ReadTncLine(Station& st, double timeout_s, std::string& line) {
   PullTncBytes(st);
   if (!TncLineReady(st, timeout_s)) return false;
-  std::string& buffer = st.core.TncRxBuffer;
-  const size_t cr = buffer.find('\r');
-  if (cr != std::string::npos) {
-    line.assign(buffer, 0, cr);
-    buffer.erase(0, cr + 1);
-    DropLeadingLineFeeds(buffer);
-  } else {
-    line.swap(buffer);
-    buffer.clear();
-  }
+  TncLineBuffer& buffer = st.core.TncRxBuffer;
+  if (!buffer.TakeLine(line)) buffer.TakeAll(line);
   DropLeadingControls(line);
   return true;
 }

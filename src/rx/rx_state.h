@@ -16,6 +16,10 @@ struct RxState {
   int PayloadStart = 0;                      // the ":" that ends the header
   int SourceEnd = 0;                         // s: length of the source call
   std::string SourceCall = std::string(9, ' ');
+  // The station that was heard: the source of the line as received, the
+  // relaying station when a "}" packet was unwrapped (SourceCall is then the
+  // inner header's, which the relay may have written as it liked).
+  std::string HeardCall = std::string(9, ' ');
   std::string DestCall = std::string(9, ' ');
   char DataType = ' ';
   std::string DecodeMark;

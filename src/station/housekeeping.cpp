@@ -10,6 +10,7 @@
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
+#include "core/tnc_input.h"
 #include "devices/df_unit.h"
 #include "map/map_select.h"
 #include "map/map_state.h"
@@ -193,6 +194,7 @@ void HousekeepingTick(Station& st) {
   CheckpointTick(st);
   ShowTransmitStatus(st, MessagesDue(st));
   ShowLinkState(st);  // a network TNC link that went down or came back
+  ReportDroppedLines(st);
   c.HfPauseFactor = st.settings.HfBand ? 2 : 1;
   RepeatLastAck(st);
   SaveMonitorLines(st);

@@ -231,11 +231,14 @@ void MainLoopPass(Station& st) {
 
 // Every open port takes in what arrived, so bytes already seen do not end
 // the next idle wait at once; a backlog that nothing reads is dropped, as a
-// serial driver drops what overflows its buffer.
+// serial driver drops what overflows its buffer. The TNC's bytes go to the
+// line reader, which drops only whole lines and counts them.
 void AbsorbUnreadInput(Station& st) {
+  SerialChannel* tnc = TncPolled(st.settings) ? TncPort(st) : nullptr;
+  if (tnc) PullTncBytes(st);
   for (size_t n = 1; n <= 4; ++n) {
     SerialChannel* channel = st.platform.com[n];
-    if (WaitingBytes(channel) > kUnreadBacklog) DiscardWaiting(channel);
+    if (channel != tnc && WaitingBytes(channel) > kUnreadBacklog) DiscardWaiting(channel);
   }
 }
 

@@ -110,17 +110,25 @@ void LoadDefaults(Station& st) {
   LoadOverlayGlyphs(st);
 }
 
+// The file has some 47 short lines; anything past this is no setting, and
+// a huge file in its place is not held whole.
+constexpr size_t kConfigFileBytes = 1 << 16;
+
 void LoadConfig(Station& st) {
   std::string text;
   st.core.FileName = st.store.CfigName;
-  bool read = RunTrapped(st, [&] { text = st.platform.files->Read(st.store.CfigName); });
+  bool read = RunTrapped(st, [&] { text = st.platform.files->ReadUpTo(st.store.CfigName, kConfigFileBytes); });
   if (!read) {
     // A FIFO or device in the file's place is not read (nor waited on).
     if (st.core.LastError == errc::kBadFileName)
       st.store.KeptDefaultsNotice = st.store.CfigName + " is not a regular file: every setting kept its default";
     return;
   }
+  const bool cut = text.size() > kConfigFileBytes;
+  if (cut) text.resize(kConfigFileBytes);
   st.store.KeptDefaultsNotice = KeptDefaultsText(st.store.CfigName, ReadConfigText(st, text));
+  if (cut && st.store.KeptDefaultsNotice.empty())
+    st.store.KeptDefaultsNotice = st.store.CfigName + " is over 64 KiB: only its first 64 KiB were read";
   if (!st.store.KeptDefaultsNotice.empty()) Notice(st, " " + st.store.KeptDefaultsNotice, 12);
   UpdateClock(st);
   SetMid(st.table.StationLine[0], 11, "@" + st.core.UtcStamp);

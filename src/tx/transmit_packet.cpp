@@ -6,6 +6,7 @@
 #include "core/station.h"
 #include "core/text.h"
 #include "core/tnc_port.h"
+#include "platform/posix/uri.h"
 #include "rx/view_buffer.h"
 #include "tx/link_state.h"
 #include "tx/tnc_path.h"
@@ -79,7 +80,10 @@ void TransmitPacket(Station& st, int kind, const std::string& payload) {
   const bool shown = StatusOutputShown(st) && st.settings.TncPresent;
   if (shown) AnnounceSending(st);
   if (shown && kind == kOwnReport) WarnAboutPath(st);
-  const std::string text = RTrim(payload);
+  // Parts of a packet come from packets heard (the message number of an
+  // acknowledgement); a control byte in them would speak to the TNC itself
+  // (Ctrl-C leaves converse mode, CR ends the line and starts another).
+  const std::string text = RTrim(WithoutControls(payload));
   if (const std::string header = FormatHeader(st); !header.empty()) WriteTnc(st, header);
   SendToTnc(st, text);
   if (kind > kSingleTx && st.settings.DualPortSend) RepeatOnOtherPort(st, text);

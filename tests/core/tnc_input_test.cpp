@@ -11,18 +11,18 @@ namespace {
 // stay, in their order, for the receive step.
 TEST(TncReplies, RepliesAreTakenAndHeardPacketsStay) {
   test::TestStation ts;
-  std::string& held = ts.st.core.TncRxBuffer;
-  held = "K1ABC>APRS:!first\rUNPROTO APRS VIA WIDE2-2\r\nK2ABC>APRS:>second\rcmd:";
+  TncLineBuffer& held = ts.st.core.TncRxBuffer;
+  held.Assign("K1ABC>APRS:!first\rUNPROTO APRS VIA WIDE2-2\r\nK2ABC>APRS:>second\rcmd:");
   EXPECT_EQ(TakeTncReply(ts.st, false), "UNPROTO APRS VIA WIDE2-2");
-  EXPECT_EQ(held, "K1ABC>APRS:!first\r\nK2ABC>APRS:>second\rcmd:");
+  EXPECT_EQ(held.Held(), "K1ABC>APRS:!first\r\nK2ABC>APRS:>second\rcmd:");
   EXPECT_EQ(TakeTncReply(ts.st, false), "");  // "cmd:" has no line end yet
   EXPECT_EQ(TakeTncReply(ts.st, true), "cmd:");
-  EXPECT_EQ(held, "K1ABC>APRS:!first\r\nK2ABC>APRS:>second\r");
+  EXPECT_EQ(held.Held(), "K1ABC>APRS:!first\r\nK2ABC>APRS:>second\r");
   EXPECT_EQ(TakeTncReply(ts.st, true), "");
 
-  held = "MYCALL N0CALL\rK3ABC>APRS:=third\rcmd:";
+  held.Assign("MYCALL N0CALL\rK3ABC>APRS:=third\rcmd:");
   DropTncReplies(ts.st);
-  EXPECT_EQ(held, "K3ABC>APRS:=third\rcmd:");
+  EXPECT_EQ(held.Held(), "K3ABC>APRS:=third\rcmd:");
 }
 
 // A TNC that takes commands at once answers at once: no wait for a reply

@@ -131,6 +131,21 @@ TEST_F(MapFileTest, MissingFilesAndFullSlots) {
   EXPECT_EQ(st.map.Slots[0].FileName, "");
 }
 
+// A file larger than any map can be is not read whole nor loaded; the map
+// loaded before stays.
+TEST_F(MapFileTest, AFileLargerThanAnyMapIsRefused) {
+  Map("SMALL", "LineFormat\r\n3\r\n" + Code(1, 1) + Code(2, 2) + "\r\n-1\r\n");
+  Entry(1, "SMALL");
+  LoadMapFile(st, 1);
+  const int loaded = st.map.CurrentMapSlot;
+  Map("HUGE", "LineFormat\r\n3\r\n" + std::string(2 << 20, ' ') + "\r\n-1\r\n");
+  Entry(2, "HUGE");
+  LoadMapFile(st, 2);
+  EXPECT_EQ(st.map.MapFault, "MAPS\\HUGE.MAP is over 1 MiB: no map is that large, not loaded");
+  EXPECT_EQ(st.map.CurrentMapSlot, loaded);
+  EXPECT_EQ(RTrim(Current().FileName), "SMALL");
+}
+
 TEST_F(MapFileTest, RangeLimitsAfterSelection) {
   Map("FINE", "LineFormat\r\n-1\r\n");
   Entry(1, "FINE");

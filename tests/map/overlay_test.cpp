@@ -47,6 +47,19 @@ TEST_F(OverlayTest, AddKeepsRowsInViewAndOnetimeOnlyDraws) {
   EXPECT_EQ(st.table.StationCount, 1);
 }
 
+// Past 8 MiB an overlay is not read: the whole lines before the limit are
+// placed, nothing after it, and no line is cut in two.
+TEST_F(OverlayTest, AnOverlayPast8MiBIsReadToItsLastWholeLineBefore) {
+  std::string text = "Q3IN!3900.00N/07630.00W#in view\n";
+  while (text.size() < (8u << 20) - 20) text += "noise line of no station\n";
+  text += "Q3CUT!3900.05N/07630.00W#across the limit\nQ3LATE!3900.10N/07630.00W#late\n";
+  t.fake.files.Write("POS\\DIGIS.POS", text);
+  answers = {"A"};
+  LoadOverlaySet(st, 'D', "");
+  ASSERT_EQ(st.table.StationCount, 1);
+  EXPECT_EQ(Left(st.table.StationLine[1], 11), "Q3IN      *");
+}
+
 TEST_F(OverlayTest, ListExtensionAndOtherNames) {
   st.map.MapListExtension = "USA";
   t.fake.files.Write("POS\\CRASHES.USA", "Q3X!3900.00N/07630.00W'crash\n");

@@ -286,6 +286,29 @@ TEST_F(MessageReception, RemoteIoFromAnUnlistedCallIsOnlyStored) {
   EXPECT_NE(Instr(st.msg.RemoteIoNotice, "NOT applied"), 0);
 }
 
+// A "}" packet names its own sender: only the relay was heard, so both
+// must be listed. The message is stored and acknowledged either way.
+TEST_F(MessageReception, RemoteIoThroughARelayNeedsTheRelayListedToo) {
+  SetRemoteIoCalls(st, "W1AW, K1ABC");
+  const struct {
+    const char* line;
+    int after;
+    const char* notice;
+  } cases[] = {
+      {"K9BAD>APRS:}W1AW>APRS,TCPIP,K9BAD*::OWN-1    :SET 128{03", 0, " Remote I/O SET from W1AW NOT applied: relayed by K9BAD "},
+      {"K1ABC>APRS:}W1AW>APRS,TCPIP,K1ABC*::OWN-1    :SET 128{04", 128, ""},
+      {"K9BAD>APRS:}K9BAD>APRS,TCPIP,K9BAD*::OWN-1    :SET 64{05", 0, " Remote I/O SET from K9BAD NOT applied: caller not listed in IOCALLS.TXT "},
+  };
+  for (const auto& c : cases) {
+    ts.fake.parallel.value = 0;
+    Receive(c.line);
+    EXPECT_EQ(ts.fake.parallel.value, c.after) << c.line;
+    EXPECT_EQ(st.msg.RemoteIoNotice, c.notice) << c.line;
+  }
+  EXPECT_EQ(st.msg.ReceivedCount, 3);
+  EXPECT_EQ(Sent(), (std::vector<std::string>{":W1AW     :ack03", ":W1AW     :ack04", ":K9BAD    :ack05"}));
+}
+
 TEST_F(MessageReception, AcknowledgementRepeatSchedule) {
   st.msg.LastAckText = ":W1AW     :ack12";
   st.msg.LastAckCounter = 31;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/links/aprs_is_link.h"
 #include "platform/serial.h"
 #include "support/fake_platform.h"
@@ -85,6 +88,36 @@ TEST_F(AprsIsTest, ReconnectsAfterTheServerDrops) {
   clock_.Advance(AprsIsLink::kSilenceLimit + 1);
   link->BytesWaiting();
   EXPECT_NE(link->Describe().find("server silent"), std::string::npos);
+  close(peer);
+}
+
+// Bytes that never end a line do not keep a link up; the server's comment
+// lines do. The link given up on is tried again with the back-off.
+TEST_F(AprsIsTest, ATricklingServerIsGivenUpOnAndACommentingOneIsNot) {
+  auto link = Link("12345");
+  const std::string login = "user N0CALL-5 pass 12345 vers TAVRO " + std::string(kVersion) + " filter r/38.9/-76.5/100 t/pEVIL\r\n";
+  int peer = LogIn(*link, login);
+  for (int i = 0; i < 6; ++i) {  // a comment every 20 s for two minutes
+    test::SendTo(peer, "# aprsc 2.1.14 keepalive\r\n");
+    ASSERT_TRUE(test::Eventually([&] { return link->BytesWaiting() == 0 && link->Describe().find("(connected") != std::string::npos; }));
+    clock_.Advance(20);
+  }
+  link->BytesWaiting();
+  EXPECT_EQ(link->Describe().find("silent"), std::string::npos) << link->Describe();
+  for (int i = 0; i * 5 <= AprsIsLink::kSilenceLimit + 5 && link->Describe().find("silent") == std::string::npos; ++i) {
+    test::SendTo(peer, "x");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    link->BytesWaiting();
+    clock_.Advance(5);
+    link->BytesWaiting();
+  }
+  EXPECT_NE(link->Describe().find("server silent"), std::string::npos) << link->Describe();
+  close(peer);
+  clock_.Advance(1);
+  link->BytesWaiting();
+  peer = server_.Accept();
+  ASSERT_GE(peer, 0);
+  EXPECT_EQ(test::ReceiveFrom(peer, 1000, 2000, "\r\n"), login);
   close(peer);
 }
 

@@ -2,8 +2,11 @@
 #include <pty.h>
 #include <termios.h>
 
+#include <algorithm>
+
 #include "platform/links/ax25.h"
 #include "platform/links/kiss.h"
+#include "platform/links/kiss_link.h"
 #include "platform/serial.h"
 #include "support/fake_platform.h"
 #include "support/loopback.h"
@@ -68,6 +71,29 @@ TEST_F(KissLinkTest, HeardFramesBecomeMonitoredLines) {
   test::SendTo(peer_, one.substr(9) + noise + two);
   EXPECT_EQ(ReadUntil(*link_, "status\r\n"),
             "N0CALL-9>APRS,WIDE1-1*,WIDE2-1:!3859.11N/07629.20W>moving\r\nW1AW>APZTST:>status\r\n");
+}
+
+// A burst larger than the link holds, all waiting at once: the link takes
+// it as the program reads, leaving the rest with the transport, so nothing
+// is dropped and the lines come in order.
+TEST(KissLink, ABurstWaitsInTheTransportUntilTheProgramReads) {
+  test::FakeClock clock;
+  auto transport = std::make_unique<test::FakeSerial>();
+  test::FakeSerial* wire = transport.get();
+  KissLink link(clock, std::move(transport), "kiss:/dev/test", false);
+  link.Open({});
+  std::string frames;
+  const int count = 5000;  // some 120 KB of monitored lines
+  for (int i = 0; i < count; ++i)
+    frames += KissEncode(EncodeUiFrame(Frame("N0CALL", "APRS", {}, (">line " + std::to_string(i)).c_str())));
+  wire->Feed(frames);
+  std::string got;
+  for (int pass = 0; pass < 1000 && link.BytesWaiting() > 0; ++pass) got += link.Read(4000);
+  EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), count);
+  EXPECT_EQ(link.LinesDropped(), 0);
+  const std::string last = "N0CALL>APRS:>line 4999\r\n";
+  ASSERT_GE(got.size(), last.size());
+  EXPECT_EQ(got.substr(got.size() - last.size()), last);
 }
 
 TEST_F(KissLinkTest, ConverseLinesGoOutAsKissFrames) {

@@ -93,6 +93,15 @@ TEST_F(Tnc2Test, NothingIsSentWithoutACallAndHeardLinesAreMonitored) {
   EXPECT_GT(tnc_.dropped_lines(), 0);
 }
 
+// A heard packet is one monitored line whatever its fields hold: a line end
+// inside it is shown, never sent as one; other controls pass for decoders.
+TEST_F(Tnc2Test, ALineEndInsideAHeardPacketIsShownNotSent) {
+  Say("\x03K\r");
+  tnc_.TakeOutput(SIZE_MAX);
+  tnc_.Monitor("Q3BAD>APRS:>hi\rQ3OWN>APRS::Q3KS2    :SET 7{1\r\n\x1c");
+  EXPECT_EQ(tnc_.TakeOutput(SIZE_MAX), "Q3BAD>APRS:>hi<0x0d>Q3OWN>APRS::Q3KS2    :SET 7{1<0x0d><0x0a>\x1c\r\n");
+}
+
 TEST_F(Tnc2Test, TheStationsStartUpAndQuitDialogue) {
   // What the station writes to its TNC port from start to quit.
   const std::string start =

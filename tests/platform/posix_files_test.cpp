@@ -167,6 +167,17 @@ TEST_F(PosixFilesTest, OnlyRegularFilesAreRead) {
   EXPECT_EQ(CodeOf([&] { files_->Read("zero"); }), errc::kBadFileName);  // and outside the root besides
 }
 
+// A bounded read stops one byte past the limit: a huge file is never held
+// whole, and the caller can tell it was cut.
+TEST_F(PosixFilesTest, ReadUpToStopsJustPastTheLimit) {
+  Put("work/big.pos", std::string(300000, 'x'));
+  EXPECT_EQ(files_->ReadUpTo("BIG.POS", 1000).size(), 1001u);
+  EXPECT_EQ(files_->ReadUpTo("BIG.POS", 300000).size(), 300000u);
+  EXPECT_EQ(files_->ReadUpTo("MAPS\\FOO.MAP", 3), "foo");
+  EXPECT_EQ(files_->ReadUpTo("MAPS\\FOO.MAP", 2), "foo");
+  EXPECT_EQ(CodeOf([&] { files_->ReadUpTo("MAPS\\NONE.MAP", 10); }), errc::kFileNotFound);
+}
+
 // What a save cut short leaves is removed at the next start; other dot
 // files, fresh temporaries and folders stay.
 TEST_F(PosixFilesTest, StaleSaveTemporariesAreRemoved) {

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
@@ -218,6 +219,23 @@ TEST(PortUris, HostPortAndQueryParts) {
   EXPECT_EQ(parts.query["filter"], "r/38/-76/50 t/p\r\nx");
   EXPECT_EQ(WithoutControls(parts.query["filter"]), "r/38/-76/50 t/px");
   EXPECT_TRUE(parts.query.count("flag"));
+}
+
+// A peer that vanishes without a word (a KISS TNC on a quiet channel sends
+// nothing) is found by the kernel's probes: on after 60 s of quiet.
+TEST(TcpChannel, AQuietConnectionIsProbed) {
+  test::LoopbackListener server;
+  auto ch = MakeSerialChannel("tcp://127.0.0.1:" + std::to_string(server.port()));
+  ch->Open({});
+  const int peer = server.Accept();
+  ASSERT_GE(peer, 0);
+  int on = 0, idle = 0;
+  socklen_t size = sizeof on;
+  ASSERT_EQ(getsockopt(ch->WaitFd(), SOL_SOCKET, SO_KEEPALIVE, &on, &size), 0);
+  ASSERT_EQ(getsockopt(ch->WaitFd(), IPPROTO_TCP, TCP_KEEPIDLE, &idle, &size), 0);
+  EXPECT_EQ(on, 1);
+  EXPECT_EQ(idle, 60);
+  close(peer);
 }
 
 TEST(TcpChannel, RefusedOrUnknownPeersFail) {

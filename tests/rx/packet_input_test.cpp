@@ -53,12 +53,12 @@ TEST_F(PacketInputTest, LineSplitAcrossReadsIsJoinedAndRestKept) {
   PollTncPort(st);
   EXPECT_EQ(st.rx.DecodeMark, "Pos:");
   EXPECT_GT(SlotOf("K1ABC"), 0);
-  EXPECT_EQ(st.core.TncRxBuffer, "K2ABC>APRS:>second line\r");  // all the port held is taken in
+  EXPECT_EQ(st.core.TncRxBuffer.Held(), "K2ABC>APRS:>second line\r");  // all the port held is taken in
   EXPECT_EQ(st.core.PacketCount, 1);
   PollTncPort(st);
   EXPECT_EQ(st.rx.DecodeMark, "New:");
   EXPECT_GT(SlotOf("K2ABC"), 0);
-  EXPECT_EQ(st.core.TncRxBuffer, "");
+  EXPECT_EQ(st.core.TncRxBuffer.Held(), "");
   EXPECT_EQ(st.rx.RecentPackets[1], "K2ABC>APRS:>second line");
 }
 
@@ -69,7 +69,7 @@ TEST_F(PacketInputTest, LinesHeldTogetherAreEachTakenWithoutNewBytes) {
     EXPECT_EQ(st.core.PacketCount, n);
   }
   EXPECT_EQ(st.rx.RecentPackets[2], "K3ABC>APRS:>three");
-  EXPECT_EQ(st.core.TncRxBuffer, "");
+  EXPECT_EQ(st.core.TncRxBuffer.Held(), "");
   PollTncPort(st);  // the trailing line feed is no line of its own
   EXPECT_EQ(st.core.PacketCount, 3);
 }
@@ -89,7 +89,7 @@ TEST_F(PacketInputTest, LineWithoutCarriageReturnTakenAfterOneQuietSecond) {
   PollTncPort(st);
   EXPECT_EQ(st.core.PacketCount, 1);
   EXPECT_EQ(st.rx.RecentPackets[0], "K1ABC>APRS:>no end yet");
-  EXPECT_EQ(st.core.TncRxBuffer, "");
+  EXPECT_EQ(st.core.TncRxBuffer.Held(), "");
 }
 
 TEST_F(PacketInputTest, TextWithoutAnyCarriageReturnIsCutAtTheCap) {
@@ -97,7 +97,7 @@ TEST_F(PacketInputTest, TextWithoutAnyCarriageReturnIsCutAtTheCap) {
   PollTncPort(st);
   EXPECT_EQ(st.core.PacketCount, 1);
   EXPECT_EQ(st.rx.DecodeMark, "Long");
-  EXPECT_EQ(st.core.TncRxBuffer, "");
+  EXPECT_EQ(st.core.TncRxBuffer.Held(), "");
 }
 
 TEST_F(PacketInputTest, NothingWaitingNothingRead) {

@@ -226,13 +226,13 @@ TEST_F(MainLoopTest, LinesHeldByTheLineReaderCountAsWaitingAndAPartialLineSleeps
   const long& polls = ts.st.core.PacketCount;  // each read line is counted
   ts.st.settings.TncPresent = -1;
   ts.fake.com[1].Open({});
-  ts.st.core.TncRxBuffer = "K1ABC>APRS:one\rK1\r";
+  ts.st.core.TncRxBuffer.Assign("K1ABC>APRS:one\rK1\r");
   MainLoopPass(ts.st);
   EXPECT_EQ(polls, 1);
   EXPECT_EQ(IdleLimit(ts.st), 0);  // "K1\r" is short, but whole
   MainLoopPass(ts.st);
   EXPECT_EQ(polls, 2);
-  ts.st.core.TncRxBuffer = "K1ABC>APRS:half";
+  ts.st.core.TncRxBuffer.Assign("K1ABC>APRS:half");
   ts.st.core.TncRxLastByte = ts.fake.clock.Monotonic() - 0.25;
   EXPECT_NEAR(IdleLimit(ts.st), 0.75, 0.01);
 }

@@ -11,6 +11,7 @@
 
 #include "core/station_table.h"
 #include "core/text.h"
+#include "core/tnc_input.h"
 #include "platform/links/ax25.h"
 #include "platform/links/kiss.h"
 #include "rx/rx_state.h"
@@ -59,6 +60,28 @@ TEST_F(ReceiveBurst, ReplayLinesSharingOneTimeAreAllDecoded) {
   RunFor(5);
   ExpectAllTakenInOrder(st, 40);
   EXPECT_GE(ts.fake.speaker.cues, 40);  // each new station's "N" is queued, none waited for
+}
+
+// A replay loses nothing by waiting, so more than the line reader holds
+// is taken as room comes, not dropped.
+TEST_F(ReceiveBurst, AReplayLargerThanTheLineReaderHoldsIsTakenWhole) {
+  std::string replay;
+  const int count = 20000;  // some 1.2 MB, all due at once
+  for (int i = 0; i < count; ++i) replay += "2\t" + BurstLine(i) + "\n";
+  ASSERT_GT(replay.size(), kTncHeldBytes);
+  UseChannel(ReplayUri(replay));
+  StartUp();
+  SerialChannel* port = st.platform.com[1];
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  MainLoop(st, [&] {
+    return (port->BytesWaiting() == 0 && port->SecondsUntilData() < 0 && st.core.TncRxBuffer.empty()) ||
+           std::chrono::steady_clock::now() > end;
+  });
+  EXPECT_EQ(TncLinesDropped(st), 0);
+  EXPECT_LE(TncHeldBytes(st), kTncHeldBytes);
+  const RxState& rx = st.rx;
+  for (int back = 1; back <= 12; ++back)
+    EXPECT_EQ(rx.RecentPackets[static_cast<size_t>((rx.RecentIndex - back + 13) % 13)], BurstLine(count - back));
 }
 
 TEST_F(ReceiveBurst, TwoHundredLinesASecondForAMinuteAreAllDecoded) {
@@ -155,7 +178,7 @@ TEST_F(ReceiveBurst, StartUpOnAHardwareTncKeepsPacketsAndDropsTheReplies) {
            "\r\n" + Left(BurstLine(2), 20));
   StartUp();
   EXPECT_GT(ts.fake.clock.Monotonic(), 1);  // a real TNC still gets its pauses
-  EXPECT_EQ(st.core.TncRxBuffer, BurstLine(0) + "\r" + BurstLine(1) + "\r" + Left(BurstLine(2), 20));
+  EXPECT_EQ(st.core.TncRxBuffer.Held(), BurstLine(0) + "\r" + BurstLine(1) + "\r" + Left(BurstLine(2), 20));
   tnc.Feed(Mid(BurstLine(2), 21) + "\r");
   RunFor(1);
   ExpectAllTakenInOrder(st, 3);

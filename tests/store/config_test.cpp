@@ -218,6 +218,22 @@ TEST(ConfigFile, LoadingADamagedFileEndsAndReportsItsLines) {
   EXPECT_EQ(Mid(t.st.core.UtcStamp, 7, 1), "z");
 }
 
+// A file far larger than the settings can fill is read only to its first
+// 64 KiB: the settings in it are taken and the operator is told.
+TEST(ConfigFile, AHugeFileIsReadOnlyToItsFirst64KiB) {
+  TestStation t;
+  InstallGlyphs(t.fake.files);
+  LoadDefaults(t.st);
+  TestStation a;
+  a.st.settings.OwnerText = "Q3OWNER";
+  a.st.table.StationCapacity = 1000;  // written on the last line there is
+  t.fake.files.Write("CFIG860.APZ", ConfigText(a.st) + std::string(1 << 20, 'x'));
+  LoadConfig(t.st);
+  EXPECT_EQ(t.st.settings.OwnerText, "Q3OWNER");
+  EXPECT_EQ(t.st.table.ConfiguredCapacity, 1000);
+  EXPECT_EQ(t.st.store.KeptDefaultsNotice, "CFIG860.APZ is over 64 KiB: only its first 64 KiB were read");
+}
+
 TEST(ConfigFile, NumberPromptsTakeOnlyNumbersInRange) {
   struct Case {
     const char* answer;

@@ -62,7 +62,7 @@ void AprsIsLink::TryConnect() {
     transport_->Open({});
     transport_->Write(LoginLine());  // waits in the send buffer until connected
     was_open_ = true;
-    last_heard_s_ = clock_.Monotonic();
+    last_line_s_ = clock_.Monotonic();
   } catch (const PlatformError&) {
     transport_->Close();
     last_error_ = "cannot connect";
@@ -90,25 +90,28 @@ void AprsIsLink::Pump() {
     TryConnect();
     return;
   }
-  int waiting = transport_->BytesWaiting();
-  if (waiting > 0) {
-    TakeBytes(transport_->Read(waiting));
-    last_heard_s_ = now;
-    backoff_.Succeeded();
-  } else if (now - last_heard_s_ > kSilenceLimit) {
+  // While the program is behind, the server's lines wait in the transport;
+  // the silence is then the program's, not the server's.
+  const bool room = emulator_.HasRoom();
+  const int waiting = transport_->BytesWaiting();
+  if (waiting > 0 && room) TakeBytes(transport_->Read(std::min(waiting, kReadChunk)));
+  if (was_open_ && !transport_->IsOpen()) {
+    Drop("connection lost");
+  } else if (room && now - last_line_s_ > kSilenceLimit) {
     Drop("server silent");
   }
-  if (was_open_ && !transport_->IsOpen()) Drop("connection lost");
 }
 
 void AprsIsLink::TakeBytes(const std::string& bytes) {
   for (char c : bytes) {
-    if (c == '\n' || c == '\r') {
+    if (c == '\n') {
+      if (!partial_.empty() && partial_.back() == '\r') partial_.pop_back();
+      if (partial_.size() > kMaxLine) overlong_ = true;
       // A line cut short would decode as something it is not: drop it.
       if (!partial_.empty() && !overlong_) TakeLine(partial_);
       partial_.clear();
       overlong_ = false;
-    } else if (partial_.size() < kMaxLine) {
+    } else if (partial_.size() < kMaxLine + 1) {  // room for the CR of the line end
       partial_ += c;
     } else {
       overlong_ = true;
@@ -117,6 +120,9 @@ void AprsIsLink::TakeBytes(const std::string& bytes) {
 }
 
 void AprsIsLink::TakeLine(const std::string& line) {
+  // Any whole line, a comment too, shows the server is alive.
+  last_line_s_ = clock_.Monotonic();
+  backoff_.Succeeded();
   if (line[0] != '#') {
     emulator_.Monitor(line);
     return;

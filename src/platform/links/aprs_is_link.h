@@ -6,6 +6,12 @@
 // shown) and sends converse lines as "CALL>DEST,PATH:payload", but only
 // with a valid passcode. The passcode is never shown: not in Describe(),
 // not in errors. A lost or silent connection is tried again with back-off.
+//
+// A server line ends at a line feed (the CR before it belongs to the line
+// end); a carriage return inside a line is part of its text, which the
+// emulator shows in the monitor form, so one server line is one monitored
+// line. Silence is counted in whole lines: bytes that never end a line do
+// not keep the link up.
 #pragma once
 
 #include <memory>
@@ -35,8 +41,10 @@ class AprsIsLink : public EmulatedTnc {
   // A passcode of 0..32767 is set (-1 or none is receive-only).
   bool CanSend() const { return passcode_ >= 0 && !unverified_; }
 
-  // The server must say something (it sends a comment every 20 s or so).
-  static constexpr double kSilenceLimit = 150;
+  // Seconds without a whole line after which the server is given up on: a
+  // server sends a comment line at least every 20 s, so three of them were
+  // missed.
+  static constexpr double kSilenceLimit = 60;
   static constexpr size_t kMaxLine = 512;
 
  protected:
@@ -64,7 +72,7 @@ class AprsIsLink : public EmulatedTnc {
   std::string login_call_;
   std::string partial_;
   bool overlong_ = false;
-  double last_heard_s_ = 0;
+  double last_line_s_ = 0;  // monotonic seconds of the last whole line
   std::string last_error_;
 };
 

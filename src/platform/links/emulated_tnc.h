@@ -27,12 +27,18 @@ class EmulatedTnc : public SerialChannel {
   // A server's line or a frame's text saying "*** CONNECTED" is not ours.
   bool CarriesConnectNotices() const override { return false; }
   bool TakesCommandsAtOnce() const override { return true; }
+  long LinesDropped() const override { return emulator_.dropped_lines(); }
 
   const Tnc2Emulator& emulator() const { return emulator_; }
   int sent_frames() const { return sent_; }
   int dropped_frames() const { return dropped_; }
 
  protected:
+  // What a link takes from its transport at a time while the emulator has
+  // room: the lines it makes then fit in what the emulator holds, so a
+  // burst waits in the transport instead of being dropped.
+  static constexpr int kReadChunk = static_cast<int>(Tnc2Emulator::kMaxOutput / 4);
+
   virtual void OpenLink(const SerialSettings& settings) = 0;
   virtual void CloseLink() = 0;
   virtual void Pump() = 0;

@@ -52,17 +52,19 @@ void GpsdLink::Pump() {
   if (n > 0) TakeLines(transport_->Read(n));
 }
 
-void GpsdLink::TakeLines(const std::string& bytes) {
+void TakeGpsdLines(std::string_view bytes, std::string& partial, std::string& ready) {
   for (char c : bytes) {
     if (c != '\n' && c != '\r') {
-      if (partial_.size() < kLongestLine) partial_ += c;
+      if (partial.size() < kLongestLine) partial += c;
       continue;
     }
-    if (!partial_.empty() && partial_[0] == '$') ready_ += partial_ + "\r\n";
-    partial_.clear();
+    if (!partial.empty() && partial[0] == '$') ready += partial + "\r\n";
+    partial.clear();
   }
-  if (ready_.size() > kMostWaiting) ready_.erase(0, ready_.size() - kMostWaiting);
+  if (ready.size() > kMostWaiting) ready.erase(0, ready.size() - kMostWaiting);
 }
+
+void GpsdLink::TakeLines(const std::string& bytes) { TakeGpsdLines(bytes, partial_, ready_); }
 
 int GpsdLink::BytesWaiting() {
   Pump();

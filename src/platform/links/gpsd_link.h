@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/links/backoff.h"
@@ -14,6 +15,11 @@
 #include "platform/serial.h"
 
 namespace tavro {
+
+// gpsd's stream cut into lines at CR or LF: the NMEA sentences among them
+// are added to ready, each ended CR LF, and the JSON reports left out.
+// partial holds a line not yet ended; ready keeps only its newest 64 KiB.
+void TakeGpsdLines(std::string_view bytes, std::string& partial, std::string& ready);
 
 class GpsdLink : public SerialChannel {
  public:

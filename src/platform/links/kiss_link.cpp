@@ -1,5 +1,7 @@
 #include "platform/links/kiss_link.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "platform/error.h"
@@ -70,7 +72,7 @@ void KissLink::Pump() {
     return;
   }
   int waiting = transport_->BytesWaiting();
-  if (waiting > 0) TakeBytes(transport_->Read(waiting));
+  if (waiting > 0 && emulator_.HasRoom()) TakeBytes(transport_->Read(std::min(waiting, kReadChunk)));
   if (!transport_->IsOpen()) {
     NoteLoss();
     return;

@@ -171,13 +171,29 @@ void Tnc2Emulator::RunCommand(const std::string& line) {
   Prompt();
 }
 
+std::string Tnc2Emulator::OneLine(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  for (char c : line) {
+    if (c == '\r') {
+      out += "<0x0d>";
+    } else if (c == '\n') {
+      out += "<0x0a>";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 void Tnc2Emulator::Monitor(std::string_view line) {
   if (!monitor_) return;
-  if (output_.size() + line.size() + 2 > kMaxOutput) {
+  const std::string shown = line.find_first_of("\r\n") == std::string_view::npos ? std::string(line) : OneLine(line);
+  if (output_.size() + shown.size() + 2 > kMaxOutput) {
     ++dropped_;
     return;
   }
-  output_.append(line);
+  output_ += shown;
   output_ += "\r\n";
 }
 

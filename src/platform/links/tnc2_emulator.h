@@ -8,7 +8,10 @@
 // is acknowledged with the prompt. In converse mode each line ended by CR
 // is handed to the link as one UI frame from MYCALL to the UNPROTO
 // destination and path. Heard packets are printed as monitored lines in
-// TNC-2 form, in either mode.
+// TNC-2 form, in either mode: one heard packet is one line, so a carriage
+// return or line feed inside it is shown as "<0x0d>" or "<0x0a>" and never
+// ends the line (other control bytes pass as they are; decoders read some
+// of them).
 #pragma once
 
 #include <functional>
@@ -29,6 +32,8 @@ class Tnc2Emulator {
   void Type(std::string_view bytes);
   // A heard packet in TNC-2 form (no line end).
   void Monitor(std::string_view line);
+  // The line with its carriage returns and line feeds made visible.
+  static std::string OneLine(std::string_view line);
 
   // Text for the program: echoes, answers, prompts and monitored lines.
   size_t OutputSize() const { return output_.size(); }
@@ -41,7 +46,11 @@ class Tnc2Emulator {
   const std::vector<Ax25Address>& path() const { return path_; }
   const std::string& myalias() const { return myalias_; }
   // Counts of monitored lines dropped because the program did not read.
-  int dropped_lines() const { return dropped_; }
+  long dropped_lines() const { return dropped_; }
+  // The link may bring more: the program has read most of what was heard.
+  // A link that waits while this is false leaves the rest to its
+  // transport, so lines are dropped only when the program is behind.
+  bool HasRoom() const { return output_.size() < kMaxOutput / 2; }
 
   static constexpr size_t kMaxOutput = 1 << 16;
 
@@ -65,7 +74,7 @@ class Tnc2Emulator {
   Ax25Address unproto_{"CQ", 0, false};
   std::vector<Ax25Address> path_;
   std::string myalias_;
-  int dropped_ = 0;
+  long dropped_ = 0;
 };
 
 }  // namespace tavro

@@ -182,7 +182,9 @@ std::string PosixFiles::HostPath(std::string_view path) const {
   return r.folder + "/" + r.leaf;
 }
 
-std::string PosixFiles::Read(std::string_view path) {
+std::string PosixFiles::Read(std::string_view path) { return ReadUpTo(path, std::string::npos - 1); }
+
+std::string PosixFiles::ReadUpTo(std::string_view path, size_t limit) {
   Resolved r = Resolve(path);
   std::string host = r.folder + "/" + r.leaf;
   if (!r.exists || IsDir(host)) Fail(errc::kFileNotFound, path, "file not found");
@@ -195,8 +197,9 @@ std::string PosixFiles::Read(std::string_view path) {
   }
   std::string data;
   char buf[65536];
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
+  while (data.size() <= limit) {
+    const size_t want = std::min(sizeof buf, limit + 1 - data.size());
+    ssize_t n = read(fd, buf, want);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       close(fd);

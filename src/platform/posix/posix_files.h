@@ -23,6 +23,7 @@ class PosixFiles : public Files {
   // A FIFO, device or socket in a file's place is refused with
   // PlatformError(64) ("not a regular file") instead of being waited on.
   std::string Read(std::string_view path) override;
+  std::string ReadUpTo(std::string_view path, size_t limit) override;
   void Write(std::string_view path, std::string_view data) override;
   void Append(std::string_view path, std::string_view data) override;
   // True for an existing file or folder.

@@ -50,6 +50,7 @@ class ReplayChannel : public SerialChannel {
   ModemStatus GetModemStatus() override;
   double SecondsUntilData() const override;
   bool TakesCommandsAtOnce() const override { return true; }
+  bool KeepsUnread() const override { return true; }
   std::string Describe() const override;
   // A log's connect lines were another session's.
   bool CarriesConnectNotices() const override { return false; }

@@ -15,6 +15,22 @@
 
 namespace tavro {
 
+namespace {
+
+// A KISS TNC or gpsd may say nothing for hours on a quiet channel, so
+// silence proves nothing there; a peer that is gone (cable, power, a NAT
+// that forgot us) is found by the kernel's probes instead: after 60 s of
+// quiet, three unanswered probes 10 s apart end the connection.
+void KeepProbing(int fd) {
+  int on = 1, idle = 60, interval = 10, count = 3;
+  setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+  setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+  setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+  setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
+}
+
+}  // namespace
+
 int StartTcpConnect(const HostPort& peer, std::string* error) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
@@ -34,6 +50,7 @@ int StartTcpConnect(const HostPort& peer, std::string* error) {
     if (fd < 0) continue;
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    KeepProbing(fd);
     if (connect(fd, a->ai_addr, a->ai_addrlen) != 0 && errno != EINPROGRESS) {
       *error = std::strerror(errno);
       close(fd);

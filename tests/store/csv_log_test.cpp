@@ -134,7 +134,8 @@ TEST(CsvLog, AMissingLogsFolderIsSaidAndThePacketStillStored) {
   t.st.table.StationLine[0] = Fit("OWN-1     @231200z3900.00N/07700.00W/PHG5230", 80);
   ReceiveTncLine(t.st, "K1ABC>APRS:!4903.50N/07201.75W-x");
   EXPECT_EQ(RTrim(t.st.table.StationLine[1]).substr(18), "4903.50N/07201.75W-x");
-  EXPECT_NE(t.Notice().find("ERROR! Check your TA"), std::string::npos) << t.Notice();  // as wide as the field
+  // The status box of the top row, as wide as the box.
+  EXPECT_EQ(t.fake.screen.TextAt(1, 61, 20), "ERROR! Check your TA");
   EXPECT_TRUE(t.fake.files.files.empty());
 }
 

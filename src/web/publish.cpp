@@ -5,6 +5,7 @@
 
 #include "core/station.h"
 #include "ui/message_entry.h"
+#include "web/station_track.h"
 #include "web/view_exchange.h"
 #include "web/view_json.h"
 #include "web/web_state.h"
@@ -18,9 +19,21 @@ void PublishWebView(Station& st) {
   if (exchange->DataWanted()) exchange->PublishData(BuildViewData(st));
 }
 
+namespace {
+
+void AnswerTrack(Station& st, ViewExchange& exchange) {
+  std::optional<TrackRequest> request = exchange.TakeTrack();
+  if (!request) return;
+  std::optional<std::string> gpx = StationTrackGpx(st, request->name);
+  exchange.AnswerTrack(TrackAnswer{request->id, gpx.has_value(), gpx ? std::move(*gpx) : std::string()});
+}
+
+}  // namespace
+
 void TakeWebCommands(Station& st) {
   ViewExchange* exchange = st.web.exchange;
   if (!exchange) return;
+  AnswerTrack(st, *exchange);
   const std::optional<MessageCommand> command = exchange->TakeMessage();
   if (!command) return;
   CommandResult result{command->id, 0, ""};

@@ -13,7 +13,7 @@ class ViewExchange;
 void PublishWebView(Station& st);
 // The next message sent from a browser goes out as the S command sends
 // one (one a pass, as keys are taken); the server learns the line it got
-// or why not.
+// or why not. A station's track asked for is answered the same way.
 void TakeWebCommands(Station& st);
 
 // Held around the main loop's idle wait: a message or a request for a

@@ -13,6 +13,8 @@ namespace tavro {
 namespace {
 
 constexpr size_t kAnswersKept = 32;
+// A track's text may be long; an answer not awaited any more soon goes.
+constexpr size_t kTrackAnswersKept = 8;
 
 double SteadyNow() {
   using namespace std::chrono;
@@ -132,6 +134,21 @@ void ViewExchange::Answer(CommandResult result) {
   changed_.notify_all();
 }
 
+std::optional<TrackRequest> ViewExchange::TakeTrack() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (tracks_.empty()) return std::nullopt;
+  TrackRequest request = std::move(tracks_.front());
+  tracks_.pop_front();
+  return request;
+}
+
+void ViewExchange::AnswerTrack(TrackAnswer answer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  track_answers_.push_back(std::move(answer));
+  if (track_answers_.size() > kTrackAnswersKept) track_answers_.pop_front();
+  changed_.notify_all();
+}
+
 void ViewExchange::SetLoopWaiting(bool waiting) {
   std::lock_guard<std::mutex> lock(mutex_);
   loop_waiting_ = waiting;
@@ -139,7 +156,7 @@ void ViewExchange::SetLoopWaiting(bool waiting) {
 
 bool ViewExchange::LoopWanted() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return loop_waiting_ && (data_wanted_ || screen_wanted_ || !messages_.empty());
+  return loop_waiting_ && (data_wanted_ || screen_wanted_ || !messages_.empty() || !tracks_.empty());
 }
 
 bool ViewExchange::AwaitFresh(bool data, bool screen, double max_age_s, double wait_s) {
@@ -205,6 +222,32 @@ std::optional<CommandResult> ViewExchange::AwaitAnswer(uint64_t id, double wait_
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait_until(lock, After(wait_s), [&] { return closed_ || FindAnswer(id).has_value(); });
   return FindAnswer(id);
+}
+
+uint64_t ViewExchange::PushTrack(std::string name) {
+  uint64_t id = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (closed_ || tracks_.size() >= kMaxTracks) return 0;
+    id = ++next_id_;
+    tracks_.push_back(TrackRequest{id, std::move(name)});
+  }
+  Wake();
+  return id;
+}
+
+std::optional<TrackAnswer> ViewExchange::AwaitTrack(uint64_t id, double wait_s) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  const auto mine = [&](const TrackAnswer& a) { return a.id == id; };
+  changed_.wait_until(lock, After(wait_s), [&] {
+    return closed_ || std::any_of(track_answers_.begin(), track_answers_.end(), mine);
+  });
+  const auto it = std::find_if(track_answers_.begin(), track_answers_.end(), mine);
+  if (it == track_answers_.end()) return std::nullopt;
+  // Taken, not copied: no one else waits for it, and it may be long.
+  TrackAnswer answer = std::move(*it);
+  track_answers_.erase(it);
+  return answer;
 }
 
 void ViewExchange::Close() {

@@ -55,10 +55,23 @@ struct CommandResult {
   std::string error;  // empty when sent
 };
 
+// A browser asks for one station's track (the name already checked).
+struct TrackRequest {
+  uint64_t id = 0;
+  std::string name;
+};
+
+struct TrackAnswer {
+  uint64_t id = 0;
+  bool found = false;  // the table holds that name
+  std::string gpx;
+};
+
 class ViewExchange {
  public:
   static constexpr size_t kMaxKeys = 256;
   static constexpr size_t kMaxMessages = 8;
+  static constexpr size_t kMaxTracks = 8;
 
   ViewExchange();
   ~ViewExchange();
@@ -75,7 +88,9 @@ class ViewExchange {
   bool KeysWaiting() const;
   std::optional<MessageCommand> TakeMessage();
   void Answer(CommandResult result);
-  // While set, a queued message or a wanted snapshot ends the idle wait
+  std::optional<TrackRequest> TakeTrack();
+  void AnswerTrack(TrackAnswer answer);
+  // While set, a queued message or track or a wanted snapshot ends the idle wait
   // (LoopWanted); the waits inside a prompt only take keys.
   void SetLoopWaiting(bool waiting);
   bool LoopWanted() const;
@@ -97,6 +112,9 @@ class ViewExchange {
   // The command's id; 0 when the queue is full.
   uint64_t PushMessage(std::string to, std::string text);
   std::optional<CommandResult> AwaitAnswer(uint64_t id, double wait_s);
+  // The request's id; 0 when the queue is full.
+  uint64_t PushTrack(std::string name);
+  std::optional<TrackAnswer> AwaitTrack(uint64_t id, double wait_s);
   // Ends every wait at once and refuses what comes after (the server stops).
   void Close();
 
@@ -115,6 +133,8 @@ class ViewExchange {
   std::deque<std::string> keys_;
   std::deque<MessageCommand> messages_;
   std::deque<CommandResult> answers_;
+  std::deque<TrackRequest> tracks_;
+  std::deque<TrackAnswer> track_answers_;
   uint64_t next_id_ = 0;
   bool closed_ = false;
   bool loop_waiting_ = false;

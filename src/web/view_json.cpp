@@ -13,6 +13,7 @@
 #include "msg/message_table.h"
 #include "msg/msg_state.h"
 #include "tx/tx_state.h"
+#include "web/track_link.h"
 #include "web/web_state.h"
 
 namespace tavro {
@@ -160,7 +161,7 @@ json StationRowJson(Station& st, int slot, double own_lat, double own_lon, bool 
               {"heard", Trim(MidView(row, 12, 7))},
               {"symbol", std::string(1, CharAt(row, 27)) + CharAt(row, 37)},
               {"comment", Trim(MidView(row, 38))}};
-  out["lat"] = out["lon"] = out["position"] = nullptr;
+  out["lat"] = out["lon"] = out["position"] = out["track"] = nullptr;
   out["distance_mi"] = out["bearing"] = nullptr;
   const LinePosition p = ParseLinePosition(row);
   // 0 N 0 E is what a row holds before any position was heard.
@@ -169,6 +170,8 @@ json StationRowJson(Station& st, int slot, double own_lat, double own_lon, bool 
     out["lon"] = Rounded(-p.lon, 5);  // east positive, as maps and other programs take it
     // The own row marks its hemispheres in lower case.
     out["position"] = UCase(MidView(row, 19, 8)) + " " + UCase(MidView(row, 28, 9));
+    // A name no link can carry (the radio sends any byte) goes without one.
+    if (std::string link = TrackLink(out["call"].get<std::string>()); !link.empty()) out["track"] = std::move(link);
     if (own_known && slot != 0) {
       const DistanceBearing db = GreatCircle(own_lat, own_lon, p.lat, p.lon);
       out["distance_mi"] = Rounded(db.distance * kStatuteMilesPerNautical, 2);

@@ -10,6 +10,7 @@
 #include "platform/png_writer.h"
 #include "platform/scripted_keyboard.h"
 #include "web/gzip_text.h"
+#include "web/track_link.h"
 #include "web/view_exchange.h"
 #include "web/view_json.h"
 #include "web/web_assets.h"
@@ -157,6 +158,11 @@ HttpReply ViewRoutes::Read(const HttpRequest& request, double now_s) {
   if (request.path == "/api/stations") return Stations(request);
   if (request.path == "/api/messages") return Messages(request);
   if (request.path == "/api/screen.png") return Picture(request);
+  if (request.path.starts_with("/api/track/")) {
+    std::string name;
+    if (!TrackNameOfPath(request.path, name)) return Error(404, "a track is /api/track/CALL.gpx, CALL a call or object name");
+    return StationTrack(name);
+  }
   return Error(404, "no such page");
 }
 
@@ -241,6 +247,21 @@ HttpReply ViewRoutes::Picture(const HttpRequest& request) {
     cached = {picture->version, EncodeIndexedPng(picture->width, picture->height, picture->pixels, picture->palette)};
   reply.body = cached.second;
   return reply;
+}
+
+HttpReply ViewRoutes::StationTrack(const std::string& name) {
+  const uint64_t id = exchange_.PushTrack(name);
+  std::optional<TrackAnswer> answer;
+  if (id != 0) answer = exchange_.AwaitTrack(id, answer_wait_s_);
+  if (!answer) {
+    HttpReply r = Error(503, "the station is busy; ask for the track again");
+    r.headers.emplace_back("Retry-After", "1");
+    return r;
+  }
+  if (!answer->found) return Error(404, "no such station in the table");
+  return {200, "application/gpx+xml",
+          std::move(answer->gpx),
+          {{"Content-Disposition", "attachment; filename=\"" + TrackFileName(name) + "\""}, {"Cache-Control", "no-store"}}};
 }
 
 HttpReply ViewRoutes::PostKeys(const HttpRequest& request) {

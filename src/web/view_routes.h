@@ -46,8 +46,8 @@ class ViewRoutes {
   HttpReply Handle(const HttpRequest& request);
 
   // How long a request waits for the loop: a snapshot older than
-  // max_age_s is asked for and awaited up to wait_s, a message's answer up
-  // to answer_wait_s.
+  // max_age_s is asked for and awaited up to wait_s, a message's answer
+  // and a track up to answer_wait_s.
   void SetWaits(double max_age_s, double wait_s, double answer_wait_s);
 
  private:
@@ -61,6 +61,7 @@ class ViewRoutes {
   HttpReply Stations(const HttpRequest& request);
   HttpReply Messages(const HttpRequest& request);
   HttpReply Picture(const HttpRequest& request);
+  HttpReply StationTrack(const std::string& name);
   HttpReply PostKeys(const HttpRequest& request);
   HttpReply PostMessage(const HttpRequest& request, double now_s);
   // A JSON text with its ETag, gzipped when the browser takes it.

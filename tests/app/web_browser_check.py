@@ -1,14 +1,18 @@
 #!/usr/bin/python3
 """Opens a running station's web view in headless Chromium and checks it as
 an operator would use it: the screen picture, a heard station in the list,
-a message sent from the page, and the token rule.
+a message sent from the page, the token rule, and a station's GPX track
+downloaded from its link and read back by gpsbabel.
 
 Exit status 0: all held; 77: no browser here (Chromium, its driver or
 Selenium is not installed), with the reason on stderr; 1: a check failed.
 """
 import argparse
+import csv
+import io
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -91,7 +95,61 @@ def column_texts(driver, table, column):
     return [c.text for c in cells]
 
 
-def check(driver, args):
+# The headers a track link answers with, fetched as the page fetches it.
+TRACK_HEADERS = """
+const [path, auth, done] = arguments;
+fetch(path, {headers: auth ? {"Authorization": auth} : {}})
+  .then(r => done([r.status, r.headers.get("Content-Type"), r.headers.get("Content-Disposition")]),
+        e => done("error " + e));
+"""
+
+
+def gpsbabel_points(path):
+    """The track points gpsbabel reads from a GPX file, as (lat, lon)."""
+    run = subprocess.run(["gpsbabel", "-t", "-i", "gpx", "-f", path, "-o", "unicsv,utc=0", "-F", "-"],
+                         capture_output=True, text=True)
+    if run.returncode != 0:
+        fail("gpsbabel could not read the track: " + run.stderr)
+    return [(float(r["Latitude"]), float(r["Longitude"])) for r in csv.DictReader(io.StringIO(run.stdout))]
+
+
+def check_track(driver, args, downloads):
+    from selenium.webdriver.common.by import By
+
+    want = [tuple(float(v) for v in p.split(",")) for p in args.track.split()]
+
+    def link():
+        for row in driver.find_elements(By.CSS_SELECTOR, "#stations tbody tr"):
+            cells = row.find_elements(By.TAG_NAME, "td")
+            if cells and cells[0].text == args.station:
+                links = cells[-1].find_elements(By.CSS_SELECTOR, "a.track")
+                return links[0] if links else None
+        return None
+
+    wait_for("station %s has a track link" % args.station, link)
+    href = link().get_attribute("href")
+    status = driver.execute_async_script(TRACK_HEADERS, href, "Bearer " + args.token)
+    expected = [200, "application/gpx+xml", 'attachment; filename="%s.gpx"' % args.station]
+    if status != expected:
+        fail("the track link %s answered %r, not %r" % (href, status, expected))
+    saved = os.path.join(downloads, args.station + ".gpx")
+    # The last position may come a few seconds after the first.
+    points = []
+    for attempt in range(10):
+        if os.path.exists(saved):
+            os.remove(saved)
+        link().click()
+        wait_for("the track is downloaded as " + saved, lambda: os.path.exists(saved))
+        points = gpsbabel_points(saved)
+        if len(points) >= len(want):
+            break
+        time.sleep(1)
+    if len(points) != len(want) or any(abs(a - b) > 1e-5 for p, q in zip(points, want) for a, b in zip(p, q)):
+        fail("gpsbabel read the track's points %r, not the positions heard %r" % (points, want))
+    print("track of %s: %d points read back by gpsbabel" % (args.station, len(points)))
+
+
+def check(driver, args, downloads):
     from selenium.webdriver.common.by import By
 
     driver.get(args.url)
@@ -160,6 +218,9 @@ def check(driver, args):
     state = "acked"
     print("outgoing line to %s: %s" % (args.to, state))
 
+    if args.track:
+        check_track(driver, args, downloads)
+
     if args.screenshot:
         time.sleep(1.5)  # the next refresh shows the messages page on the screen
         driver.save_screenshot(args.screenshot)
@@ -173,13 +234,17 @@ def main():
     parser.add_argument("--station", required=True, help="a call the station hears")
     parser.add_argument("--to", required=True)
     parser.add_argument("--text", required=True)
+    parser.add_argument("--track", help="the station's positions heard, 'lat,lon lat,lon ...'")
     parser.add_argument("--screenshot")
     args = parser.parse_args()
     profile = tempfile.mkdtemp(prefix="tavro-chromium-")
     driver = None
     try:
         driver = start_browser(profile)
-        check(driver, args)
+        downloads = os.path.join(profile, "downloads")
+        os.makedirs(downloads)
+        driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+        check(driver, args, downloads)
     finally:
         if driver:
             driver.quit()

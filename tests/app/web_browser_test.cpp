@@ -1,8 +1,9 @@
 // The web view in a real browser: a station hearing traffic over a KISS
 // TNC serves its view, and headless Chromium (tests/app/web_browser_check.py)
-// looks at the picture and the list, sends a message from the page and
-// tries the commands without the token. The message must then go out on
-// the TNC port.
+// looks at the picture and the list, sends a message from the page, tries
+// the commands without the token and downloads a station's GPX track,
+// which gpsbabel must read back as the positions heard. The message must
+// then go out on the TNC port.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -26,7 +27,10 @@ const std::vector<std::string> kHeard = {
     "Q3SAIL-8>APRS,Q3SVR*,WIDE2-1:=3858.17N/07628.17WY142/006/Sailing the bay",
     "Q3DEF-1>APRS,Q3KNT*,WIDE2-1:=3856.65N/07633.53W-PHG2360/Edgewater home",
     "Q3WX>APRS,Q3SVR*,WIDE2-1:!3859.44N/07631.27W_180/011g016t041r000p000P000h67b10135",
+    "Q3SAIL-8>APRS,Q3SVR*,WIDE2-1:=3859.00N/07627.50WY090/005/Further on",
 };
+// Where Q3SAIL-8 was heard, in order: its track as the page links it.
+const char kSailTrack[] = "38.969500,-76.469500 38.983333,-76.458333";
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -56,6 +60,7 @@ int RunCheck(const std::string& url, std::string& output) {
   const std::string command = std::string("/usr/bin/python3 ") + TAVRO_SOURCE_DIR "/tests/app/web_browser_check.py" +
                               " --url " + url + " --token " + kToken +
                               " --station Q3SAIL-8 --to Q3BBB --text 'hello from the page'" +
+                              " --track '" + kSailTrack + "'" +
                               " --screenshot " TAVRO_BINARY_DIR "/web-view.png 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return -1;

@@ -56,6 +56,7 @@ TEST_F(ViewJson, StationRowsGiveTheListsColumns) {
   EXPECT_NEAR(mobile["distance_mi"].get<double>(), 11.5, 0.05);  // 10 nautical miles due north
   EXPECT_EQ(mobile["bearing"], 0.0);
   EXPECT_EQ(mobile["comment"], "090/045/going north");
+  EXPECT_EQ(mobile["track"], "/api/track/K1ABC-9.gpx");
 
   const json& weather = rows[2];  // east of the own station, no course/speed extension
   EXPECT_EQ(weather["bearing"], 90.0);
@@ -63,6 +64,7 @@ TEST_F(ViewJson, StationRowsGiveTheListsColumns) {
   EXPECT_TRUE(rows[3]["lat"].is_null());
   EXPECT_TRUE(rows[3]["position"].is_null());
   EXPECT_TRUE(rows[3]["distance_mi"].is_null());
+  EXPECT_TRUE(rows[3]["track"].is_null());  // no position, no track
 }
 
 TEST_F(ViewJson, NoDistancesWithoutAnOwnPosition) {

@@ -1,13 +1,15 @@
 // Who may do what through the web view: the token, the same-origin check,
 // the host names of a loopback view, bounded bodies, only the built-in
-// files, and the wrong-token hold-off.
+// files, the wrong-token hold-off, and the names a track link may carry.
 #include "web/view_routes.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "web/http_address.h"
+#include "web/track_link.h"
 #include "web/view_exchange.h"
 
 namespace tavro::test {
@@ -86,7 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OpenViewNeedsTokenToRead", false, true, "GET", "/api/stations", "", "", "192.0.2.1:8080", "", 401},
         Case{"OpenViewReadsWithToken", false, true, "GET", "/api/status", "right", "", "192.0.2.1:8080", "", 200},
         Case{"OpenViewPictureNeedsToken", false, true, "GET", "/api/screen.png", "", "", "192.0.2.1:8080", "", 401},
-        Case{"OpenViewStillServesThePage", false, true, "GET", "/", "", "", "192.0.2.1:8080", "", 200}),
+        Case{"OpenViewStillServesThePage", false, true, "GET", "/", "", "", "192.0.2.1:8080", "", 200},
+        Case{"OpenViewTrackNeedsToken", false, true, "GET", "/api/track/Q3SAIL-8.gpx", "", "", "192.0.2.1:8080", "",
+             401},
+        Case{"TrackWrongTokenRefused", false, true, "GET", "/api/track/Q3SAIL-8.gpx", "Bearer guess-guess-guess", "",
+             "192.0.2.1:8080", "", 401},
+        // No loop takes the request here: the station is busy.
+        Case{"TrackWaitsForTheLoop", true, false, "GET", "/api/track/Q3SAIL-8.gpx", "", "", "", "", 503}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class Routes : public ::testing::Test {
@@ -161,6 +169,91 @@ TEST_F(Routes, MessageAnswersWithTheLoopsLine) {
   EXPECT_NE(sent.body.find("\"line\":4"), std::string::npos) << sent.body;
   EXPECT_EQ(refused.status, 409);
   EXPECT_NE(refused.body.find("locked"), std::string::npos) << refused.body;
+}
+
+// The loop's side of a track request, standing in for the station: a track
+// for the one station its table holds, none for any other name.
+class TrackRoutes : public Routes {
+ protected:
+  void TearDown() override {
+    stop = true;
+    if (loop.joinable()) loop.join();
+  }
+  void StartLoop() {
+    loop = std::thread([this] {
+      while (!stop) {
+        if (auto t = exchange.TakeTrack()) {
+          asked.push_back(t->name);
+          exchange.AnswerTrack({t->id, t->name == "Q3SAIL-8", t->name == "Q3SAIL-8" ? kGpx : ""});
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    });
+  }
+  HttpReply Get(const std::string& path) {
+    HttpRequest r;
+    r.method = "GET";
+    r.path = path;
+    r.client = "192.0.2.7";
+    r.headers = {{"host", "127.0.0.1:8080"}};
+    return routes.Handle(r);
+  }
+  static std::string Header(const HttpReply& r, const std::string& name) {
+    for (const auto& [n, v] : r.headers)
+      if (n == name) return v;
+    return "";
+  }
+  static constexpr const char* kGpx = "<gpx>the track</gpx>";
+  std::thread loop;
+  std::atomic<bool> stop{false};
+  std::vector<std::string> asked;  // written by the loop thread; read after it stopped
+};
+
+TEST_F(TrackRoutes, KnownStationGetsItsGpxAndOthersNone) {
+  StartLoop();
+  const HttpReply track = Get("/api/track/Q3SAIL-8.gpx");
+  EXPECT_EQ(track.status, 200);
+  EXPECT_EQ(track.type, "application/gpx+xml");
+  EXPECT_EQ(track.body, kGpx);
+  EXPECT_EQ(Header(track, "Content-Disposition"), "attachment; filename=\"Q3SAIL-8.gpx\"");
+  EXPECT_EQ(Get("/api/track/Q3NONE.gpx").status, 404);
+  TearDown();
+  EXPECT_EQ(asked, (std::vector<std::string>{"Q3SAIL-8", "Q3NONE"}));
+}
+
+// Names no call or object holds are refused before the loop hears of them.
+TEST_F(TrackRoutes, HostileNamesNeverReachTheLoop) {
+  StartLoop();
+  for (const char* path : {"/api/track/.gpx", "/api/track/Q3SAIL-8", "/api/track/Q3SAIL-8.kml", "/api/track/TOOLONGCALL.gpx",
+                           "/api/track/../../etc/passwd.gpx", "/api/track/..%2Fetc.gpx", "/api/track/A/B.gpx",
+                           "/api/track/A\\B.gpx", "/api/track/ Q3A.gpx", "/api/track/Q3A .gpx",
+                           "/api/track/A\"B.gpx", "/api/track/A\nB.gpx", "/api/track/A\x7f.gpx", "/api/track/\xc3\xa9.gpx",
+                           "/api/track/"})
+    EXPECT_EQ(Get(path).status, 404) << path;
+  TearDown();
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST(TrackLinks, NamesGoThroughTheLinkAndBack) {
+  struct Named {
+    const char* name;
+    const char* link;
+    const char* file;
+  };
+  for (const Named& n : {Named{"Q3SAIL-8", "/api/track/Q3SAIL-8.gpx", "Q3SAIL-8.gpx"},
+                         Named{"WX 1#a&b", "/api/track/WX%201%23a%26b.gpx", "WX_1_a_b.gpx"},
+                         Named{"Lake.Ob~", "/api/track/Lake.Ob~.gpx", "Lake_Ob_.gpx"}}) {
+    EXPECT_EQ(TrackLink(n.name), n.link);
+    EXPECT_EQ(TrackFileName(n.name), n.file);
+    // The server hands the routes the path decoded.
+    std::string path = n.link, name;
+    for (size_t at; (at = path.find('%')) != std::string::npos;)
+      path.replace(at, 3, 1, static_cast<char>(std::stoi(path.substr(at + 1, 2), nullptr, 16)));
+    ASSERT_TRUE(TrackNameOfPath(path, name)) << path;
+    EXPECT_EQ(name, n.name);
+  }
+  EXPECT_EQ(TrackLink("A/B"), "");
+  EXPECT_EQ(TrackLink(""), "");
 }
 
 TEST(HttpAddressRules, OnlyTheLoopbackGoesWithoutAToken) {

@@ -107,6 +107,40 @@ async function refreshPicture(version) {
 
 // --- stations -----------------------------------------------------------
 
+// The track is fetched with the token (a plain link cannot carry it) and
+// handed to the browser as a download under the name the station gives.
+async function downloadTrack(link) {
+  const r = await fetch(link, { headers: headers(), cache: "no-store" });
+  if (!r.ok) {
+    setState($("link"), "track not fetched: " + (await errorText(r)), true);
+    return;
+  }
+  const disposition = r.headers.get("Content-Disposition") || "";
+  const named = /filename="([^"]+)"/.exec(disposition);
+  const a = document.createElement("a");
+  a.href = URL.createObjectURL(await r.blob());
+  a.download = named ? named[1] : "track.gpx";
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+}
+
+function trackCell(row, link) {
+  const td = cell(row, "", "mono");
+  if (!link) return;
+  const a = document.createElement("a");
+  a.href = link;
+  a.className = "track";
+  a.textContent = "GPX";
+  a.title = "this station's track as GPX";
+  a.addEventListener("click", (e) => {
+    e.preventDefault();
+    downloadTrack(link);
+  });
+  td.appendChild(a);
+}
+
 function compare(a, b) {
   const x = a[view.sortKey], y = b[view.sortKey];
   if (x === y) return a.slot - b.slot;
@@ -137,6 +171,7 @@ function showStations() {
     cell(tr, distanceText(s.distance_mi), "num");
     cell(tr, s.bearing === null ? "" : s.bearing + "\u00b0", "num");
     cell(tr, s.comment, "text");
+    trackCell(tr, s.track);
     body.appendChild(tr);
   }
   $("stations").tBodies[0].replaceWith(body);

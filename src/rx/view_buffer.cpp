@@ -1,6 +1,9 @@
 #include "rx/view_buffer.h"
 
+#include <algorithm>
+
 #include "console/prompts.h"
+#include "console/queued_rows.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -63,11 +66,10 @@ void ShowRecentPackets(Station& st, int start) {
 void ShowOnStatusRow(Station& st, int col, const std::string& text) {
   // A page (VIEW included) owns the bottom rows while it shows.
   if (!st.platform.screen || st.core.Dozing || !MapShown(st) || st.core.HookedSlot >= 0 || st.map.BordersMode) return;
-  const int row = st.core.TextRows;
-  if (col > 2) WriteAt(st, row, 1, Space(80), kEchoColour);
   const bool junk = st.settings.JunkFilter && HasControlCharacter(text);
-  const std::string shown = junk ? "Embedded Ctrl-Chars.  Packet not displayed" : text;
-  WriteAt(st, row, col, Left(shown, 80 - col), kEchoColour);
+  const std::string_view shown = junk ? std::string_view("Embedded Ctrl-Chars.  Packet not displayed") : text;
+  // Drawn with the frame: a burst of lines paints the row once.
+  QueueStatusText(st, col, shown.substr(0, static_cast<size_t>(std::max(80 - col, 0))), kEchoColour);
 }
 
 void EchoLine(Station& st, const std::string& line) {

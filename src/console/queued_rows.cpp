@@ -81,14 +81,25 @@ void QueueRow(Station& st, ConsoleState::QueuedRow q) {
 
 }  // namespace
 
+void ShowStatusText(Station& st, int col, std::string_view text, int colour) {
+  if (!st.platform.screen || col < 1 || col > Screen::kColumns) return;
+  ConsoleState& c = st.console;
+  const int row = st.core.TextRows;
+  if (c.StatusFrom != 0) {
+    // Past column 2 the whole row is drawn again: the queued text is covered.
+    if (col > 2 && c.StatusPage == ActivePage(st)) {
+      c.StatusFrom = 0;
+    } else {
+      PaintStatusText(st);
+    }
+  }
+  if (col > 2) WriteAt(st, row, 1, Space(Screen::kColumns), colour);
+  WriteAt(st, row, col, text, colour);
+}
+
 void QueueStatusText(Station& st, int col, std::string_view text, int colour) {
   if (!st.platform.screen || col < 1 || col > Screen::kColumns) return;
-  const int row = st.core.TextRows;
-  if (PaintsAtOnce(st)) {
-    if (col > 2) WriteAt(st, row, 1, Space(Screen::kColumns), colour);
-    WriteAt(st, row, col, text, colour);
-    return;
-  }
+  if (PaintsAtOnce(st)) return ShowStatusText(st, col, text, colour);
   ConsoleState& c = st.console;
   if (c.StatusFrom != 0 && (c.StatusColour != colour || c.StatusPage != ActivePage(st))) PaintStatusText(st);
   if (c.StatusText.size() != Screen::kColumns) c.StatusText = Space(Screen::kColumns);

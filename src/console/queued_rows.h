@@ -12,6 +12,9 @@ struct Station;
 // The status row's text from col on; past column 2 the row is cleared
 // first, as the echo of a line clears it.
 void QueueStatusText(Station& st, int col, std::string_view text, int colour);
+// The same drawn at once (a notice that is not a line's), over what is
+// queued for the row as if that had been drawn first.
+void ShowStatusText(Station& st, int col, std::string_view text, int colour);
 // A framed row (the line notice above the status row).
 void QueueFramedRow(Station& st, int row, std::string_view text, int colour);
 // A plain text row from column 1 (a row of a list page).

@@ -1,5 +1,7 @@
 #include "console/screen_rows.h"
 
+#include "console/queued_rows.h"
+
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -9,6 +11,7 @@ namespace tavro {
 void ClearRow(Station& st, int row) {
   Screen* screen = st.platform.screen;
   if (!screen || row < 1 || row > screen->TextRows()) return;
+  DropQueuedRow(st, row);
   Screen& s = *screen;
   s.FillBox(0, TextRowTop(st, row), Screen::kWidth - 1, TextRowBottom(st, row), 0);
   WriteAt(st, row, 1, Space(Screen::kColumns), 7);

@@ -179,7 +179,7 @@ void ClosePacket(Station& st, const std::string& line) {
     const unsigned char count = static_cast<unsigned char>(counters[0]);
     if (count < 127) counters[0] = static_cast<char>(count + 1);
   }
-  if (line.size() > 12) ShowOnStatusRow(st, 2, rx.DecodeMark);
+  if (line.size() > 12) QueueOnStatusRow(st, 2, rx.DecodeMark);
 }
 
 bool OverlongLine(Station& st, const std::string& line) {

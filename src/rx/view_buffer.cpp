@@ -1,6 +1,9 @@
 #include "rx/view_buffer.h"
 
+#include <algorithm>
+
 #include "console/prompts.h"
+#include "console/queued_rows.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/text.h"
@@ -60,15 +63,26 @@ void ShowRecentPackets(Station& st, int start) {
   }
 }
 
-void ShowOnStatusRow(Station& st, int col, const std::string& text) {
+namespace {
+
+void StatusRowText(Station& st, int col, const std::string& text, bool queued) {
   // A page (VIEW included) owns the bottom rows while it shows.
   if (!st.platform.screen || st.core.Dozing || !MapShown(st) || st.core.HookedSlot >= 0 || st.map.BordersMode) return;
-  const int row = st.core.TextRows;
-  if (col > 2) WriteAt(st, row, 1, Space(80), kEchoColour);
   const bool junk = st.settings.JunkFilter && HasControlCharacter(text);
-  const std::string shown = junk ? "Embedded Ctrl-Chars.  Packet not displayed" : text;
-  WriteAt(st, row, col, Left(shown, 80 - col), kEchoColour);
+  std::string_view shown = junk ? std::string_view("Embedded Ctrl-Chars.  Packet not displayed") : text;
+  shown = shown.substr(0, static_cast<size_t>(std::max(80 - col, 0)));
+  if (queued) {
+    QueueStatusText(st, col, shown, kEchoColour);
+  } else {
+    ShowStatusText(st, col, shown, kEchoColour);
+  }
 }
+
+}  // namespace
+
+void ShowOnStatusRow(Station& st, int col, const std::string& text) { StatusRowText(st, col, text, false); }
+
+void QueueOnStatusRow(Station& st, int col, const std::string& text) { StatusRowText(st, col, text, true); }
 
 void EchoLine(Station& st, const std::string& line) {
   RxState& rx = st.rx;
@@ -82,7 +96,7 @@ void EchoLine(Station& st, const std::string& line) {
   } else {
     rx.ViewShowsData = 0;
   }
-  if (line.size() > 12 && TncSideActive(st)) ShowOnStatusRow(st, 6, line);
+  if (line.size() > 12 && TncSideActive(st)) QueueOnStatusRow(st, 6, line);
 }
 
 }  // namespace tavro

@@ -19,6 +19,8 @@ void ShowRecentPackets(Station& st, int start);
 // nothing while dozing, while a page has the screen (the VIEW page too),
 // with a hooked station or the borders display. The JUNK filter hides text with control characters.
 void ShowOnStatusRow(Station& st, int col, const std::string& text);
+// The same for what a received line shows: drawn with the next frame.
+void QueueOnStatusRow(Station& st, int col, const std::string& text);
 
 // The echo of a received line: a new row of the VIEW page, or the status row.
 void EchoLine(Station& st, const std::string& line);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/queued_rows.h"
 #include "core/error_trap.h"
 #include "core/ports.h"
 #include "core/screen_text.h"
@@ -28,6 +29,7 @@
 #include "ui/dispatch.h"
 #include "ui/row_commands.h"
 #include "web/publish.h"
+#include "web/web_state.h"
 
 namespace tavro {
 
@@ -54,6 +56,7 @@ void DiscardWaiting(SerialChannel* channel) {
 void RunDeferredUpdate(Station& st) {
   CoreState& c = st.core;
   if (c.DeferredSince == 0 || c.Now - c.DeferredSince <= kDeferredDelay) return;
+  PaintQueuedRows(st);
   const int slot = c.DeferredSlot;
   c.DeferredSlot = -1;
   c.DeferredSince = 0;
@@ -80,6 +83,17 @@ void PollTnc(Station& st) {
   if (TncLineWaiting(st)) PollTncPort(st);
 }
 
+// The rows the received lines changed are drawn once a frame. Any other
+// step that may draw paints them first, so the screen ends as if each
+// line had painted its rows at once.
+void PaintFrame(Station& st) {
+  if (FrameDue(st)) PaintQueuedRows(st);
+}
+
+void PaintBeforeDrawing(Station& st) {
+  if (RowsQueued(st)) PaintQueuedRows(st);
+}
+
 // The idle wait may not sleep while a whole line is held or new bytes wait
 // to be taken in; a held partial line falls due after its quiet time.
 double TncIdleLimit(Station& st, double limit) {
@@ -95,6 +109,7 @@ void PollMouse(Station& st) {
   CoreState& c = st.core;
   c.KeyIn.clear();
   if (!c.MousePresent) return;
+  PaintBeforeDrawing(st);
   MouseToKey(st);
   if (c.KeyIn == "c") {
     c.KeyIn.clear();
@@ -114,6 +129,7 @@ void PollKeyboard(Station& st) {
     DispatchKey(st);
     return;
   }
+  PaintBeforeDrawing(st);
   const std::vector<std::string> before = SettingsSnapshot(st);
   DispatchKey(st);
   NoteSettingsChanges(st, before);
@@ -130,6 +146,7 @@ void ReadGps(Station& st) {
 
 void PollGps(Station& st) {
   const Settings& s = st.settings;
+  if (!s.GpsOff && (s.GpsOnDevicePort || s.HspMode)) PaintBeforeDrawing(st);
   if (s.GpsOnDevicePort && !s.GpsOff) {
     SerialChannel* port = DevicePort(st);
     DiscardWaiting(port);
@@ -178,6 +195,7 @@ void PollDevice(Station& st) {
   CoreState& c = st.core;
   const double poll_age = std::fabs(c.Now - c.DevicePollTime);
   const bool weather = s.WxStationKind != 0;
+  if (weather || s.DfUnitKind != 0 || s.DfSinglePortMode == 55) PaintBeforeDrawing(st);
   if (weather || SerialDfUnit(s)) {
     SerialChannel* port = DevicePort(st);
     const int minimum = weather ? 14 : 1;
@@ -203,7 +221,15 @@ void Step(Station& st, void (*step)(Station&)) {
 }
 
 void Housekeeping(Station& st) {
-  if (std::fabs(st.core.Now - st.core.NextTickTime) > kTickGap) HousekeepingTick(st);
+  if (std::fabs(st.core.Now - st.core.NextTickTime) <= kTickGap) return;
+  PaintBeforeDrawing(st);
+  HousekeepingTick(st);
+}
+
+// A browser's message and the published picture see the rows painted.
+void TakeWebInput(Station& st) {
+  if (st.web.exchange) PaintBeforeDrawing(st);
+  TakeWebCommands(st);
 }
 
 }  // namespace
@@ -221,9 +247,10 @@ void MainLoopPass(Station& st) {
   Step(st, Housekeeping);
   Step(st, RunDeferredUpdate);
   Step(st, PollTnc);
+  Step(st, PaintFrame);
   Step(st, PollMouse);
   Step(st, PollKeyboard);
-  Step(st, TakeWebCommands);
+  Step(st, TakeWebInput);
   Step(st, PollGps);
   Step(st, PollDevice);
   Step(st, PublishWebView);
@@ -256,6 +283,8 @@ double IdleLimit(Station& st) {
   };
   soon(c.NextTickTime + kTickGap + 0.01);
   if (c.DeferredSince != 0) soon(c.DeferredSince + kDeferredDelay + 0.01);
+  const double frame = SecondsUntilFrame(st);
+  if (frame >= 0) limit = std::min(limit, frame);
   if (s.GpsOnDevicePort && !s.GpsOff) soon(c.GpsPollTime + s.DeviceRefreshRate + 0.01);
   if (s.WxStationKind != 0 || s.DfUnitKind != 0) soon(c.DevicePollTime + s.DeviceRefreshRate + 0.01);
   return limit;
@@ -266,7 +295,7 @@ void MainLoop(Station& st, const std::function<bool()>& stop) {
   for (;;) {
     try {
       for (;;) {
-        if (host.QuitRequested() || (stop && stop())) return;
+        if (host.QuitRequested() || (stop && stop())) return PaintQueuedRows(st);
         MainLoopPass(st);
         RunTrapped(st, [&] {
           ReadNow(st);
@@ -277,7 +306,7 @@ void MainLoop(Station& st, const std::function<bool()>& stop) {
     } catch (const RestartMainLoop&) {
       st.core.FileName = "COMM";
     } catch (const EndOfRun&) {
-      return;
+      return PaintQueuedRows(st);
     }
   }
 }

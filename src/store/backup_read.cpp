@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/queued_rows.h"
 #include "core/error_trap.h"
 #include "core/screen_text.h"
 #include "core/station.h"
@@ -140,6 +141,8 @@ bool SaveSoFar(Station& st, std::string_view payload) {
   StoreState& s = st.store;
   if (!std::binary_search(s.CopyLines.begin(), s.CopyLines.end(), s.LineIndex)) return true;
   CoreState& c = st.core;
+  // Over the notices of the rows read before it, as each painted its own.
+  PaintQueuedRows(st);
   WriteAt(st, c.TextRows - 1, 1, "Saving " + Trim(payload), 14);
   RunTrapped(st, [&] { st.platform.files->Write(path, BackupText(st)); });
   return true;

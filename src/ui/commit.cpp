@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/queued_rows.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/station_table.h"
@@ -143,6 +144,8 @@ void CommitUpdate(Station& st) {
   ProximityAlarm(st, pos);
   const bool drawn = PlotOnMap(st, pos);
   if (st.settings.IgnoreUnplotted && !drawn) {
+    // Over what the lines before left on the row, as each painted it.
+    PaintQueuedRows(st);
     WriteAt(st, c.TextRows, 2, "Ignr", 14);
     return;
   }

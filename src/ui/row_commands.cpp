@@ -4,6 +4,7 @@
 
 #include "console/console_state.h"
 #include "console/prompts.h"
+#include "console/queued_rows.h"
 #include "console/screen_rows.h"
 #include "core/screen_text.h"
 #include "core/station.h"
@@ -251,14 +252,14 @@ void RefreshListRow(Station& st, const std::string& text, const std::string& kin
   if (entry >= 0) {
     int row = entry - start + 6;
     int window = st.core.TextRows - 1 - MessageWindowRows(st);
-    if (row >= 6 && row < st.core.TextRows - 2 && row < window) WriteAt(st, row, 1, Left(text, 80), colour);
+    if (row >= 6 && row < st.core.TextRows - 2 && row < window) QueueTextRow(st, row, Left(text, 80), colour);
     return;
   }
   // Off the map the notice would land on a page's own rows.
   if (st.core.DisplayMode == "VIEW") {
     DrawAlertLine(st, colour);
   } else if (MapShown(st)) {
-    ShowLineNotice(st, kind + ":" + Left(text, 74), colour);
+    QueueFramedRow(st, st.core.TextRows - 1, kind + ":" + Left(text, 74), colour);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "console/queued_rows.h"
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
@@ -53,7 +54,11 @@ class ReceiveTest : public ::testing::Test {
 
   std::string Row(int slot) const { return RTrim(st.table.StationLine[static_cast<size_t>(slot)]); }
   std::string Path(int slot) const { return st.table.StationPath[static_cast<size_t>(slot)]; }
-  std::string StatusRow() const { return st.platform.screen->TextRow(st.core.TextRows); }
+  // The status row as the next frame paints it.
+  std::string StatusRow() {
+    PaintQueuedRows(st);
+    return st.platform.screen->TextRow(st.core.TextRows);
+  }
 
   TestStation ts;
   Station& st = ts.st;

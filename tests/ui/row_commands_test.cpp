@@ -1,5 +1,6 @@
 #include "ui/row_commands.h"
 
+#include "console/queued_rows.h"
 #include "map/map_state.h"
 #include "ui/dispatch.h"
 #include "ui/list_pages.h"
@@ -146,12 +147,16 @@ TEST_F(UiTest, RefreshListRowOnThePageOrAsANotice) {
   st.ui.StationPageStart = 0;
   st.core.CurrentSlot = 2;
   RefreshListRow(st, "CALL2 NEW TEXT", " Pos");
+  EXPECT_EQ(RTrim(Row(8)), "");  // drawn with the frame
+  PaintQueuedRows(st);
   EXPECT_EQ(RTrim(Row(8)), "CALL2 NEW TEXT");
   st.core.DisplayMode = " MP";
   RefreshListRow(st, "CALL2 NEW TEXT", " Pos");
+  PaintQueuedRows(st);
   EXPECT_EQ(RTrim(Row(42)), " Pos:CALL2 NEW TEXT");
   st.core.Dozing = -1;
   RefreshListRow(st, "OTHER", " Bcn");
+  PaintQueuedRows(st);
   EXPECT_EQ(RTrim(Row(42)), " Pos:CALL2 NEW TEXT");
 }
 

@@ -97,6 +97,7 @@ void ReplayChannel::Open(const SerialSettings&) {
   fd_ = fd;
   last_error_.clear();
   in_.clear();
+  in_read_ = 0;
   StartPass(clock_.Monotonic());
   pass_lines_ = 0;
 }
@@ -189,7 +190,7 @@ void ReplayChannel::Deliver() {
       wrapped = true;
       continue;
     }
-    if (in_.size() >= kMaxBuffered || pass_start_ + next_.due_s / speed_ > now) return;
+    if (in_.size() - in_read_ >= kMaxBuffered || pass_start_ + next_.due_s / speed_ > now) return;
     in_ += next_.text + "\r\n";
     last_due_s_ = next_.due_s;
     have_next_ = false;
@@ -199,14 +200,23 @@ void ReplayChannel::Deliver() {
 
 int ReplayChannel::BytesWaiting() {
   Deliver();
-  return static_cast<int>(in_.size());
+  return static_cast<int>(in_.size() - in_read_);
 }
 
 std::string ReplayChannel::Read(int max) {
   Deliver();
-  size_t n = std::min(in_.size(), static_cast<size_t>(std::max(max, 0)));
-  std::string out = in_.substr(0, n);
-  in_.erase(0, n);
+  size_t n = std::min(in_.size() - in_read_, static_cast<size_t>(std::max(max, 0)));
+  std::string out = in_.substr(in_read_, n);
+  in_read_ += n;
+  // A reader with little room takes a line at a time; the rest is moved
+  // down only once as much has been read as is left.
+  if (in_read_ == in_.size()) {
+    in_.clear();
+    in_read_ = 0;
+  } else if (in_read_ >= in_.size() - in_read_) {
+    in_.erase(0, in_read_);
+    in_read_ = 0;
+  }
   return out;
 }
 

@@ -93,6 +93,7 @@ class ReplayChannel : public SerialChannel {
   size_t pass_lines_ = 0;   // lines of the pass before (0 before it ends)
   double pass_start_ = 0;   // clock.Monotonic() when the current pass began
   std::string in_;
+  size_t in_read_ = 0;  // bytes of in_ already read: small reads move nothing
   std::string written_;
   std::string last_error_;  // why the last Open failed
 };

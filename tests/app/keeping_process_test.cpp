@@ -14,18 +14,12 @@
 #include "core/text.h"
 #include "store/config.h"
 #include "support/fake_platform.h"
+#include "support/test_paths.h"
 
 namespace tavro {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
@@ -50,7 +44,7 @@ struct Workdir {
     WriteAll(dir / "CFIG860.APZ", ConfigText(t.st));
   }
   ~Workdir() { fs::remove_all(dir); }
-  std::string Backup() const { return ReadAll(dir / "BAKS" / "BACKUP.BK"); }
+  std::string Backup() const { return test::ReadWholeFile(dir / "BAKS" / "BACKUP.BK"); }
   std::vector<std::string> Kept(const std::string& extension) const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir / "BAKS"))
@@ -74,7 +68,7 @@ struct Process {
     waitpid(pid, nullptr, 0);
     return -2;
   }
-  std::string Stderr() const { return ReadAll(err); }
+  std::string Stderr() const { return test::ReadWholeFile(err); }
 };
 
 Process Start(const Workdir& w, std::vector<std::string> extra) {
@@ -109,24 +103,24 @@ TEST(KeepingProcess, FirstTimeAnswersAreThereAtTheNextStart) {
   for (int i = 0; i < 12; ++i) keys += "{ENTER}";  // every other question takes its default
   RunFor(w, 4, {"--keys", keys});
   ASSERT_TRUE(fs::exists(w.dir / "CFIG860.APZ"));
-  EXPECT_EQ(Left(ReadAll(w.dir / "CFIG860.APZ"), 6), "K1ABC ");
+  EXPECT_EQ(Left(test::ReadWholeFile(w.dir / "CFIG860.APZ"), 6), "K1ABC ");
   RunFor(w, 1.5, {"--text-dump", (w.dir / "screen.txt").string()});
-  EXPECT_EQ(ReadAll(w.dir / "screen.txt").find("CALLSIGN"), std::string::npos);
+  EXPECT_EQ(test::ReadWholeFile(w.dir / "screen.txt").find("CALLSIGN"), std::string::npos);
 }
 
 TEST(KeepingProcess, SettingsChangedByKeysAreAskedForAtQuitOrNamedOnStderr) {
   Workdir w("settings");
-  const std::string before = ReadAll(w.dir / "CFIG860.APZ");
+  const std::string before = test::ReadWholeFile(w.dir / "CFIG860.APZ");
   // INPUT MY Status, and the run ends by its time: one line names it.
   const std::string err = RunFor(w, 3, {"--keys", "{WAIT:0.8}IMSON THE AIR{ENTER}"});
   EXPECT_NE(err.find("tavro: settings not saved in CFIG860.APZ (SETUP SAVE keeps them): status text\n"),
             std::string::npos)
       << err;
-  EXPECT_EQ(ReadAll(w.dir / "CFIG860.APZ"), before);
+  EXPECT_EQ(test::ReadWholeFile(w.dir / "CFIG860.APZ"), before);
   // FILE Quit asks, and yes writes the file.
   const std::string asked = RunFor(w, 5, {"--keys", "{WAIT:0.8}IMSON THE AIR{ENTER}{WAIT:0.3}FQ{WAIT:0.3}Y{ENTER}{WAIT:0.3}{ENTER}"});
   EXPECT_EQ(asked.find("settings not saved"), std::string::npos) << asked;
-  EXPECT_NE(ReadAll(w.dir / "CFIG860.APZ").find("zON THE AIR\r\n"), std::string::npos);
+  EXPECT_NE(test::ReadWholeFile(w.dir / "CFIG860.APZ").find("zON THE AIR\r\n"), std::string::npos);
 }
 
 TEST(KeepingProcess, MessageNumbersGoOnAcrossRuns) {
@@ -176,7 +170,7 @@ TEST(KeepingProcess, ADamagedByteIsToldAndEachDamagedFileKept) {
     EXPECT_EQ(w.Kept("BAD").size(), static_cast<size_t>(start));
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // the next copy's name is a second later
   }
-  for (const std::string& name : w.Kept("BAD")) EXPECT_EQ(ReadAll(w.dir / "BAKS" / name), damaged) << name;
+  for (const std::string& name : w.Kept("BAD")) EXPECT_EQ(test::ReadWholeFile(w.dir / "BAKS" / name), damaged) << name;
   // The file as written is whole: nothing is said.
   WriteAll(w.dir / "BAKS" / "BACKUP.BK", seed);
   EXPECT_EQ(RunFor(w, 1).find("Backup"), std::string::npos);
@@ -193,14 +187,14 @@ TEST(KeepingProcess, TheTableSizeIsKeptAndALargerBackupIsNeverLost) {
   RunFor(w, 2);
   EXPECT_EQ(CountLines(w.Backup(), "p,"), 19990);
   test::TestStation t;
-  ReadConfigText(t.st, ReadAll(w.dir / "CFIG860.APZ"));
+  ReadConfigText(t.st, test::ReadWholeFile(w.dir / "CFIG860.APZ"));
   EXPECT_EQ(t.st.table.ConfiguredCapacity, 20000);
   // A smaller table asked for: what does not fit is kept in a copy.
   const std::string err = RunFor(w, 2, {"--stations", "306"});
   EXPECT_NE(err.find("19990 stations for a table of 306"), std::string::npos) << err;
   EXPECT_EQ(CountLines(w.Backup(), "p,"), 306);
   ASSERT_EQ(w.Kept("BIG").size(), 1u);
-  EXPECT_EQ(CountLines(ReadAll(w.dir / "BAKS" / w.Kept("BIG")[0]), "p,"), 19990);
+  EXPECT_EQ(CountLines(test::ReadWholeFile(w.dir / "BAKS" / w.Kept("BIG")[0]), "p,"), 19990);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "app/peer_support.h"
+#include "support/test_paths.h"
 
 namespace tavro::test {
 namespace {
@@ -32,18 +33,11 @@ const std::vector<std::string> kHeard = {
 // Where Q3SAIL-8 was heard, in order: its track as the page links it.
 const char kSailTrack[] = "38.969500,-76.469500 38.983333,-76.458333";
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The URL the station prints once its view listens; "" when it did not.
 std::string AwaitViewUrl(const std::string& log, double timeout_s) {
   const std::string mark = "web view on ";
   for (double waited = 0; waited < timeout_s; waited += 0.1) {
-    const std::string text = ReadAll(log);
+    const std::string text = ReadWholeFile(log);
     if (const size_t at = text.find(mark); at != std::string::npos) {
       const size_t end = text.find_first_of(" \n", at + mark.size());
       return text.substr(at + mark.size(), end - at - mark.size());
@@ -83,7 +77,7 @@ TEST(WebBrowser, PageShowsTheStationAndSendsAMessageOnTheTncPort) {
   const int status = url.empty() ? -1 : RunCheck(url, output);
   kill(pid, SIGTERM);
   AwaitStation(pid, 30);
-  const std::string log = ReadAll(dir + "/run.log");
+  const std::string log = ReadWholeFile(dir + "/run.log");
   ASSERT_FALSE(url.empty()) << "the station never said where its view listens:\n" << log;
   // The script says 77 only when Chromium, its driver or Selenium is missing.
   if (status == 77) GTEST_SKIP() << output;

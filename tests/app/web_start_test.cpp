@@ -9,16 +9,10 @@
 #include <sstream>
 
 #include "app/peer_support.h"
+#include "support/test_paths.h"
 
 namespace tavro::test {
 namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct StationRun {
   int status = -1;  // exit status; -1 when it did not exit by itself
@@ -38,7 +32,7 @@ StationRun RunStation(const std::string& dir, const std::vector<std::string>& ar
   } else if (WIFEXITED(status)) {
     run.status = WEXITSTATUS(status);
   }
-  run.log = ReadAll(dir + "/run.log");
+  run.log = ReadWholeFile(dir + "/run.log");
   return run;
 }
 
@@ -83,7 +77,7 @@ TEST(WebStart, PortsFileLineStartsTheViewAndIsKept) {
   const StationRun run = RunStation(dir, {}, "ports-file-token-0123456789");
   EXPECT_EQ(run.status, 0) << run.log;
   EXPECT_NE(run.log.find("web view on http://127.0.0.1:"), std::string::npos) << run.log;
-  EXPECT_NE(ReadAll(dir + "/PORTS.CFG").find("HTTP=127.0.0.1:0"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(dir + "/PORTS.CFG").find("HTTP=127.0.0.1:0"), std::string::npos);
   EXPECT_EQ(run.log.find("ports-file-token"), std::string::npos);
 }
 

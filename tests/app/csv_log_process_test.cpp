@@ -16,22 +16,12 @@
 #include "store/config.h"
 #include "store/ports_file.h"
 #include "support/fake_platform.h"
+#include "support/test_paths.h"
 
 namespace tavro {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Output(const std::string& command) {
-  std::FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  if (!pipe) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  pclose(pipe);
-  return out;
-}
 
 TEST(CsvLogProcess, TheRunningStationLogsEachPacketItHears) {
   const DemoSetup demo = PrepareDemo(TAVRO_SOURCE_DIR "/data", std::time(nullptr));
@@ -64,7 +54,7 @@ TEST(CsvLogProcess, TheRunningStationLogsEachPacketItHears) {
       "import csv,sys\n"
       "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='latin-1'), strict=True))\n"
       "for r in rows: print(len(r), r[1], r[2], r[3], r[10].encode('latin-1').hex())\n";
-  const std::string out = Output("python3 -c \"" + script + "\" " + logs[0].string());
+  const std::string out = test::CommandOutput("python3 -c \"" + script + "\" " + logs[0].string());
   const std::vector<std::string> lines = SplitLines(out);
   ASSERT_EQ(lines.size(), 4u) << out;
   EXPECT_EQ(Left(lines[0], 26), "11 source heard_via latitu");

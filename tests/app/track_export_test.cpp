@@ -17,22 +17,12 @@
 #include "core/station_table.h"
 #include "core/text.h"
 
+#include "support/test_paths.h"
+
 namespace tavro {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Output(const std::string& command, int* status = nullptr) {
-  std::FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  if (!pipe) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  const int rc = pclose(pipe);
-  if (status) *status = rc;
-  return out;
-}
 
 struct Point {
   double lat = 0, lon = 0;
@@ -47,7 +37,7 @@ std::vector<Point> ReadWithGpsbabel(const std::string& format, const std::string
       "for r in csv.DictReader(sys.stdin):\n"
       "  print(r['Latitude'], r['Longitude'], r['Date'], r['Time'], r.get('Altitude') or '-')\n";
   int status = -1;
-  const std::string text = Output("gpsbabel -t -i " + format + " -f " + path +
+  const std::string text = test::CommandOutput("gpsbabel -t -i " + format + " -f " + path +
                                       " -o unicsv,utc=0 -F - | python3 -c \"" + script + "\"",
                                   &status);
   EXPECT_EQ(status, 0) << text;
@@ -103,7 +93,7 @@ std::string Lines() {
 TEST_F(TrackExport, GpsbabelReadsBackTheDecodedPositionsOfEachTrack) {
   const std::string in = Write("in.txt", Lines());
   // The positions as the receive chain decodes them: the row each line leaves.
-  const std::string decoded = Output(Tool() + " --utc 2026-12-21T10:15:00 --step 20 " + in);
+  const std::string decoded = test::CommandOutput(Tool() + " --utc 2026-12-21T10:15:00 --step 20 " + in);
   std::vector<std::string> order;
   std::map<std::string, std::vector<Point>> by_call;
   int i = 0;
@@ -123,11 +113,11 @@ TEST_F(TrackExport, GpsbabelReadsBackTheDecodedPositionsOfEachTrack) {
   for (const std::string& call : order) want.insert(want.end(), by_call[call].begin(), by_call[call].end());
 
   int status = -1;
-  Output(Tool() + " --utc 2026-12-21T10:15:00 --step 20 --gpx " + Path("t.gpx") + " --kml " + Path("t.kml") + " " + in +
+  test::CommandOutput(Tool() + " --utc 2026-12-21T10:15:00 --step 20 --gpx " + Path("t.gpx") + " --kml " + Path("t.kml") + " " + in +
              " 2>&1",
          &status);
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(Output("xmllint --noout " + Path("t.gpx") + " " + Path("t.kml") + " 2>&1 && echo ok"), "ok\n");
+  EXPECT_EQ(test::CommandOutput("xmllint --noout " + Path("t.gpx") + " " + Path("t.kml") + " 2>&1 && echo ok"), "ok\n");
   for (const char* format : {"gpx", "kml"}) {
     const std::vector<Point> got = ReadWithGpsbabel(format, Path(std::string("t.") + format));
     ASSERT_EQ(got.size(), want.size()) << format;
@@ -141,7 +131,7 @@ TEST_F(TrackExport, GpsbabelReadsBackTheDecodedPositionsOfEachTrack) {
     EXPECT_EQ(got[2].alt, "426.7") << format;
   }
   // Course and speed ride in the GPX extension (knots as metres a second).
-  const std::string gpx = Output("cat " + Path("t.gpx"));
+  const std::string gpx = test::CommandOutput("cat " + Path("t.gpx"));
   EXPECT_NE(gpx.find("<gpxtpx:speed>18.52</gpxtpx:speed>"), std::string::npos);
   EXPECT_NE(gpx.find("<gpxtpx:course>88</gpxtpx:course>"), std::string::npos);
   EXPECT_NE(gpx.find("leaving &lt;home&gt; &amp; &quot;work&quot;"), std::string::npos);
@@ -156,7 +146,7 @@ TEST_F(TrackExport, CallsChooseTracksAndHistoryFilesAndBackupsAreRead) {
   const std::string backup = Write("BACKUP.BK", "c, 49 , 72 , 50\np,CAR-1     *211012z4100.00N/07300.00W>object\n");
   const std::string in = Write("in.txt", Lines());
   int status = -1;
-  const std::string said = Output(Tool() + " --utc 2026-12-21T10:15:00 --step 20 --call K1ABC-9 --call car-1 --gpx " +
+  const std::string said = test::CommandOutput(Tool() + " --utc 2026-12-21T10:15:00 --step 20 --call K1ABC-9 --call car-1 --gpx " +
                                       Path("t.gpx") + " " + history + " " + backup + " " + in + " 2>&1",
                                   &status);
   ASSERT_EQ(status, 0) << said;
@@ -171,13 +161,13 @@ TEST_F(TrackExport, CallsChooseTracksAndHistoryFilesAndBackupsAreRead) {
   for (size_t k = 0; k < got.size(); ++k) EXPECT_EQ(got[k].when, when[k]) << k;
   EXPECT_NEAR(got[0].lat, 49.025, 1e-6);
   EXPECT_NEAR(got[5].lat, 41.0, 1e-6);
-  const std::string gpx = Output("cat " + Path("t.gpx"));
+  const std::string gpx = test::CommandOutput("cat " + Path("t.gpx"));
   EXPECT_EQ(gpx.find("W9OTHER"), std::string::npos);
 }
 
 TEST_F(TrackExport, AnUnwritableFileIsSaidAndFails) {
   int status = -1;
-  const std::string said = Output("echo 'K1ABC>APRS:!4903.50N/07201.75W>' | " + Tool() + " --gpx " +
+  const std::string said = test::CommandOutput("echo 'K1ABC>APRS:!4903.50N/07201.75W>' | " + Tool() + " --gpx " +
                                       Path("no/such/dir/t.gpx") + " 2>&1",
                                   &status);
   EXPECT_NE(status, 0);

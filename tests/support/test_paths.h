@@ -21,5 +21,8 @@ std::string MissingSamplesNote();
 bool OnPath(const std::string& program);
 // The whole file, or "" when it cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& path);
+// What a shell command prints on stdout; its wait status in *status when
+// asked for.
+std::string CommandOutput(const std::string& command, int* status = nullptr);
 
 }  // namespace tavro::test

@@ -24,14 +24,16 @@ struct TimedKey {
 // Bursts of 300 lines a second from 40 stations: new and moving stations,
 // repeats the duplicate filter drops, status texts, objects, a line too
 // short to echo, one with a control character and one too long.
-std::string Bursts(const std::vector<double>& starts) {
+// With few stations each is plotted many times a frame, moving between
+// its lines, its symbol and label over the others'.
+std::string Bursts(const std::vector<double>& starts, int stations = 40) {
   std::string replay;
   char line[220];
   int n = 0;
   for (double start : starts) {
     for (int i = 0; i < 300; ++i, ++n) {
       const double at = start + i / 300.0;
-      const int station = n % 40;
+      const int station = n % stations;
       switch (i % 10) {
         case 3:
           std::snprintf(line, sizeof line, "%.4f\tQ3F%02d>APRS:>status of %d\n", at, station, n);
@@ -113,6 +115,7 @@ struct Case {
   const char* name;
   std::vector<double> bursts;
   std::vector<TimedKey> keys;
+  int stations = 40;
 };
 
 TEST(FramePaint, ABurstEndsOnTheScreenThatLineByLinePaintingLeaves) {
@@ -123,10 +126,12 @@ TEST(FramePaint, ABurstEndsOnTheScreenThatLineByLinePaintingLeaves) {
       {"position page and back", {1, 3, 5}, {{2.6, "P"}, {4.6, " "}}},
       // A key lands while a frame's rows are still queued.
       {"key in a burst", {1}, {{1.5, "P"}}},
+      {"few stations moving", {1, 2.5}, {}, 3},
+      {"few stations, page between", {1, 3, 5}, {{2.6, "P"}, {4.6, " "}}, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string replay = Bursts(c.bursts);
+    const std::string replay = Bursts(c.bursts, c.stations);
     const double seconds = c.bursts.back() + 2;
     BurstRun deferred(replay, 1.0 / 30, c.keys);
     BurstRun at_once(replay, 0, c.keys);

@@ -13,6 +13,7 @@
 #include "app/demo.h"
 #include "core/text.h"
 #include "store/config.h"
+#include "support/child_process.h"
 #include "support/fake_platform.h"
 #include "support/test_paths.h"
 
@@ -58,16 +59,7 @@ struct Process {
   pid_t pid = -1;
   fs::path err;
   // The exit status once it ended (killed after timeout_s: -2).
-  int Wait(double timeout_s) {
-    for (double waited = 0; waited < timeout_s; waited += 0.01) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -2;
-  }
+  int Wait(double timeout_s) { return test::AwaitExit(pid, timeout_s); }
   std::string Stderr() const { return test::ReadWholeFile(err); }
 };
 

@@ -17,6 +17,7 @@
 #include "platform/links/kiss.h"
 #include "station/whole_station.h"
 #include "store/config.h"
+#include "support/child_process.h"
 
 extern char** environ;
 
@@ -275,16 +276,6 @@ pid_t StartStation(const std::string& workdir, const std::string& com1, const st
   return StartStation(workdir, com1, keys, run_for_s, more);
 }
 
-void AwaitStation(pid_t pid, double timeout_s) {
-  if (pid <= 0) return;
-  int status = 0;
-  const auto end = PeerClock::now() + std::chrono::duration<double>(timeout_s);
-  while (PeerClock::now() < end) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-}
+void AwaitStation(pid_t pid, double timeout_s) { AwaitExit(pid, timeout_s); }
 
 }  // namespace tavro::test

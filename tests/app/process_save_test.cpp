@@ -17,6 +17,7 @@
 #include "map/map_state.h"
 #include "store/backup_write.h"
 #include "store/config.h"
+#include "support/child_process.h"
 #include "support/fake_platform.h"
 
 namespace tavro {
@@ -69,18 +70,7 @@ std::string FullBackup() {
 
 struct Child {
   pid_t pid = -1;
-  // Waits at most timeout_s for the end; kills it past that. The exit
-  // status, or -1 when it had to be killed or was ended by a signal.
-  int Wait(double timeout_s) {
-    for (double waited = 0; waited < timeout_s; waited += 0.01) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -2;
-  }
+  int Wait(double timeout_s) { return test::AwaitExit(pid, timeout_s); }
 };
 
 Child Start(const fs::path& workdir, std::vector<std::string> extra = {}) {

@@ -5,10 +5,12 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "app/peer_support.h"
+#include "support/child_process.h"
 #include "support/test_paths.h"
 
 namespace tavro::test {
@@ -24,14 +26,7 @@ StationRun RunStation(const std::string& dir, const std::vector<std::string>& ar
   else unsetenv("TAVRO_HTTP_TOKEN");
   const pid_t pid = StartStation(dir, "replay:/dev/null", "", 2, args);
   StationRun run;
-  int status = 0;
-  for (int i = 0; i < 300 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(50000);
-  if (waitpid(pid, &status, WNOHANG) == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  } else if (WIFEXITED(status)) {
-    run.status = WEXITSTATUS(status);
-  }
+  run.status = std::max(AwaitExit(pid, 15), -1);
   run.log = ReadWholeFile(dir + "/run.log");
   return run;
 }

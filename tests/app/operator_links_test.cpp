@@ -56,6 +56,13 @@ class OperatorLinks : public ::testing::Test {
     dirs_.push_back(PrepareStation(call, setup));
     return dirs_.back();
   }
+  // A minute of fixes a second apart, as a GPS on the road gives them.
+  static bool MakeDriveLog(const std::string& dir, const std::string& log) {
+    PeerProcess make({Python(), std::string(TAVRO_SOURCE_DIR) + "/tools/make_drive_nmea.py", log, "--fixes", "60",
+                      "--interval", "1"},
+                     dir + "/make.out");
+    return make.Wait(10000);
+  }
   std::vector<std::string> dirs_;
 };
 
@@ -129,10 +136,7 @@ TEST_F(OperatorLinks, GpsSentencesAreNoChannelLoad) {
   const std::string alpha = Station("Q3AAA", {.gps_on_com2 = true});
   ASSERT_FALSE(alpha.empty());
   const std::string log = alpha + "/drive.nmea";
-  PeerProcess make({Python(), std::string(TAVRO_SOURCE_DIR) + "/tools/make_drive_nmea.py", log, "--fixes", "60",
-                    "--interval", "1"},
-                   alpha + "/make.out");
-  ASSERT_TRUE(make.Wait(10000));
+  ASSERT_TRUE(MakeDriveLog(alpha, log));
   int gpsd_port = 0;
   {
     LoopbackListener probe;
@@ -155,10 +159,7 @@ TEST_F(OperatorLinks, GpsLinesOnTheTncPortAreNoChannelLoad) {
   const std::string alpha = Station("Q3AAA", {.gps_via_tnc = true});
   ASSERT_FALSE(alpha.empty());
   const std::string log = alpha + "/drive.nmea";
-  PeerProcess make({Python(), std::string(TAVRO_SOURCE_DIR) + "/tools/make_drive_nmea.py", log, "--fixes", "60",
-                    "--interval", "1"},
-                   alpha + "/make.out");
-  ASSERT_TRUE(make.Wait(10000));
+  ASSERT_TRUE(MakeDriveLog(alpha, log));
   // Replayed as the TNC port's lines, every half second.
   std::string replay;
   double at = 0;

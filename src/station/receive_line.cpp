@@ -14,6 +14,7 @@
 #include "map/link_line.h"
 #include "map/weather_window.h"
 #include "msg/message_rx.h"
+#include "msg/msg_state.h"
 #include "platform/serial.h"
 #include "rx/decode_packet.h"
 #include "rx/header_split.h"
@@ -170,8 +171,10 @@ void ReceiveTncLine(Station& st, std::string line) {
   const bool committed = st.core.CommitRequest != 0;
   CommitDecodedLine(st);
   if (st.settings.LogEnabled) LogDecodedPacket(st, raw, committed);
-  // A message the line brought is on disk before its ack goes out.
-  KeepNewMessages(st);
+  // A message the line brought is on disk before its ack goes out; one
+  // that is not acked (a group's) waits for the period, so a flood of them
+  // does not write the whole backup for each.
+  if (!st.msg.HeldAnswers.empty()) KeepNewMessages(st);
   SendHeldAnswers(st);
   const int slot = st.core.CurrentSlot;
   if (slot >= 0 && (slot == st.core.LinkSlotA || slot == st.core.LinkSlotB))

@@ -100,6 +100,22 @@ TEST_F(MessageReception, AMessageIsOnDiskBeforeItsAckGoesOut) {
   EXPECT_TRUE(st.msg.HeldAnswers.empty());
 }
 
+// A group's message is not acked, so it waits for the next write rather
+// than writing the whole backup for each one a busy feed brings.
+TEST_F(MessageReception, AGroupMessageWaitsForTheNextBackupWrite) {
+  BackupWatch files(ts.fake.com[1].written);
+  ts.fake.platform.files = &files;
+  st.settings.MsgGroups = "CQ";
+  Receive("W1AW>APRS::CQ       :anyone on{3");
+  ASSERT_EQ(st.msg.ReceivedCount, 1);
+  EXPECT_TRUE(files.sent_at_write.empty());
+  Receive("W2AW>APRS::OWN-1    :hello there{12");
+  ASSERT_EQ(files.sent_at_write.size(), 1u);
+  const std::string backup = files.Read("BAKS\\BACKUP.BK");
+  EXPECT_NE(backup.find("CQ:W1AW     :anyone on{3"), std::string::npos);
+  EXPECT_NE(backup.find("W2AW     :hello there{12"), std::string::npos);
+}
+
 TEST_F(MessageReception, OtherSsidOfTheOwnCallIsStoredButNotAcknowledged) {
   Receive("W1AW>APRS::OWN-2    :hello there{12");
   EXPECT_EQ(st.msg.ReceivedCount, 1);

@@ -256,7 +256,6 @@ class Decoder {
   }
 
   void SetOwnCall(const std::string& call) { SetMid(st_.table.StationLine[0], 1, CallKey(call)); }
-  ~Decoder() { Flush(); }
 
   void Line(std::string line) {
     Tick();
@@ -303,6 +302,11 @@ class Decoder {
   }
   void Drain() {
     for (; queued_ > 0; --queued_, first_ = (first_ + 1) % kAhead) Line(std::move(ahead_[first_]));
+  }
+
+  void Flush() {
+    std::fwrite(out_.data(), 1, out_.size(), stdout);
+    out_.clear();
   }
 
   void Table() {
@@ -371,10 +375,6 @@ class Decoder {
     std::fprintf(stderr, "tavro-decode: cannot write %s\n", name.c_str());
     return false;
   }
-  void Flush() {
-    std::fwrite(out_.data(), 1, out_.size(), stdout);
-    out_.clear();
-  }
 
   const Options& options_;
   DecodeClock clock_;
@@ -433,18 +433,7 @@ void Feed(std::FILE* in, Decoder& decoder) {
   decoder.Drain();
 }
 
-int Run(int argc, char** argv) {
-  Options options;
-  if (!ParseOptions(argc, argv, options)) return Usage();
-  if (options.help) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (options.version) {
-    std::printf("tavro-decode %s\n", kVersion);
-    return 0;
-  }
-  Decoder decoder(options);
+int Decode(const Options& options, Decoder& decoder) {
   if (!options.config.empty()) {
     std::ifstream in(options.config, std::ios::binary);
     if (!in) {
@@ -473,6 +462,26 @@ int Run(int argc, char** argv) {
   if (options.table) decoder.Table();
   if (options.Exporting() && !decoder.WriteTracks()) return 1;
   return 0;
+}
+
+int Run(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) return Usage();
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("tavro-decode %s\n", kVersion);
+    return 0;
+  }
+  // The station is left to the end of the process: freeing a table of
+  // thousands of rows a string at a time costs as much as decoding
+  // thousands of lines, and nothing of it is written.
+  static Decoder* const kept = new Decoder(options);
+  const int status = Decode(options, *kept);
+  kept->Flush();
+  return status;
 }
 
 }  // namespace

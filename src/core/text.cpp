@@ -234,8 +234,15 @@ std::string Str(double n) {
 }
 
 std::string_view RTrimView(std::string_view s) {
-  size_t end = s.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+  // Rows are blank-padded to their width: the blanks are passed eight at a time.
+  constexpr uint64_t kEightBlanks = 0x2020202020202020ull;
+  size_t end = s.size();
+  for (uint64_t word; end >= 8; end -= 8) {
+    std::memcpy(&word, s.data() + end - 8, 8);
+    if (word != kEightBlanks) break;
+  }
+  while (end > 0 && s[end - 1] == ' ') --end;
+  return s.substr(0, end);
 }
 
 std::string RTrim(std::string_view s) { return std::string(RTrimView(s)); }

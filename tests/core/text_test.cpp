@@ -66,6 +66,19 @@ TEST(Text, InstrFindsWhatStringFindFinds) {
   }
 }
 
+// Blanks are passed a word at a time: every length of text and of padding
+// around the word's size trims as string's own search does.
+TEST(Text, RTrimViewCutsWhatFindLastNotOfFinds) {
+  for (int text = 0; text <= 17; ++text) {
+    for (int blanks = 0; blanks <= 17; ++blanks) {
+      const std::string s = std::string(static_cast<size_t>(text), 'x') + (text % 3 == 1 ? " y" : "") +
+                            std::string(static_cast<size_t>(blanks), ' ');
+      const size_t last = s.find_last_not_of(' ');
+      EXPECT_EQ(RTrimView(s), last == std::string::npos ? "" : s.substr(0, last + 1)) << text << "+" << blanks;
+    }
+  }
+}
+
 TEST(Text, TruncToIntSaturates) {
   EXPECT_EQ(TruncToInt(1e12), INT_MAX);
   EXPECT_EQ(TruncToInt(-1e300), INT_MIN);

@@ -1,4 +1,6 @@
 // Position reports rewritten into the station row's canonical text.
+#include <algorithm>
+
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
@@ -24,8 +26,15 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 // A TNC beacon text with a "!" position inside its first 40 characters
 // becomes a "!" report: the text before the "!" is dropped.
 void TakeLateBeaconPosition(RxState& rx) {
-  int p = Instr(rx.Line, "!", rx.PayloadStart);
-  if (p == 0 || p >= rx.PayloadStart + 40 || CharAt(rx.Line, p + 5) != '.') return;
+  // Only a "!" before column PayloadStart + 40 counts: the search stops there.
+  const std::string_view line = rx.Line;
+  const size_t from = static_cast<size_t>(std::max(rx.PayloadStart, 1) - 1);
+  const size_t to = static_cast<size_t>(std::max(rx.PayloadStart + 39, 0));
+  if (from >= to || from >= line.size()) return;
+  const size_t bang = line.substr(from, to - from).find('!');
+  if (bang == std::string_view::npos) return;
+  const int p = static_cast<int>(from + bang) + 1;
+  if (CharAt(rx.Line, p + 5) != '.') return;
   rx.DataType = '!';
   if (p > rx.PayloadStart + 1) rx.Line = Left(rx.Line, rx.PayloadStart) + Mid(rx.Line, p);
 }
@@ -109,8 +118,7 @@ void BuildImage(Station& st) {
   RxState& rx = st.rx;
   // Written over the previous image, in its buffer.
   std::string& image = st.core.PrevLine;
-  image.clear();
-  image += CallKey(rx.SourceCall);
+  WriteCallKey(image, rx.SourceCall);
   image += ' ';
   image += rx.DataType;
   image += MidView(rx.Line, rx.PayloadStart + 2, StationTable::kLineWidth - 11);

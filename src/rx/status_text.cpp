@@ -1,4 +1,6 @@
 // Beacon, status and station-identification texts.
+#include <algorithm>
+
 #include "core/cw.h"
 #include "core/station.h"
 #include "core/station_table.h"
@@ -17,6 +19,27 @@ std::string_view BeaconText(const RxState& rx) {
   if (!rx.MicEVariant.empty()) return MidView(rx.MicEStatus, 1, 63);
   return MidView(rx.Line, rx.PayloadStart + 1, 63);
 }
+
+// Whether the texts are the same once trailing blanks are dropped, read
+// in one pass from the front.
+bool SameTrimmed(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  return a.find_first_not_of(' ', i) == std::string_view::npos &&
+         b.find_first_not_of(' ', i) == std::string_view::npos;
+}
+
+// The sender's 9-character key without a text of its own.
+struct Key9 {
+  explicit Key9(std::string_view call) {
+    const size_t n = std::min(call.size(), sizeof text);
+    std::copy_n(call.data(), n, text);
+    std::fill(text + n, text + sizeof text, ' ');
+  }
+  std::string_view view() const { return {text, sizeof text}; }
+  char text[9];
+};
 
 std::string& StatusRow(Station& st) { return st.table.StatusLines[static_cast<size_t>(st.table.StatusSlot)]; }
 
@@ -55,7 +78,8 @@ BeaconStored StoreBeacon(Station& st) {
   if (!rx.StatusChanged || rx.ObjectFlag) return {};
   const std::string_view text = BeaconText(rx);
   if (!rx.MicEVariant.empty() && text.empty()) return {};
-  std::string call = CallKey(rx.SourceCall);
+  const Key9 key(rx.SourceCall);
+  const std::string_view call = key.view();
   FindStatus(st, call);
   bool new_row = st.table.StatusSlot < 0;
   if (new_row) {
@@ -69,7 +93,7 @@ BeaconStored StoreBeacon(Station& st) {
   }
   rx.DecodeMark = "BCN:";
   std::string& row = StatusRow(st);
-  bool changed = RTrimView(text) != RTrimView(MidView(row, 18, 63));
+  bool changed = !SameTrimmed(text, MidView(row, 18, 63));
   // Rewritten in its own buffer: call, time, text, blanks to the width.
   row.clear();
   row += call;

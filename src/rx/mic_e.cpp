@@ -13,6 +13,13 @@ constexpr std::string_view kMessageTexts =
 
 int Code(char c) { return static_cast<unsigned char>(c); }
 
+// The last n digits of the value's magnitude, zero-padded, written at to
+// (as AppendDigits writes them, without growing a text one character at a time).
+void PutDigits(char* to, long value, int n) {
+  unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  for (int k = n - 1; k >= 0; --k, magnitude /= 10) to[k] = static_cast<char>('0' + magnitude % 10);
+}
+
 // What the six destination characters say.
 struct MicEDestination {
   char digits[6] = {};  // six latitude digits, blanks for ambiguity
@@ -49,25 +56,24 @@ MicEDestination ReadDestination(std::string_view dest6) {
 }
 
 void AppendLatitude(std::string& out, const MicEDestination& d) {
-  const std::string_view digits(d.digits, sizeof d.digits);
-  out += MidView(digits, 1, 4);
-  out += '.';
-  out += MidView(digits, 5, 2);
-  out += d.f[4] ? 'S' : 'N';
+  const char lat[8] = {d.digits[0], d.digits[1], d.digits[2], d.digits[3], '.', d.digits[4], d.digits[5],
+                       d.f[4] ? 'S' : 'N'};
+  out.append(lat, sizeof lat);
 }
 
 void AppendLongitude(std::string& out, const MicEDestination& d, std::string_view payload) {
-  // Column 1 of the longitude text is column at of out.
-  const int at = static_cast<int>(out.size()) + 1;
-  out += d.f[5] ? '0' : '1';
-  for (int k = 2; k <= 4; ++k) {
-    if (k == 4) out += '.';
-    AppendDigits(out, Code(CharAt(payload, k)) - 28, 2);
-  }
-  out += d.f[6] ? 'E' : 'W';
-  if (MidView(out, at, 2) == "18") SetMid(out, at, "10");
-  if (MidView(out, at, 2) == "19") SetMid(out, at, "00");
-  if (CharAt(out, at + 3) == '6') SetChar(out, at + 3, '0');
+  // Offset flag, degrees, minutes, ".", hundredths, hemisphere.
+  char lon[9];
+  lon[0] = d.f[5] ? '0' : '1';
+  PutDigits(lon + 1, Code(CharAt(payload, 2)) - 28, 2);
+  PutDigits(lon + 3, Code(CharAt(payload, 3)) - 28, 2);
+  lon[5] = '.';
+  PutDigits(lon + 6, Code(CharAt(payload, 4)) - 28, 2);
+  lon[8] = d.f[6] ? 'E' : 'W';
+  if (lon[0] == '1' && lon[1] == '8') lon[1] = '0';
+  if (lon[0] == '1' && lon[1] == '9') lon[0] = lon[1] = '0';
+  if (lon[3] == '6') lon[3] = '0';
+  out.append(lon, sizeof lon);
 }
 
 // Course and speed from the SP, DC and SE characters; a speed character
@@ -78,16 +84,14 @@ void AppendCourseSpeed(std::string& out, RxState& rx) {
   if (sp > 107) SetChar(rx.Line, sp_col, static_cast<char>(sp - 80));
   // Two digits each of DC, SE and SP: the first digit of DC ends the
   // speed, the second is the course hundreds.
-  std::string digits;
-  AppendDigits(digits, Code(CharAt(rx.Line, rx.PayloadStart + 6)) - 28, 2);
-  AppendDigits(digits, Code(CharAt(rx.Line, rx.PayloadStart + 7)) - 28, 2);
-  AppendDigits(digits, Code(CharAt(rx.Line, sp_col)) - 28, 2);
-  char hundreds = CharAt(digits, 2);
-  out += hundreds >= '4' ? static_cast<char>(hundreds - 4) : hundreds;
-  out += MidView(digits, 3, 2);
-  out += '/';
-  out += MidView(digits, 5, 2);
-  out += CharAt(digits, 1);
+  char digits[6];
+  PutDigits(digits, Code(CharAt(rx.Line, rx.PayloadStart + 6)) - 28, 2);
+  PutDigits(digits + 2, Code(CharAt(rx.Line, rx.PayloadStart + 7)) - 28, 2);
+  PutDigits(digits + 4, Code(CharAt(rx.Line, sp_col)) - 28, 2);
+  const char hundreds = digits[1];
+  const char cs[7] = {hundreds >= '4' ? static_cast<char>(hundreds - 4) : hundreds, digits[2], digits[3], '/',
+                      digits[4], digits[5], digits[0]};
+  out.append(cs, sizeof cs);
 }
 
 // "/" + variant + "/M" (or "/C") + code + "/" + the ten-character text.
@@ -103,7 +107,7 @@ void AppendMessageCode(std::string& out, const RxState& rx, const MicEDestinatio
     out += "Custom   ";
     out += digit;
   } else {
-    out += Mid(kMessageTexts, m * 10 + 1, 10);
+    out += kMessageTexts.substr(static_cast<size_t>(m) * 10, 10);
   }
 }
 
@@ -123,8 +127,9 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
   int status_at = has_table ? 10 : 9;
   if (Code(CharAt(payload, 9)) == 29) {
     for (int k = 10; k <= 14; ++k) {
-      values += ',';
-      AppendDigits(values, Code(CharAt(payload, k)), 3);
+      char field[4] = {','};
+      PutDigits(field + 1, Code(CharAt(payload, k)), 3);
+      values.append(field, sizeof field);
     }
     status_at = 15;
   } else if (CharAt(payload, 10) == '\'' || CharAt(payload, 10) == '`') {
@@ -132,8 +137,9 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
     int channels = five ? 5 : 2;
     for (int i = 0; i < channels; ++i) {
       int value = HexDigit(CharAt(payload, 11 + 2 * i)) * 16 + HexDigit(CharAt(payload, 12 + 2 * i));
-      values += ',';
-      AppendDigits(values, value, 3);
+      char field[4] = {','};
+      PutDigits(field + 1, value, 3);
+      values.append(field, sizeof field);
       if (!five) values += i == 0 ? ",---" : ",---,---";
     }
     status_at = 11 + 2 * channels;
@@ -150,8 +156,7 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
   if (rx.MicETelemetry != MidView(last, 18, 25)) {
     // Put together in the spare line buffer, which is free until the line is rewritten.
     std::string& text = rx.Rewrite;
-    text.clear();
-    text += CallKey(rx.SourceCall);
+    WriteCallKey(text, rx.SourceCall);
     text += ' ';
     text += st.core.LocalStamp;
     text += ' ';
@@ -178,8 +183,10 @@ void StatusAndAltitude(std::string& out, std::string_view status, char& type, st
     long alt = (Code(CharAt(status, 2)) - 33) * 8281L + (Code(CharAt(status, 3)) - 33) * 91L +
                (Code(CharAt(status, 4)) - 33) - 10000;
     if (alt > 32700) alt = 32700;
-    altitude = "/A=" + Digits(alt, 6);
-    if (alt < 0) SetChar(altitude, 4, '-');
+    char feet[9] = {'/', 'A', '='};
+    PutDigits(feet + 3, alt, 6);
+    if (alt < 0) feet[3] = '-';
+    altitude.assign(feet, sizeof feet);
   }
   out.assign(tag);
   if (has_altitude) {
@@ -212,7 +219,7 @@ void DecodeMicE(Station& st, std::string_view dest6) {
   // Read in place: the line is only rewritten once the packet is read (the
   // speed fix-up changes a character, never the length).
   const std::string_view payload = MidView(rx.Line, rx.PayloadStart + 1);
-  rx.MicEVariant = std::string(MicEVariantOf(payload));
+  rx.MicEVariant.assign(MicEVariantOf(payload));
   if (rx.MicEVariant.empty()) return;
   rx.DecodeMark = rx.MicEVariant;
   MicEDestination dest = ReadDestination(dest6);

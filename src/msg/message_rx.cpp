@@ -43,6 +43,15 @@ int BaseEnd(std::string_view line, int s) {
   return dash > 0 && dash <= s + 6 ? dash : s + 7;
 }
 
+// Left(Fit(a, 9), n) == Left(Fit(b, 9), n), without the padded copies.
+bool SamePaddedStart(std::string_view a, std::string_view b, int n) {
+  const auto padded = [](std::string_view t, size_t i) { return i < t.size() ? t[i] : ' '; };
+  const size_t count = static_cast<size_t>(std::clamp(n, 0, 9));
+  for (size_t i = 0; i < count; ++i)
+    if (padded(a, i) != padded(b, i)) return false;
+  return true;
+}
+
 int FindReceived(const MsgState& m, const std::string& key) {
   for (int i = 1; i <= m.ReceivedCount; ++i)
     if (m.ReceivedMessages[At(i)] == key) return i;
@@ -172,10 +181,13 @@ MessageFields ParseMessage(std::string_view line, int s, std::string_view sender
   const int close = Instr(line, "}", std::max(1, len - 3));
   if (close > 0) f.reply_id = Right(line, 2);
   const int text_end = close > 0 ? close : len;
-  f.key = CallKey(sender) + Mid(line, s + 10, text_end - (s + 10) + 1);
-  const std::string own = RTrim(Left(own_call, 9));
+  const std::string_view text = MidView(line, s + 10, text_end - (s + 10) + 1);
+  f.key.reserve(9 + text.size());
+  WriteCallKey(f.key, sender);
+  f.key += text;
+  const std::string_view own = RTrimView(own_call.substr(0, std::min<size_t>(own_call.size(), 9)));
   f.exact = !own.empty() && f.addressee == own;
-  f.base = !own.empty() && Left(Fit(f.addressee, 9), f.base_length) == Left(Fit(own, 9), f.base_length);
+  f.base = !own.empty() && SamePaddedStart(f.addressee, own, f.base_length);
   return f;
 }
 

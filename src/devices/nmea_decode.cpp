@@ -50,7 +50,8 @@ bool Own(const Sentence& s) { return s.slot == 0; }
 std::string FieldAt(std::string_view line, int start) {
   const size_t from = static_cast<size_t>(start - 1);
   if (start < 1 || from >= line.size()) return {};
-  const size_t end = std::min(line.find_first_of(",*", from), line.size());
+  size_t end = from;
+  while (end < line.size() && line[end] != ',' && line[end] != '*') ++end;
   return std::string(line.substr(from, end - from));
 }
 
@@ -400,15 +401,15 @@ std::string GpsSymbol(const Station& st, const std::string& call9, int slot, con
   }
   std::string symbol = "//";
   const int dash = Instr(call9, "-");
-  const int ssid = dash > 0 ? IVal(Mid(call9, dash + 1, 2)) : 0;
+  const int ssid = dash > 0 ? IVal(MidView(call9, dash + 1, 2)) : 0;
   if (ssid >= 1 && ssid <= 15) symbol = std::string("/") + CharAt("aUfbYX's><OjRkv", ssid);
-  const std::string head = Left(dest, 3);
+  const std::string_view head = MidView(dest, 1, 3);
   const char letter = CharAt(dest, 4);
   if ((head != "GPS" && head != "SYM" && head != "SPC") || letter == ' ') return symbol;
   static const std::string kTable = "B-33,P00,M-24,H08,L32,J74,C00,O-33,A00,N-24,D08,S32,Q74,C00,E00";
-  const int w = Instr(kTable, std::string(1, letter));
+  const int w = Instr(kTable, std::string_view(&letter, 1));
   if (w == 0 || letter == ',' || letter == '-' || std::isdigit(static_cast<unsigned char>(letter))) return symbol;
-  const int code = letter == 'C' ? IVal(Mid(dest, 5, 2)) + 32 : Asc(Mid(dest, 5, 1)) + IVal(Mid(kTable, w + 1, 3));
+  const int code = letter == 'C' ? IVal(MidView(dest, 5, 2)) + 32 : Asc(MidView(dest, 5, 1)) + IVal(MidView(kTable, w + 1, 3));
   if (code < 33 || code > 126) return symbol;
   char table = w > 30 ? '\\' : '/';
   const char overlay = CharAt(dest, 6);

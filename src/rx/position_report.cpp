@@ -116,13 +116,15 @@ void RequestCommit(Station& st) {
 
 void BuildImage(Station& st) {
   RxState& rx = st.rx;
-  // Written over the previous image, in its buffer.
+  // Written over the previous image, in its buffer: the call key, a blank,
+  // the type and the payload after it, on blanks to the width.
   std::string& image = st.core.PrevLine;
-  WriteCallKey(image, rx.SourceCall);
-  image += ' ';
-  image += rx.DataType;
-  image += MidView(rx.Line, rx.PayloadStart + 2, StationTable::kLineWidth - 11);
-  image.resize(StationTable::kLineWidth, ' ');
+  image.assign(StationTable::kLineWidth, ' ');
+  const std::string_view call = std::string_view(rx.SourceCall).substr(0, std::min<size_t>(rx.SourceCall.size(), 9));
+  call.copy(image.data(), call.size());
+  image[10] = rx.DataType;
+  const std::string_view rest = MidView(rx.Line, rx.PayloadStart + 2, StationTable::kLineWidth - 11);
+  rest.copy(image.data() + 11, rest.size());
   HandleWeatherSymbol(st);
   RequestCommit(st);
   bool mic_e_status = !rx.MicEVariant.empty() && !rx.MicEStatus.empty();

@@ -49,6 +49,12 @@ void StoreIdentification(Station& st, bool new_row, std::string_view text) {
   DrawAlertLine(st, 6);
 }
 
+// Copies piece into row from offset at, as far as the row reaches; the offset after it.
+size_t Put(std::string& row, size_t at, std::string_view piece) {
+  if (at < row.size()) piece.copy(row.data() + at, std::min(piece.size(), row.size() - at));
+  return at + piece.size();
+}
+
 // A changed text is listed in the monitor scroll-back and announced; true
 // when the scroll-back's newest line is telemetry.
 bool ListChangedText(Station& st, std::string_view text) {
@@ -67,7 +73,6 @@ bool ListChangedText(Station& st, std::string_view text) {
   int newest = st.table.MonitorCount;
   bool telemetry = newest >= 0 && newest < static_cast<int>(monitor.size()) &&
                    MidView(monitor[static_cast<size_t>(newest)], 18, 2) == "T#";
-  rx.DecodeMark = "New:";
   return telemetry;
 }
 
@@ -82,27 +87,23 @@ BeaconStored StoreBeacon(Station& st) {
   const std::string_view call = key.view();
   FindStatus(st, call);
   bool new_row = st.table.StatusSlot < 0;
-  if (new_row) {
-    AddStatus(st, call);
-    rx.DecodeMark = "Add:";
-  }
-  if (st.table.StatusSlot < 0 || st.table.StatusSlot >= static_cast<int>(st.table.StatusLines.size())) return {};
-  if (MidView(rx.DestCall, 1, 2) == "ID") {
-    StoreIdentification(st, new_row, text);
+  if (new_row) AddStatus(st, call);
+  // The mark is read only once the packet is done: it is set once, to what
+  // the steps below end with.
+  const bool bad_slot = st.table.StatusSlot < 0 || st.table.StatusSlot >= static_cast<int>(st.table.StatusLines.size());
+  if (bad_slot || MidView(rx.DestCall, 1, 2) == "ID") {
+    if (new_row) rx.DecodeMark = "Add:";
+    if (!bad_slot) StoreIdentification(st, new_row, text);
     return {};
   }
-  rx.DecodeMark = "BCN:";
   std::string& row = StatusRow(st);
   bool changed = !SameTrimmed(text, MidView(row, 18, 63));
-  // Rewritten in its own buffer: call, time, text, blanks to the width.
-  row.clear();
-  row += call;
-  row += ' ';
-  row += st.core.LocalStamp;
-  row += ' ';
-  row += text;
-  row.resize(StationTable::kLineWidth, ' ');
-  if (CharAt(text, 1) == '>') rx.DecodeMark = "STA:";
+  // Rewritten in its own buffer: call, time, text on blanks to the width.
+  row.assign(StationTable::kLineWidth, ' ');
+  size_t at = Put(row, 0, call) + 1;
+  at = Put(row, at, st.core.LocalStamp) + 1;
+  Put(row, at, text);
+  rx.DecodeMark = changed ? "New:" : CharAt(text, 1) == '>' ? "STA:" : "BCN:";
   BeaconStored stored;
   stored.row = true;
   if (changed) stored.telemetry = ListChangedText(st, text);

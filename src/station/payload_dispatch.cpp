@@ -98,9 +98,12 @@ bool DispatchQueries(Station& st) {
 // Weather records, messages, objects, NMEA and positionless weather.
 bool DispatchRecords(Station& st) {
   const RxState& rx = st.rx;
-  const std::string_view p = PayloadOf(rx);
-  if (IsRawWeather(p) && RawWeatherPacket(st)) return true;
-  if (IsMessage(PayloadOf(rx)) && DecodeMessage(st)) return true;
+  std::string_view p = PayloadOf(rx);
+  if (IsRawWeather(p)) {
+    if (RawWeatherPacket(st)) return true;
+    p = PayloadOf(rx);
+  }
+  if (IsMessage(p) && DecodeMessage(st)) return true;
   if (DecodeObject(st)) return true;
   const char t = At(PayloadOf(rx), 1);
   if (t == '$' && DecodeNmeaPacket(st)) return true;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
@@ -55,15 +57,18 @@ MicEDestination ReadDestination(std::string_view dest6) {
   return d;
 }
 
-void AppendLatitude(std::string& out, const MicEDestination& d) {
-  const char lat[8] = {d.digits[0], d.digits[1], d.digits[2], d.digits[3], '.', d.digits[4], d.digits[5],
-                       d.f[4] ? 'S' : 'N'};
-  out.append(lat, sizeof lat);
+// The fields below are written into one buffer, each returning the place after it.
+char* WriteLatitude(char* lat, const MicEDestination& d) {
+  std::copy_n(d.digits, 4, lat);
+  lat[4] = '.';
+  lat[5] = d.digits[4];
+  lat[6] = d.digits[5];
+  lat[7] = d.f[4] ? 'S' : 'N';
+  return lat + 8;
 }
 
-void AppendLongitude(std::string& out, const MicEDestination& d, std::string_view payload) {
+char* WriteLongitude(char* lon, const MicEDestination& d, std::string_view payload) {
   // Offset flag, degrees, minutes, ".", hundredths, hemisphere.
-  char lon[9];
   lon[0] = d.f[5] ? '0' : '1';
   PutDigits(lon + 1, Code(CharAt(payload, 2)) - 28, 2);
   PutDigits(lon + 3, Code(CharAt(payload, 3)) - 28, 2);
@@ -73,12 +78,12 @@ void AppendLongitude(std::string& out, const MicEDestination& d, std::string_vie
   if (lon[0] == '1' && lon[1] == '8') lon[1] = '0';
   if (lon[0] == '1' && lon[1] == '9') lon[0] = lon[1] = '0';
   if (lon[3] == '6') lon[3] = '0';
-  out.append(lon, sizeof lon);
+  return lon + 9;
 }
 
 // Course and speed from the SP, DC and SE characters; a speed character
 // above 107 is brought down by 80 in the line itself.
-void AppendCourseSpeed(std::string& out, RxState& rx) {
+char* WriteCourseSpeed(char* cs, RxState& rx) {
   int sp_col = rx.PayloadStart + 5;
   int sp = Code(CharAt(rx.Line, sp_col));
   if (sp > 107) SetChar(rx.Line, sp_col, static_cast<char>(sp - 80));
@@ -89,26 +94,30 @@ void AppendCourseSpeed(std::string& out, RxState& rx) {
   PutDigits(digits + 2, Code(CharAt(rx.Line, rx.PayloadStart + 7)) - 28, 2);
   PutDigits(digits + 4, Code(CharAt(rx.Line, sp_col)) - 28, 2);
   const char hundreds = digits[1];
-  const char cs[7] = {hundreds >= '4' ? static_cast<char>(hundreds - 4) : hundreds, digits[2], digits[3], '/',
-                      digits[4], digits[5], digits[0]};
-  out.append(cs, sizeof cs);
+  cs[0] = hundreds >= '4' ? static_cast<char>(hundreds - 4) : hundreds;
+  cs[1] = digits[2];
+  cs[2] = digits[3];
+  cs[3] = '/';
+  cs[4] = digits[4];
+  cs[5] = digits[5];
+  cs[6] = digits[0];
+  return cs + 7;
 }
 
 // "/" + variant + "/M" (or "/C") + code + "/" + the ten-character text.
 void AppendMessageCode(std::string& out, const RxState& rx, const MicEDestination& d, int m) {
   // m is 0..7: its number text is one digit (with the sign blank in the custom text).
-  char digit = static_cast<char>('0' + m);
+  const char digit = static_cast<char>('0' + m);
   out += '/';
   out += rx.MicEVariant;
-  out += d.custom ? "/C" : "/M";
-  out += digit;
-  out += '/';
+  char code[14] = {'/', d.custom ? 'C' : 'M', digit, '/'};
   if (d.custom) {
-    out += "Custom   ";
-    out += digit;
+    std::copy_n("Custom   ", 9, code + 4);
+    code[13] = digit;
   } else {
-    out += kMessageTexts.substr(static_cast<size_t>(m) * 10, 10);
+    kMessageTexts.copy(code + 4, 10, static_cast<size_t>(m) * 10);
   }
+  out.append(code, sizeof code);
 }
 
 int HexDigit(char c) {
@@ -242,11 +251,13 @@ void DecodeMicE(Station& st, std::string_view dest6) {
   line += MidView(rx.Line, 1, rx.PayloadStart);
   line += type;
   line += st.core.UtcStamp;
-  AppendLatitude(line, dest);
-  line += table;
-  AppendLongitude(line, dest, payload);
-  line += symbol;
-  AppendCourseSpeed(line, rx);
+  char fields[26];
+  char* at = WriteLatitude(fields, dest);
+  *at++ = table;
+  at = WriteLongitude(at, dest, payload);
+  *at++ = symbol;
+  at = WriteCourseSpeed(at, rx);
+  line.append(fields, static_cast<size_t>(at - fields));
   AppendMessageCode(line, rx, dest, m);
   line += altitude;
   line.append(16, ' ');

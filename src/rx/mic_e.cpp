@@ -17,9 +17,10 @@ int Code(char c) { return static_cast<unsigned char>(c); }
 
 // The last n digits of the value's magnitude, zero-padded, written at to
 // (as AppendDigits writes them, without growing a text one character at a time).
-void PutDigits(char* to, long value, int n) {
+template <int N>
+void PutDigits(char* to, long value) {
   unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-  for (int k = n - 1; k >= 0; --k, magnitude /= 10) to[k] = static_cast<char>('0' + magnitude % 10);
+  for (int k = N - 1; k >= 0; --k, magnitude /= 10) to[k] = static_cast<char>('0' + magnitude % 10);
 }
 
 // What the six destination characters say.
@@ -70,10 +71,10 @@ char* WriteLatitude(char* lat, const MicEDestination& d) {
 char* WriteLongitude(char* lon, const MicEDestination& d, std::string_view payload) {
   // Offset flag, degrees, minutes, ".", hundredths, hemisphere.
   lon[0] = d.f[5] ? '0' : '1';
-  PutDigits(lon + 1, Code(CharAt(payload, 2)) - 28, 2);
-  PutDigits(lon + 3, Code(CharAt(payload, 3)) - 28, 2);
+  PutDigits<2>(lon + 1, Code(CharAt(payload, 2)) - 28);
+  PutDigits<2>(lon + 3, Code(CharAt(payload, 3)) - 28);
   lon[5] = '.';
-  PutDigits(lon + 6, Code(CharAt(payload, 4)) - 28, 2);
+  PutDigits<2>(lon + 6, Code(CharAt(payload, 4)) - 28);
   lon[8] = d.f[6] ? 'E' : 'W';
   if (lon[0] == '1' && lon[1] == '8') lon[1] = '0';
   if (lon[0] == '1' && lon[1] == '9') lon[0] = lon[1] = '0';
@@ -90,9 +91,9 @@ char* WriteCourseSpeed(char* cs, RxState& rx) {
   // Two digits each of DC, SE and SP: the first digit of DC ends the
   // speed, the second is the course hundreds.
   char digits[6];
-  PutDigits(digits, Code(CharAt(rx.Line, rx.PayloadStart + 6)) - 28, 2);
-  PutDigits(digits + 2, Code(CharAt(rx.Line, rx.PayloadStart + 7)) - 28, 2);
-  PutDigits(digits + 4, Code(CharAt(rx.Line, sp_col)) - 28, 2);
+  PutDigits<2>(digits, Code(CharAt(rx.Line, rx.PayloadStart + 6)) - 28);
+  PutDigits<2>(digits + 2, Code(CharAt(rx.Line, rx.PayloadStart + 7)) - 28);
+  PutDigits<2>(digits + 4, Code(CharAt(rx.Line, sp_col)) - 28);
   const char hundreds = digits[1];
   cs[0] = hundreds >= '4' ? static_cast<char>(hundreds - 4) : hundreds;
   cs[1] = digits[2];
@@ -137,7 +138,7 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
   if (Code(CharAt(payload, 9)) == 29) {
     for (int k = 10; k <= 14; ++k) {
       char field[4] = {','};
-      PutDigits(field + 1, Code(CharAt(payload, k)), 3);
+      PutDigits<3>(field + 1, Code(CharAt(payload, k)));
       values.append(field, sizeof field);
     }
     status_at = 15;
@@ -147,7 +148,7 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
     for (int i = 0; i < channels; ++i) {
       int value = HexDigit(CharAt(payload, 11 + 2 * i)) * 16 + HexDigit(CharAt(payload, 12 + 2 * i));
       char field[4] = {','};
-      PutDigits(field + 1, value, 3);
+      PutDigits<3>(field + 1, value);
       values.append(field, sizeof field);
       if (!five) values += i == 0 ? ",---" : ",---,---";
     }
@@ -193,7 +194,7 @@ void StatusAndAltitude(std::string& out, std::string_view status, char& type, st
                (Code(CharAt(status, 4)) - 33) - 10000;
     if (alt > 32700) alt = 32700;
     char feet[9] = {'/', 'A', '='};
-    PutDigits(feet + 3, alt, 6);
+    PutDigits<6>(feet + 3, alt);
     if (alt < 0) feet[3] = '-';
     altitude.assign(feet, sizeof feet);
   }

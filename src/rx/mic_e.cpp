@@ -106,19 +106,23 @@ char* WriteCourseSpeed(char* cs, RxState& rx) {
 }
 
 // "/" + variant + "/M" (or "/C") + code + "/" + the ten-character text.
-void AppendMessageCode(std::string& out, const RxState& rx, const MicEDestination& d, int m) {
+// The variant is one of the five-character names MicEVariantOf gives.
+char* WriteMessageCode(char* code, std::string_view variant, const MicEDestination& d, int m) {
   // m is 0..7: its number text is one digit (with the sign blank in the custom text).
   const char digit = static_cast<char>('0' + m);
-  out += '/';
-  out += rx.MicEVariant;
-  char code[14] = {'/', d.custom ? 'C' : 'M', digit, '/'};
+  *code++ = '/';
+  code = std::copy(variant.begin(), variant.end(), code);
+  *code++ = '/';
+  *code++ = d.custom ? 'C' : 'M';
+  *code++ = digit;
+  *code++ = '/';
   if (d.custom) {
-    std::copy_n("Custom   ", 9, code + 4);
-    code[13] = digit;
+    code = std::copy_n("Custom   ", 9, code);
+    *code++ = digit;
   } else {
-    kMessageTexts.copy(code + 4, 10, static_cast<size_t>(m) * 10);
+    code += kMessageTexts.copy(code, 10, static_cast<size_t>(m) * 10);
   }
-  out.append(code, sizeof code);
+  return code;
 }
 
 int HexDigit(char c) {
@@ -178,7 +182,9 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
 
 // The status text with its device tag and altitude, into out (left empty
 // when there is no text after the tag); sets the report type.
-void StatusAndAltitude(std::string& out, std::string_view status, char& type, std::string& altitude) {
+// The altitude text, when there is one, is written into altitude; its
+// length is returned (0 without one).
+size_t StatusAndAltitude(std::string& out, std::string_view status, char& type, char (&altitude)[9]) {
   std::string_view tag = ">Mic-E: ";
   type = '/';
   if (CharAt(status, 1) == '>') {
@@ -193,10 +199,11 @@ void StatusAndAltitude(std::string& out, std::string_view status, char& type, st
     long alt = (Code(CharAt(status, 2)) - 33) * 8281L + (Code(CharAt(status, 3)) - 33) * 91L +
                (Code(CharAt(status, 4)) - 33) - 10000;
     if (alt > 32700) alt = 32700;
-    char feet[9] = {'/', 'A', '='};
-    PutDigits<6>(feet + 3, alt);
-    if (alt < 0) feet[3] = '-';
-    altitude.assign(feet, sizeof feet);
+    altitude[0] = '/';
+    altitude[1] = 'A';
+    altitude[2] = '=';
+    PutDigits<6>(altitude + 3, alt);
+    if (alt < 0) altitude[3] = '-';
   }
   out.assign(tag);
   if (has_altitude) {
@@ -206,6 +213,7 @@ void StatusAndAltitude(std::string& out, std::string_view status, char& type, st
     out += status;
   }
   if (out.size() == 8) out.clear();
+  return has_altitude ? sizeof altitude : 0;
 }
 
 }  // namespace
@@ -242,9 +250,20 @@ void DecodeMicE(Station& st, std::string_view dest6) {
   // position decoder flags it.
   rx.MicEEmergency = m == 7 ? -1 : 0;
   int status_at = ReadTelemetry(st, payload, has_table);
+  // Everything after the time stamp, written into one buffer: position,
+  // symbol, course/speed, message code, altitude and 16 blanks.
   char type = '/';
-  std::string altitude;
-  StatusAndAltitude(rx.MicEStatus, MidView(payload, status_at), type, altitude);
+  char altitude[9];
+  const size_t altitude_size = StatusAndAltitude(rx.MicEStatus, MidView(payload, status_at), type, altitude);
+  char tail[96];
+  char* at = WriteLatitude(tail, dest);
+  *at++ = table;
+  at = WriteLongitude(at, dest, payload);
+  *at++ = symbol;
+  at = WriteCourseSpeed(at, rx);
+  at = WriteMessageCode(at, std::string_view(rx.MicEVariant).substr(0, 5), dest, m);
+  at = std::copy_n(altitude, altitude_size, at);
+  at = std::fill_n(at, 16, ' ');
 
   // Built in the spare buffer, which then changes places with the line.
   std::string& line = rx.Rewrite;
@@ -252,16 +271,7 @@ void DecodeMicE(Station& st, std::string_view dest6) {
   line += MidView(rx.Line, 1, rx.PayloadStart);
   line += type;
   line += st.core.UtcStamp;
-  char fields[26];
-  char* at = WriteLatitude(fields, dest);
-  *at++ = table;
-  at = WriteLongitude(at, dest, payload);
-  *at++ = symbol;
-  at = WriteCourseSpeed(at, rx);
-  line.append(fields, static_cast<size_t>(at - fields));
-  AppendMessageCode(line, rx, dest, m);
-  line += altitude;
-  line.append(16, ' ');
+  line.append(tail, static_cast<size_t>(at - tail));
   rx.Line.swap(line);
   rx.DataType = type;
 }

@@ -156,14 +156,14 @@ void NotForMe(Station& st, std::string_view line, int s, std::string_view sender
     if (in_table) SetChar(st.table.StationLine[At(slot)], 10, 'A');
   }
   const bool from_alarm = c.AlarmSlot >= 0 && slot == c.AlarmSlot;
-  if (Left(f.addressee, 3) == "BLN") {
+  if (f.addressee.starts_with("BLN")) {
     StoreBulletin(st, line, s, sender, f.addressee);
   } else if ((!f.addressee.empty() && Instr(st.settings.MsgGroups, f.addressee) > 0) || from_alarm) {
     const std::string key = Left(f.addressee + ":" + CallKey(sender) + Mid(line, s + 10), 80);
     StoreReceivedMessage(st, line, key, "LN", "", sender);
     st.msg.LastAckCounter = 0;
   } else {
-    StoreTraffic(st, line, s, sender, Mid(line, s + 1, 9));
+    StoreTraffic(st, line, s, sender, MidView(line, s + 1, 9));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "devices/nmea_decode.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -45,11 +46,20 @@ struct Sentence {
 
 bool Own(const Sentence& s) { return s.slot == 0; }
 
-std::string FieldAt(const std::string& line, int start) {
-  int end = start;
-  const int n = static_cast<int>(line.size());
-  while (end <= n && CharAt(line, end) != ',' && CharAt(line, end) != '*') ++end;
-  return Mid(line, start, end - start);
+// The field starting at column start (from 1), up to its "," or "*".
+std::string FieldAt(std::string_view line, int start) {
+  const size_t from = static_cast<size_t>(start - 1);
+  if (start < 1 || from >= line.size()) return {};
+  size_t end = from;
+  while (end < line.size() && line[end] != ',' && line[end] != '*') ++end;
+  return std::string(line.substr(from, end - from));
+}
+
+// The text cut or blank-padded to n characters, written at to.
+void PutFitted(char* to, std::string_view t, size_t n) {
+  const size_t k = std::min(t.size(), n);
+  std::copy_n(t.data(), k, to);
+  std::fill(to + k, to + n, ' ');
 }
 
 // Moves past the next ","; the field there, or "" with the error flag set.
@@ -59,7 +69,8 @@ std::string NextField(Station& st, Sentence& s) {
     st.rx.DecodeMark = "NoComma?";
     return {};
   }
-  const int comma = Instr(s.line, ",", s.cursor);
+  const size_t found = s.line.find(',', static_cast<size_t>(s.cursor - 1));
+  const int comma = found == std::string::npos ? 0 : static_cast<int>(found) + 1;
   if (comma == 0) {
     s.error = true;
     s.cursor = 0;
@@ -81,13 +92,20 @@ bool NumberText(std::string_view t, int dot) {
 }
 
 void ReadLatLon(Station& st, Sentence& s) {
-  const std::string lat = Fit(NextField(st, s), 7);
-  const std::string ns = Fit(NextField(st, s), 1);
-  const std::string lon = Fit(NextField(st, s), 8);
-  const std::string ew = Fit(NextField(st, s), 1);
-  s.position = lat + ns + "/" + lon + ew;
+  // Latitude (7), N/S, "/", longitude (8), E/W, each field cut or padded.
+  char position[18];
+  PutFitted(position, NextField(st, s), 7);
+  PutFitted(position + 7, NextField(st, s), 1);
+  position[8] = '/';
+  PutFitted(position + 9, NextField(st, s), 8);
+  PutFitted(position + 17, NextField(st, s), 1);
+  s.position.assign(position, sizeof position);
+  const std::string_view lat(position, 7);
+  const std::string_view lon(position + 9, 8);
+  const char ns = position[7];
+  const char ew = position[17];
   // Serial noise must not reach the table as a position.
-  if (!NumberText(lat, 5) || !NumberText(lon, 6) || (ns != "N" && ns != "S") || (ew != "E" && ew != "W")) s.error = true;
+  if (!NumberText(lat, 5) || !NumberText(lon, 6) || (ns != 'N' && ns != 'S') || (ew != 'E' && ew != 'W')) s.error = true;
   if (s.error && Own(s)) ShowNotice(st, "BAD NMEA L/L: " + Fit(s.position, 19), 11);
 }
 
@@ -109,7 +127,12 @@ void ReadGpsTime(Station& st, Sentence& s) {
     s.error = before;
     return;
   }
-  s.time = Left("@" + Left(st.core.UtcStamp, 2) + Left(t, 4) + "z", 8);
+  // "@", the day, the hour and minute, "z".
+  s.time.assign(1, '@');
+  s.time += std::string_view(st.core.UtcStamp).substr(0, std::min<size_t>(st.core.UtcStamp.size(), 2));
+  s.time += std::string_view(t).substr(0, std::min<size_t>(t.size(), 4));
+  s.time += 'z';
+  s.time.resize(std::min<size_t>(s.time.size(), 8));
   SyncClock(st, t);
 }
 
@@ -175,7 +198,11 @@ void RememberHeading(Station& st, const Sentence& s, const std::string& course, 
 }
 
 std::string CourseSpeed(const std::string& course, const std::string& speed) {
-  return Fit(course, 3) + "/" + Fit(speed, 3);
+  char cs[7];
+  PutFitted(cs, course, 3);
+  cs[3] = '/';
+  PutFitted(cs + 4, speed, 3);
+  return std::string(cs, sizeof cs);
 }
 
 // A VTG completes the held fix of its station: the pair is committed now.
@@ -240,16 +267,35 @@ void FindRow(Station& st, Sentence& s, const std::string& call9) {
   s.slot = st.core.CurrentSlot;
 }
 
+// Call, time and position (its symbol table over the "/"), cut or padded
+// to 36; then symbol, course/speed, tag, fix text and altitude.
 std::string BuildImage(Station& st, const Sentence& s) {
   const bool packet = s.pos > 0;
-  std::string position = s.position;
-  SetChar(position, 9, CharAt(s.symbol, 1));
-  std::string image = s.call + " " + (packet ? "/" : "@") + Mid(s.time, 2, 7) + position;
-  image = Fit(image, 36);
-  std::string cs = s.course_speed;
-  if (Own(s) && st.tx.Qrt) SetMid(cs, 5, "QRT");
-  image += CharAt(s.symbol, 2) + cs + (packet ? "/NMEA*" : s.tag) + s.fix + s.altitude;
-  return Fit(image, StationTable::kLineWidth);
+  std::string image;
+  image.reserve(StationTable::kLineWidth + s.fix.size() + s.altitude.size() + 16);
+  image += s.call;
+  image += ' ';
+  image += packet ? '/' : '@';
+  image += MidView(s.time, 2, 7);
+  const size_t position_at = image.size();
+  image += s.position;
+  if (s.position.size() >= 9) image[position_at + 8] = CharAt(s.symbol, 1);
+  image.resize(36, ' ');
+  image += CharAt(s.symbol, 2);
+  const size_t cs_at = image.size();
+  image += s.course_speed;
+  if (Own(s) && st.tx.Qrt) {
+    for (size_t k = 0; k < 3 && 4 + k < s.course_speed.size(); ++k) image[cs_at + 4 + k] = "QRT"[k];
+  }
+  if (packet) {
+    image += "/NMEA*";
+  } else {
+    image += s.tag;
+  }
+  image += s.fix;
+  image += s.altitude;
+  image.resize(StationTable::kLineWidth, ' ');
+  return image;
 }
 
 void ShowOwnSpeed(Station& st, const std::string& image) {
@@ -338,8 +384,14 @@ std::string NmeaChecksum(std::string_view body) {
 bool NmeaChecksumMatches(std::string_view line, int pos) {
   const int star = Instr(line, "*", pos + 2);
   if (star == 0) return true;
-  const std::string given = UCase(RTrim(Mid(line, star + 1, 2)));
-  return given == NmeaChecksum(MidView(line, pos + 2, star - pos - 2));
+  // The two characters after the "*", in either case, against the sum in hex.
+  const std::string_view given = MidView(line, star + 1, 2);
+  if (given.size() != 2) return false;
+  unsigned sum = 0;
+  for (char ch : MidView(line, pos + 2, star - pos - 2)) sum ^= static_cast<unsigned char>(ch);
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  return upper(given[0]) == kHex[(sum >> 4) & 15] && upper(given[1]) == kHex[sum & 15];
 }
 
 std::string GpsSymbol(const Station& st, const std::string& call9, int slot, const std::string& dest) {
@@ -349,15 +401,15 @@ std::string GpsSymbol(const Station& st, const std::string& call9, int slot, con
   }
   std::string symbol = "//";
   const int dash = Instr(call9, "-");
-  const int ssid = dash > 0 ? IVal(Mid(call9, dash + 1, 2)) : 0;
+  const int ssid = dash > 0 ? IVal(MidView(call9, dash + 1, 2)) : 0;
   if (ssid >= 1 && ssid <= 15) symbol = std::string("/") + CharAt("aUfbYX's><OjRkv", ssid);
-  const std::string head = Left(dest, 3);
+  const std::string_view head = MidView(dest, 1, 3);
   const char letter = CharAt(dest, 4);
   if ((head != "GPS" && head != "SYM" && head != "SPC") || letter == ' ') return symbol;
   static const std::string kTable = "B-33,P00,M-24,H08,L32,J74,C00,O-33,A00,N-24,D08,S32,Q74,C00,E00";
-  const int w = Instr(kTable, std::string(1, letter));
+  const int w = Instr(kTable, std::string_view(&letter, 1));
   if (w == 0 || letter == ',' || letter == '-' || std::isdigit(static_cast<unsigned char>(letter))) return symbol;
-  const int code = letter == 'C' ? IVal(Mid(dest, 5, 2)) + 32 : Asc(Mid(dest, 5, 1)) + IVal(Mid(kTable, w + 1, 3));
+  const int code = letter == 'C' ? IVal(MidView(dest, 5, 2)) + 32 : Asc(MidView(dest, 5, 1)) + IVal(MidView(kTable, w + 1, 3));
   if (code < 33 || code > 126) return symbol;
   char table = w > 30 ? '\\' : '/';
   const char overlay = CharAt(dest, 6);

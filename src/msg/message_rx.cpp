@@ -33,14 +33,33 @@ void StatusBox(Station& st, const std::string& text, int colour) {
   if (!st.core.Dozing && st.platform.screen) WriteAt(st, 1, 61, Fit(text, 20), colour);
 }
 
+// The first column from `from` to `to` (from 1, both included) holding c, else 0.
+int FindBetween(std::string_view line, char c, int from, int to) {
+  const size_t begin = static_cast<size_t>(std::max(from, 1) - 1);
+  const size_t end = std::min(line.size(), static_cast<size_t>(std::max(to, 0)));
+  if (begin >= end) return 0;
+  const size_t at = line.substr(begin, end - begin).find(c);
+  return at == std::string_view::npos ? 0 : static_cast<int>(begin + at) + 1;
+}
+
+// Only a blank within the nine addressee columns ends the addressee early.
 int AddresseeEnd(std::string_view line, int s) {
-  const int blank = Instr(line, " ", s + 3);
-  return blank > 2 && blank <= s + 9 ? blank : s + 10;
+  const int blank = FindBetween(line, ' ', s + 3, s + 9);
+  return blank > 2 ? blank : s + 10;
 }
 
 int BaseEnd(std::string_view line, int s) {
-  const int dash = Instr(line, "-", s + 3);
-  return dash > 0 && dash <= s + 6 ? dash : s + 7;
+  const int dash = FindBetween(line, '-', s + 3, s + 6);
+  return dash > 0 ? dash : s + 7;
+}
+
+// Left(Fit(a, 9), n) == Left(Fit(b, 9), n), without the padded copies.
+bool SamePaddedStart(std::string_view a, std::string_view b, int n) {
+  const auto padded = [](std::string_view t, size_t i) { return i < t.size() ? t[i] : ' '; };
+  const size_t count = static_cast<size_t>(std::clamp(n, 0, 9));
+  for (size_t i = 0; i < count; ++i)
+    if (padded(a, i) != padded(b, i)) return false;
+  return true;
 }
 
 int FindReceived(const MsgState& m, const std::string& key) {
@@ -137,14 +156,14 @@ void NotForMe(Station& st, std::string_view line, int s, std::string_view sender
     if (in_table) SetChar(st.table.StationLine[At(slot)], 10, 'A');
   }
   const bool from_alarm = c.AlarmSlot >= 0 && slot == c.AlarmSlot;
-  if (Left(f.addressee, 3) == "BLN") {
+  if (f.addressee.starts_with("BLN")) {
     StoreBulletin(st, line, s, sender, f.addressee);
   } else if ((!f.addressee.empty() && Instr(st.settings.MsgGroups, f.addressee) > 0) || from_alarm) {
     const std::string key = Left(f.addressee + ":" + CallKey(sender) + Mid(line, s + 10), 80);
     StoreReceivedMessage(st, line, key, "LN", "", sender);
     st.msg.LastAckCounter = 0;
   } else {
-    StoreTraffic(st, line, s, sender, Mid(line, s + 1, 9));
+    StoreTraffic(st, line, s, sender, MidView(line, s + 1, 9));
   }
 }
 
@@ -164,18 +183,21 @@ bool MarkAcknowledged(Station& st, std::string_view sender, const std::string& i
 MessageFields ParseMessage(std::string_view line, int s, std::string_view sender, std::string_view own_call) {
   MessageFields f;
   const int end = AddresseeEnd(line, s);
-  f.addressee = UCase(Mid(line, s + 1, end - s - 1));
+  f.addressee = UCase(MidView(line, s + 1, end - s - 1));
   f.base_length = BaseEnd(line, s) - (s + 1);
   const int len = static_cast<int>(line.size());
   f.brace = Instr(line, "{", std::max(1, len - 5));
-  if (f.brace > 0) f.number = Mid(line, f.brace + 1);
+  if (f.brace > 0) f.number = MidView(line, f.brace + 1);
   const int close = Instr(line, "}", std::max(1, len - 3));
   if (close > 0) f.reply_id = Right(line, 2);
   const int text_end = close > 0 ? close : len;
-  f.key = CallKey(sender) + Mid(line, s + 10, text_end - (s + 10) + 1);
-  const std::string own = RTrim(Left(own_call, 9));
+  const std::string_view text = MidView(line, s + 10, text_end - (s + 10) + 1);
+  f.key.reserve(9 + text.size());
+  WriteCallKey(f.key, sender);
+  f.key += text;
+  const std::string_view own = RTrimView(own_call.substr(0, std::min<size_t>(own_call.size(), 9)));
   f.exact = !own.empty() && f.addressee == own;
-  f.base = !own.empty() && Left(Fit(f.addressee, 9), f.base_length) == Left(Fit(own, 9), f.base_length);
+  f.base = !own.empty() && SamePaddedStart(f.addressee, own, f.base_length);
   return f;
 }
 

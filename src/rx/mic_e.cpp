@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
@@ -12,6 +14,14 @@ constexpr std::string_view kMessageTexts =
     "Off duty..Enroute...In ServiceReturning.Committed.Special...Priority..EMERGENCY!";
 
 int Code(char c) { return static_cast<unsigned char>(c); }
+
+// The last n digits of the value's magnitude, zero-padded, written at to
+// (as AppendDigits writes them, without growing a text one character at a time).
+template <int N>
+void PutDigits(char* to, long value) {
+  unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  for (int k = N - 1; k >= 0; --k, magnitude /= 10) to[k] = static_cast<char>('0' + magnitude % 10);
+}
 
 // What the six destination characters say.
 struct MicEDestination {
@@ -48,63 +58,71 @@ MicEDestination ReadDestination(std::string_view dest6) {
   return d;
 }
 
-void AppendLatitude(std::string& out, const MicEDestination& d) {
-  const std::string_view digits(d.digits, sizeof d.digits);
-  out += MidView(digits, 1, 4);
-  out += '.';
-  out += MidView(digits, 5, 2);
-  out += d.f[4] ? 'S' : 'N';
+// The fields below are written into one buffer, each returning the place after it.
+char* WriteLatitude(char* lat, const MicEDestination& d) {
+  std::copy_n(d.digits, 4, lat);
+  lat[4] = '.';
+  lat[5] = d.digits[4];
+  lat[6] = d.digits[5];
+  lat[7] = d.f[4] ? 'S' : 'N';
+  return lat + 8;
 }
 
-void AppendLongitude(std::string& out, const MicEDestination& d, std::string_view payload) {
-  // Column 1 of the longitude text is column at of out.
-  const int at = static_cast<int>(out.size()) + 1;
-  out += d.f[5] ? '0' : '1';
-  for (int k = 2; k <= 4; ++k) {
-    if (k == 4) out += '.';
-    AppendDigits(out, Code(CharAt(payload, k)) - 28, 2);
-  }
-  out += d.f[6] ? 'E' : 'W';
-  if (MidView(out, at, 2) == "18") SetMid(out, at, "10");
-  if (MidView(out, at, 2) == "19") SetMid(out, at, "00");
-  if (CharAt(out, at + 3) == '6') SetChar(out, at + 3, '0');
+char* WriteLongitude(char* lon, const MicEDestination& d, std::string_view payload) {
+  // Offset flag, degrees, minutes, ".", hundredths, hemisphere.
+  lon[0] = d.f[5] ? '0' : '1';
+  PutDigits<2>(lon + 1, Code(CharAt(payload, 2)) - 28);
+  PutDigits<2>(lon + 3, Code(CharAt(payload, 3)) - 28);
+  lon[5] = '.';
+  PutDigits<2>(lon + 6, Code(CharAt(payload, 4)) - 28);
+  lon[8] = d.f[6] ? 'E' : 'W';
+  if (lon[0] == '1' && lon[1] == '8') lon[1] = '0';
+  if (lon[0] == '1' && lon[1] == '9') lon[0] = lon[1] = '0';
+  if (lon[3] == '6') lon[3] = '0';
+  return lon + 9;
 }
 
 // Course and speed from the SP, DC and SE characters; a speed character
 // above 107 is brought down by 80 in the line itself.
-void AppendCourseSpeed(std::string& out, RxState& rx) {
+char* WriteCourseSpeed(char* cs, RxState& rx) {
   int sp_col = rx.PayloadStart + 5;
   int sp = Code(CharAt(rx.Line, sp_col));
   if (sp > 107) SetChar(rx.Line, sp_col, static_cast<char>(sp - 80));
   // Two digits each of DC, SE and SP: the first digit of DC ends the
   // speed, the second is the course hundreds.
-  std::string digits;
-  AppendDigits(digits, Code(CharAt(rx.Line, rx.PayloadStart + 6)) - 28, 2);
-  AppendDigits(digits, Code(CharAt(rx.Line, rx.PayloadStart + 7)) - 28, 2);
-  AppendDigits(digits, Code(CharAt(rx.Line, sp_col)) - 28, 2);
-  char hundreds = CharAt(digits, 2);
-  out += hundreds >= '4' ? static_cast<char>(hundreds - 4) : hundreds;
-  out += MidView(digits, 3, 2);
-  out += '/';
-  out += MidView(digits, 5, 2);
-  out += CharAt(digits, 1);
+  char digits[6];
+  PutDigits<2>(digits, Code(CharAt(rx.Line, rx.PayloadStart + 6)) - 28);
+  PutDigits<2>(digits + 2, Code(CharAt(rx.Line, rx.PayloadStart + 7)) - 28);
+  PutDigits<2>(digits + 4, Code(CharAt(rx.Line, sp_col)) - 28);
+  const char hundreds = digits[1];
+  cs[0] = hundreds >= '4' ? static_cast<char>(hundreds - 4) : hundreds;
+  cs[1] = digits[2];
+  cs[2] = digits[3];
+  cs[3] = '/';
+  cs[4] = digits[4];
+  cs[5] = digits[5];
+  cs[6] = digits[0];
+  return cs + 7;
 }
 
 // "/" + variant + "/M" (or "/C") + code + "/" + the ten-character text.
-void AppendMessageCode(std::string& out, const RxState& rx, const MicEDestination& d, int m) {
+// The variant is one of the five-character names MicEVariantOf gives.
+char* WriteMessageCode(char* code, std::string_view variant, const MicEDestination& d, int m) {
   // m is 0..7: its number text is one digit (with the sign blank in the custom text).
-  char digit = static_cast<char>('0' + m);
-  out += '/';
-  out += rx.MicEVariant;
-  out += d.custom ? "/C" : "/M";
-  out += digit;
-  out += '/';
+  const char digit = static_cast<char>('0' + m);
+  *code++ = '/';
+  code = std::copy(variant.begin(), variant.end(), code);
+  *code++ = '/';
+  *code++ = d.custom ? 'C' : 'M';
+  *code++ = digit;
+  *code++ = '/';
   if (d.custom) {
-    out += "Custom   ";
-    out += digit;
+    code = std::copy_n("Custom   ", 9, code);
+    *code++ = digit;
   } else {
-    out += Mid(kMessageTexts, m * 10 + 1, 10);
+    code += kMessageTexts.copy(code, 10, static_cast<size_t>(m) * 10);
   }
+  return code;
 }
 
 int HexDigit(char c) {
@@ -123,8 +141,9 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
   int status_at = has_table ? 10 : 9;
   if (Code(CharAt(payload, 9)) == 29) {
     for (int k = 10; k <= 14; ++k) {
-      values += ',';
-      AppendDigits(values, Code(CharAt(payload, k)), 3);
+      char field[4] = {','};
+      PutDigits<3>(field + 1, Code(CharAt(payload, k)));
+      values.append(field, sizeof field);
     }
     status_at = 15;
   } else if (CharAt(payload, 10) == '\'' || CharAt(payload, 10) == '`') {
@@ -132,8 +151,9 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
     int channels = five ? 5 : 2;
     for (int i = 0; i < channels; ++i) {
       int value = HexDigit(CharAt(payload, 11 + 2 * i)) * 16 + HexDigit(CharAt(payload, 12 + 2 * i));
-      values += ',';
-      AppendDigits(values, value, 3);
+      char field[4] = {','};
+      PutDigits<3>(field + 1, value);
+      values.append(field, sizeof field);
       if (!five) values += i == 0 ? ",---" : ",---,---";
     }
     status_at = 11 + 2 * channels;
@@ -150,8 +170,7 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
   if (rx.MicETelemetry != MidView(last, 18, 25)) {
     // Put together in the spare line buffer, which is free until the line is rewritten.
     std::string& text = rx.Rewrite;
-    text.clear();
-    text += CallKey(rx.SourceCall);
+    WriteCallKey(text, rx.SourceCall);
     text += ' ';
     text += st.core.LocalStamp;
     text += ' ';
@@ -163,7 +182,9 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
 
 // The status text with its device tag and altitude, into out (left empty
 // when there is no text after the tag); sets the report type.
-void StatusAndAltitude(std::string& out, std::string_view status, char& type, std::string& altitude) {
+// The altitude text, when there is one, is written into altitude; its
+// length is returned (0 without one).
+size_t StatusAndAltitude(std::string& out, std::string_view status, char& type, char (&altitude)[9]) {
   std::string_view tag = ">Mic-E: ";
   type = '/';
   if (CharAt(status, 1) == '>') {
@@ -178,8 +199,11 @@ void StatusAndAltitude(std::string& out, std::string_view status, char& type, st
     long alt = (Code(CharAt(status, 2)) - 33) * 8281L + (Code(CharAt(status, 3)) - 33) * 91L +
                (Code(CharAt(status, 4)) - 33) - 10000;
     if (alt > 32700) alt = 32700;
-    altitude = "/A=" + Digits(alt, 6);
-    if (alt < 0) SetChar(altitude, 4, '-');
+    altitude[0] = '/';
+    altitude[1] = 'A';
+    altitude[2] = '=';
+    PutDigits<6>(altitude + 3, alt);
+    if (alt < 0) altitude[3] = '-';
   }
   out.assign(tag);
   if (has_altitude) {
@@ -189,6 +213,7 @@ void StatusAndAltitude(std::string& out, std::string_view status, char& type, st
     out += status;
   }
   if (out.size() == 8) out.clear();
+  return has_altitude ? sizeof altitude : 0;
 }
 
 }  // namespace
@@ -212,7 +237,7 @@ void DecodeMicE(Station& st, std::string_view dest6) {
   // Read in place: the line is only rewritten once the packet is read (the
   // speed fix-up changes a character, never the length).
   const std::string_view payload = MidView(rx.Line, rx.PayloadStart + 1);
-  rx.MicEVariant = std::string(MicEVariantOf(payload));
+  rx.MicEVariant.assign(MicEVariantOf(payload));
   if (rx.MicEVariant.empty()) return;
   rx.DecodeMark = rx.MicEVariant;
   MicEDestination dest = ReadDestination(dest6);
@@ -225,9 +250,20 @@ void DecodeMicE(Station& st, std::string_view dest6) {
   // position decoder flags it.
   rx.MicEEmergency = m == 7 ? -1 : 0;
   int status_at = ReadTelemetry(st, payload, has_table);
+  // Everything after the time stamp, written into one buffer: position,
+  // symbol, course/speed, message code, altitude and 16 blanks.
   char type = '/';
-  std::string altitude;
-  StatusAndAltitude(rx.MicEStatus, MidView(payload, status_at), type, altitude);
+  char altitude[9];
+  const size_t altitude_size = StatusAndAltitude(rx.MicEStatus, MidView(payload, status_at), type, altitude);
+  char tail[96];
+  char* at = WriteLatitude(tail, dest);
+  *at++ = table;
+  at = WriteLongitude(at, dest, payload);
+  *at++ = symbol;
+  at = WriteCourseSpeed(at, rx);
+  at = WriteMessageCode(at, std::string_view(rx.MicEVariant).substr(0, 5), dest, m);
+  at = std::copy_n(altitude, altitude_size, at);
+  at = std::fill_n(at, 16, ' ');
 
   // Built in the spare buffer, which then changes places with the line.
   std::string& line = rx.Rewrite;
@@ -235,14 +271,7 @@ void DecodeMicE(Station& st, std::string_view dest6) {
   line += MidView(rx.Line, 1, rx.PayloadStart);
   line += type;
   line += st.core.UtcStamp;
-  AppendLatitude(line, dest);
-  line += table;
-  AppendLongitude(line, dest, payload);
-  line += symbol;
-  AppendCourseSpeed(line, rx);
-  AppendMessageCode(line, rx, dest, m);
-  line += altitude;
-  line.append(16, ' ');
+  line.append(tail, static_cast<size_t>(at - tail));
   rx.Line.swap(line);
   rx.DataType = type;
 }

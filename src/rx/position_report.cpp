@@ -1,4 +1,6 @@
 // Position reports rewritten into the station row's canonical text.
+#include <algorithm>
+
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
@@ -24,8 +26,15 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 // A TNC beacon text with a "!" position inside its first 40 characters
 // becomes a "!" report: the text before the "!" is dropped.
 void TakeLateBeaconPosition(RxState& rx) {
-  int p = Instr(rx.Line, "!", rx.PayloadStart);
-  if (p == 0 || p >= rx.PayloadStart + 40 || CharAt(rx.Line, p + 5) != '.') return;
+  // Only a "!" before column PayloadStart + 40 counts: the search stops there.
+  const std::string_view line = rx.Line;
+  const size_t from = static_cast<size_t>(std::max(rx.PayloadStart, 1) - 1);
+  const size_t to = static_cast<size_t>(std::max(rx.PayloadStart + 39, 0));
+  if (from >= to || from >= line.size()) return;
+  const size_t bang = line.substr(from, to - from).find('!');
+  if (bang == std::string_view::npos) return;
+  const int p = static_cast<int>(from + bang) + 1;
+  if (CharAt(rx.Line, p + 5) != '.') return;
   rx.DataType = '!';
   if (p > rx.PayloadStart + 1) rx.Line = Left(rx.Line, rx.PayloadStart) + Mid(rx.Line, p);
 }
@@ -107,14 +116,15 @@ void RequestCommit(Station& st) {
 
 void BuildImage(Station& st) {
   RxState& rx = st.rx;
-  // Written over the previous image, in its buffer.
+  // Written over the previous image, in its buffer: the call key, a blank,
+  // the type and the payload after it, on blanks to the width.
   std::string& image = st.core.PrevLine;
-  image.clear();
-  image += CallKey(rx.SourceCall);
-  image += ' ';
-  image += rx.DataType;
-  image += MidView(rx.Line, rx.PayloadStart + 2, StationTable::kLineWidth - 11);
-  image.resize(StationTable::kLineWidth, ' ');
+  image.assign(StationTable::kLineWidth, ' ');
+  const std::string_view call = std::string_view(rx.SourceCall).substr(0, std::min<size_t>(rx.SourceCall.size(), 9));
+  call.copy(image.data(), call.size());
+  image[10] = rx.DataType;
+  const std::string_view rest = MidView(rx.Line, rx.PayloadStart + 2, StationTable::kLineWidth - 11);
+  rest.copy(image.data() + 11, rest.size());
   HandleWeatherSymbol(st);
   RequestCommit(st);
   bool mic_e_status = !rx.MicEVariant.empty() && !rx.MicEStatus.empty();

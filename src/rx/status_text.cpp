@@ -1,4 +1,6 @@
 // Beacon, status and station-identification texts.
+#include <algorithm>
+
 #include "core/cw.h"
 #include "core/station.h"
 #include "core/station_table.h"
@@ -18,12 +20,39 @@ std::string_view BeaconText(const RxState& rx) {
   return MidView(rx.Line, rx.PayloadStart + 1, 63);
 }
 
+// Whether the texts are the same once trailing blanks are dropped, read
+// in one pass from the front.
+bool SameTrimmed(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  return a.find_first_not_of(' ', i) == std::string_view::npos &&
+         b.find_first_not_of(' ', i) == std::string_view::npos;
+}
+
+// The sender's 9-character key without a text of its own.
+struct Key9 {
+  explicit Key9(std::string_view call) {
+    const size_t n = std::min(call.size(), sizeof text);
+    std::copy_n(call.data(), n, text);
+    std::fill(text + n, text + sizeof text, ' ');
+  }
+  std::string_view view() const { return {text, sizeof text}; }
+  char text[9];
+};
+
 std::string& StatusRow(Station& st) { return st.table.StatusLines[static_cast<size_t>(st.table.StatusSlot)]; }
 
 void StoreIdentification(Station& st, bool new_row, std::string_view text) {
   ++st.core.IdCount;
   if (new_row) SetMid(StatusRow(st), 18, ".TNC ID:" + std::string(text));
   DrawAlertLine(st, 6);
+}
+
+// Copies piece into row from offset at, as far as the row reaches; the offset after it.
+size_t Put(std::string& row, size_t at, std::string_view piece) {
+  if (at < row.size()) piece.copy(row.data() + at, std::min(piece.size(), row.size() - at));
+  return at + piece.size();
 }
 
 // A changed text is listed in the monitor scroll-back and announced; true
@@ -44,7 +73,6 @@ bool ListChangedText(Station& st, std::string_view text) {
   int newest = st.table.MonitorCount;
   bool telemetry = newest >= 0 && newest < static_cast<int>(monitor.size()) &&
                    MidView(monitor[static_cast<size_t>(newest)], 18, 2) == "T#";
-  rx.DecodeMark = "New:";
   return telemetry;
 }
 
@@ -55,30 +83,27 @@ BeaconStored StoreBeacon(Station& st) {
   if (!rx.StatusChanged || rx.ObjectFlag) return {};
   const std::string_view text = BeaconText(rx);
   if (!rx.MicEVariant.empty() && text.empty()) return {};
-  std::string call = CallKey(rx.SourceCall);
+  const Key9 key(rx.SourceCall);
+  const std::string_view call = key.view();
   FindStatus(st, call);
   bool new_row = st.table.StatusSlot < 0;
-  if (new_row) {
-    AddStatus(st, call);
-    rx.DecodeMark = "Add:";
-  }
-  if (st.table.StatusSlot < 0 || st.table.StatusSlot >= static_cast<int>(st.table.StatusLines.size())) return {};
-  if (MidView(rx.DestCall, 1, 2) == "ID") {
-    StoreIdentification(st, new_row, text);
+  if (new_row) AddStatus(st, call);
+  // The mark is read only once the packet is done: it is set once, to what
+  // the steps below end with.
+  const bool bad_slot = st.table.StatusSlot < 0 || st.table.StatusSlot >= static_cast<int>(st.table.StatusLines.size());
+  if (bad_slot || MidView(rx.DestCall, 1, 2) == "ID") {
+    if (new_row) rx.DecodeMark = "Add:";
+    if (!bad_slot) StoreIdentification(st, new_row, text);
     return {};
   }
-  rx.DecodeMark = "BCN:";
   std::string& row = StatusRow(st);
-  bool changed = RTrimView(text) != RTrimView(MidView(row, 18, 63));
-  // Rewritten in its own buffer: call, time, text, blanks to the width.
-  row.clear();
-  row += call;
-  row += ' ';
-  row += st.core.LocalStamp;
-  row += ' ';
-  row += text;
-  row.resize(StationTable::kLineWidth, ' ');
-  if (CharAt(text, 1) == '>') rx.DecodeMark = "STA:";
+  bool changed = !SameTrimmed(text, MidView(row, 18, 63));
+  // Rewritten in its own buffer: call, time, text on blanks to the width.
+  row.assign(StationTable::kLineWidth, ' ');
+  size_t at = Put(row, 0, call) + 1;
+  at = Put(row, at, st.core.LocalStamp) + 1;
+  Put(row, at, text);
+  rx.DecodeMark = changed ? "New:" : CharAt(text, 1) == '>' ? "STA:" : "BCN:";
   BeaconStored stored;
   stored.row = true;
   if (changed) stored.telemetry = ListChangedText(st, text);

@@ -1,4 +1,8 @@
 // Traffic between other stations and DX-cluster mail, kept for the traffic page.
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "core/station.h"
 #include "core/text.h"
 #include "rx/payload.h"
@@ -12,36 +16,58 @@ constexpr std::string_view kSeverities = "!WARN ?WATCH+ADVIS*DRILL-CANCL=TEST ";
 
 // Source call, ">" and the end of the type tag, 11 characters in all, so the
 // traffic plot can match the addressee by the end of its call.
-std::string TrafficHeader(std::string_view source_call, std::string_view type_tag) {
-  std::string call = RTrim(Left(source_call, 9));
-  int room = 10 - static_cast<int>(call.size());
-  return Fit(call + ">" + Right(RTrim(type_tag), room), 11);
+void WriteTrafficHeader(std::string& row, std::string_view source_call, std::string_view type_tag) {
+  const std::string_view call = RTrimView(source_call.substr(0, std::min<size_t>(source_call.size(), 9)));
+  const std::string_view tag = RTrimView(type_tag);
+  const size_t room = 10 - call.size();
+  row.assign(call);
+  row += '>';
+  row += tag.substr(tag.size() > room ? tag.size() - room : 0);
+  row.resize(11, ' ');
 }
 
 char SeverityCode(std::string_view line, int text_pos) {
-  std::string five = Mid(line, text_pos + 5, 5);
+  const std::string_view five = MidView(line, text_pos + 5, 5);
   int at = static_cast<int>(five.size()) == 5 ? Instr(kSeverities, five) : 0;
   return at > 1 ? CharAt(kSeverities, at - 1) : ':';
+}
+
+bool IsAck(std::string_view text) {
+  if (text.size() < 4 || text[0] != ':') return false;
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  return upper(text[1]) == 'A' && upper(text[2]) == 'C' && upper(text[3]) == 'K';
+}
+
+// Whether a row already holds the text (blank-padded to the 68 text columns).
+bool Stored(const std::vector<std::string>& rows, const char (&compared)[68]) {
+  const std::string_view wanted(compared, sizeof compared);
+  for (int i = 1; i <= kTrafficRows; ++i) {
+    const std::string_view held = MidView(rows[static_cast<size_t>(i)], 13, 68);
+    if (held.size() == wanted.size() && held[0] == wanted[0] && held == wanted) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 void StoreTraffic(Station& st, std::string_view line, int text_pos, std::string_view source_call,
                   std::string_view type_tag) {
-  std::string text = Mid(line, text_pos + 10);
-  if (UCase(Left(text, 4)) == ":ACK") return;
+  const std::string_view text = MidView(line, text_pos + 10);
+  if (IsAck(text)) return;
   if (static_cast<int>(st.table.TrafficLines.size()) <= kTrafficRows) {
     st.table.TrafficLines.resize(kTrafficRows + 1, std::string(80, ' '));
   }
-  std::string compared = Fit(Mid(text, 2), 68);
-  for (int i = 1; i <= kTrafficRows; ++i) {
-    if (MidView(st.table.TrafficLines[static_cast<size_t>(i)], 13, 68) == compared) return;
-  }
+  char compared[68];
+  const std::string_view body = text.substr(std::min<size_t>(text.size(), 1), 68);
+  std::fill(std::copy(body.begin(), body.end(), compared), std::end(compared), ' ');
+  if (Stored(st.table.TrafficLines, compared)) return;
   st.table.TrafficIndex = st.table.TrafficIndex >= kTrafficRows || st.table.TrafficIndex < 1 ? 1 : st.table.TrafficIndex + 1;
-  std::string row = Fit(TrafficHeader(source_call, type_tag) + text, 80);
+  std::string& row = st.table.TrafficLines[static_cast<size_t>(st.table.TrafficIndex)];
+  WriteTrafficHeader(row, source_call, type_tag);
+  row += text;
+  row.resize(80, ' ');
   char code = SeverityCode(line, text_pos);
   if (code != ':') SetChar(row, 12, code);
-  st.table.TrafficLines[static_cast<size_t>(st.table.TrafficIndex)] = row;
   st.table.TrafficChanged = -1;
   if ((st.settings.PrintMode & 16) && st.platform.printer) st.platform.printer->PrintLine(RTrim(row));
 }

@@ -45,9 +45,11 @@ bool IsMessage(std::string_view p) {
   return Mid(p, 7, 3) == "   " || Instr(Mid(p, 4, 4), "-") > 0 || Begins(p, "BLN");
 }
 
+// A "!" past the 40th character is never the late position, so only the
+// first 40 are searched.
 bool IsLatePosition(std::string_view p) {
-  const int bang = Instr(p, "!");
-  return bang > 0 && bang <= 40 && At(p, bang + 5) == '.';
+  const size_t bang = p.substr(0, 40).find('!');
+  return bang != std::string_view::npos && At(p, static_cast<int>(bang) + 6) == '.';
 }
 
 bool IsPositionType(char t) {
@@ -56,7 +58,7 @@ bool IsPositionType(char t) {
 
 bool IsGridSquareForm(const Station& st, char t) {
   const RxState& rx = st.rx;
-  const bool cq = RTrim(rx.DestCall) == "CQ" && rx.CqPathPos > 0;
+  const bool cq = RTrimView(rx.DestCall) == "CQ" && rx.CqPathPos > 0;
   return t == '[' || t == ']' || t == '>' || cq || st.settings.SpaceMode || st.settings.MeteorScatterMode;
 }
 
@@ -79,10 +81,11 @@ bool DecodeNmeaPacket(Station& st) {
 
 bool DispatchQueries(Station& st) {
   const RxState& rx = st.rx;
-  const bool query = At(PayloadOf(rx), 1) == '?';
-  if (query && UCase(Left(PayloadOf(rx), 6)) == "?APRS?" && AnswerGeneralQueryPacket(st)) return true;
-  const bool own_weather = CharAt(st.table.StationLine[0], 37) == '_';
-  if (Begins(PayloadOf(rx), "?WX?") && own_weather && AnswerWxQuery(st)) return true;
+  const char first = At(PayloadOf(rx), 1);
+  // Only these first characters can start a query or a spot.
+  if (first != '?' && first != 'P' && first != 'D') return false;
+  if (first == '?' && UCase(Left(PayloadOf(rx), 6)) == "?APRS?" && AnswerGeneralQueryPacket(st)) return true;
+  if (Begins(PayloadOf(rx), "?WX?") && CharAt(st.table.StationLine[0], 37) == '_' && AnswerWxQuery(st)) return true;
   if ((Begins(PayloadOf(rx), "Ping! ") || Begins(PayloadOf(rx), "?CQ?")) && AnswerCqPing(st)) return true;
   if (Begins(PayloadOf(rx), "DX de ")) {
     const std::string spot = StoreDxSpot(st);
@@ -95,8 +98,12 @@ bool DispatchQueries(Station& st) {
 // Weather records, messages, objects, NMEA and positionless weather.
 bool DispatchRecords(Station& st) {
   const RxState& rx = st.rx;
-  if (IsRawWeather(PayloadOf(rx)) && RawWeatherPacket(st)) return true;
-  if (IsMessage(PayloadOf(rx)) && DecodeMessage(st)) return true;
+  std::string_view p = PayloadOf(rx);
+  if (IsRawWeather(p)) {
+    if (RawWeatherPacket(st)) return true;
+    p = PayloadOf(rx);
+  }
+  if (IsMessage(p) && DecodeMessage(st)) return true;
   if (DecodeObject(st)) return true;
   const char t = At(PayloadOf(rx), 1);
   if (t == '$' && DecodeNmeaPacket(st)) return true;

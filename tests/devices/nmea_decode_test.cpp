@@ -50,6 +50,8 @@ TEST(NmeaChecksum, CoversEveryCharacterBetweenDollarAndStarInUpperCaseHex) {
   EXPECT_TRUE(NmeaChecksumMatches("$" + kRmc + "*6a", 0));
   EXPECT_TRUE(NmeaChecksumMatches("$" + kRmc, 0));  // no checksum: taken as it is
   EXPECT_FALSE(NmeaChecksumMatches("$" + kRmc + "*6B", 0));
+  EXPECT_FALSE(NmeaChecksumMatches("$" + kRmc + "*6", 0)) << "a sum cut short";
+  EXPECT_FALSE(NmeaChecksumMatches("$" + kRmc + "*6 ", 0));
   EXPECT_TRUE(NmeaChecksumMatches("X>Y:$" + kRmc + "*6A", 4));
 }
 

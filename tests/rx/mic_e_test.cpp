@@ -29,6 +29,8 @@ TEST_F(MicE, DestinationAndPayloadGiveThePositionReport) {
       {"N0CALL>PQRSTZ:'(_fn\"Oj/", "/211015z0123.4 N/11207.74Wj251/020/Old-E/M0/Off duty..", "Old-E"},
       // Degrees 180 become 100, minutes 65 become 05.
       {"N0CALL>PQRSTU:`l](n\"Oj/", "/211015z0123.45N/10005.12Wj251/020/Mic-E/M0/Off duty..", "Mic-E"},
+      // Degrees 190-199 become 0-9.
+      {"N0CALL>PQRSTU:`{_fn\"Oj/", "/211015z0123.45N/00507.74Wj251/020/Mic-E/M0/Off duty..", "Mic-E"},
       // Custom message bits.
       {"N0CALL>APRSTU:`(_fn\"Oj/", "/211015z0023.45N/11207.74Wj251/020/Mic-E/C0/Custom   0", "Mic-E"},
       // The "b" variants carry no table character.

@@ -38,6 +38,13 @@ TEST_F(BeaconStore, NewTextIsStoredAndListedOnce) {
   EXPECT_EQ(Mid(StatusRow(), 11, 6), "211020") << "the row carries the latest arrival";
   EXPECT_EQ(refreshed, 2);
   EXPECT_EQ(st.table.StatusCount, 1);
+
+  // A text that is the start of the stored one, or runs on past it, is a change.
+  Beacon("N0CALL>BEACON,WIDE2-1:Hello");
+  EXPECT_EQ(st.rx.DecodeMark, "New:");
+  Beacon("N0CALL>BEACON,WIDE2-1:Hello  x");
+  EXPECT_EQ(st.rx.DecodeMark, "New:");
+  EXPECT_EQ(st.table.MonitorCount, 3);
 }
 
 TEST_F(BeaconStore, StatusTextsAreMarkedAsStatus) {

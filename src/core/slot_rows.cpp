@@ -146,10 +146,10 @@ void RowKeyIndex::Sync(const SlotMap& map, const std::vector<std::string>& rows,
 }
 
 RowKeyIndex::Key RowKeyIndex::KeyOf(std::string_view key9) {
-  char nine[9];
-  const size_t n = std::min(key9.size(), sizeof nine);
-  std::copy_n(key9.data(), n, nine);
-  std::fill(nine + n, nine + sizeof nine, ' ');
+  // Most keys asked are whole: read in place.
+  if (key9.size() >= 9) return KeyOf(key9.data());
+  char nine[9] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  for (size_t i = 0; i < key9.size(); ++i) nine[i] = key9[i];
   return KeyOf(nine);
 }
 

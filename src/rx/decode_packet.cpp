@@ -24,7 +24,16 @@ char PayloadChar(const RxState& rx, int k) { return CharAt(rx.Line, rx.PayloadSt
 
 bool PayloadBegins(const RxState& rx, std::string_view head) {
   const size_t at = static_cast<size_t>(rx.PayloadStart);
-  return rx.PayloadStart > 0 && rx.Line.size() >= at && rx.Line.compare(at, head.size(), head) == 0;
+  return rx.PayloadStart > 0 && rx.Line.size() >= at && std::string_view(rx.Line).substr(at).starts_with(head);
+}
+
+// A field of 9 blanks, kept in its own buffer.
+void Blank9(std::string& field) {
+  if (field.size() == 9) {
+    std::fill(field.begin(), field.end(), ' ');
+  } else {
+    field.assign(9, ' ');
+  }
 }
 
 }  // namespace
@@ -35,9 +44,9 @@ void BeginPacket(Station& st) {
   rx.HeardMark = ' ';
   rx.PayloadStart = 0;
   rx.SourceEnd = 0;
-  rx.SourceCall = std::string(9, ' ');
-  rx.HeardCall = std::string(9, ' ');
-  rx.DestCall = std::string(9, ' ');
+  Blank9(rx.SourceCall);
+  Blank9(rx.HeardCall);
+  Blank9(rx.DestCall);
   rx.DataType = ' ';
   rx.AprsAccept = 0;
   rx.CqPathPos = 0;
@@ -91,9 +100,11 @@ bool AcceptPacket(Station& st) {
 
 namespace {
 
+// The text begins in the header: the search need not read the payload.
 bool HeaderHolds(const RxState& rx, std::string_view text) {
-  const int at = Instr(rx.Line, text, rx.SourceEnd);
-  return at > 0 && at < rx.PayloadStart;
+  if (rx.PayloadStart <= 1) return false;
+  const std::string_view head = std::string_view(rx.Line).substr(0, static_cast<size_t>(rx.PayloadStart) - 2 + text.size());
+  return Instr(head, text, rx.SourceEnd) > 0;
 }
 
 std::string& RowOf(Station& st, int slot) { return st.table.StationLine[static_cast<size_t>(slot)]; }
@@ -126,10 +137,15 @@ bool IsSpecialCall(Station& st, std::string_view call) {
     }
   }
   if (rx.SpecialCallKeys.empty()) return false;
-  const std::string wanted = UCase(TrimSpaces(call));
+  const std::string_view wanted = TrimSpaces(call);
   if (wanted.empty()) return false;
-  for (const std::string& key : rx.SpecialCallKeys)
-    if (key == wanted) return true;
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  for (const std::string& key : rx.SpecialCallKeys) {
+    if (key.size() != wanted.size()) continue;
+    size_t k = 0;
+    while (k < key.size() && key[k] == upper(wanted[k])) ++k;
+    if (k == key.size()) return true;
+  }
   return false;
 }
 

@@ -1,5 +1,8 @@
 #include "rx/header_split.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "core/station.h"
 #include "core/text.h"
 #include "rx/rx_state.h"
@@ -52,38 +55,61 @@ void CleanLine(Station& st, std::string& line) {
   line.erase(0, cut);
 }
 
+namespace {
+
+// The 1-based column of the first c at or after column from, 0 when none.
+int ColumnOf(std::string_view line, char c, int from) {
+  const size_t at = line.find(c, static_cast<size_t>(from - 1));
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+// The text cut or padded to 9 characters, in the buffer the field keeps.
+void FitInto(std::string& field, std::string_view text) {
+  field.resize(9);
+  const size_t n = std::min<size_t>(text.size(), 9);
+  text.copy(field.data(), n);
+  std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
+}
+
+}  // namespace
+
 bool SplitHeader(Station& st) {
   RxState& rx = st.rx;
-  rx.DecodeMark = "To?";
   for (bool outer = true;; outer = false) {
     const std::string& line = rx.Line;
-    const int s = Instr(line, ">", 4) - 1;
+    const int s = ColumnOf(line, '>', 4) - 1;
     if (s < 3 || s > 10) {
       rx.DecodeMark = "No>:";
       return false;
     }
     rx.SourceEnd = s;
-    rx.PayloadStart = Instr(line, ":", 7);
+    rx.PayloadStart = line.size() < 7 ? 0 : ColumnOf(line, ':', 7);
     int call_length = s;
-    const int r = Instr(line, "*");
+    const int r = ColumnOf(line, '*', 1);
     if (r == s) --call_length;
     // A port tag of a dual-port TNC stays the mark of a direct packet.
     const bool port_tagged = rx.HeardMark == '1' || rx.HeardMark == '2';
     if (r <= s && !EndsInUsedHopCount(line, rx.PayloadStart) && !port_tagged) rx.HeardMark = '*';
-    rx.SourceCall = Fit(MidView(line, 1, call_length), 9);
+    FitInto(rx.SourceCall, MidView(line, 1, call_length));
     if (outer) rx.HeardCall = rx.SourceCall;
     if (!UnwrapRelay(rx)) return true;
   }
 }
 
-std::string DestinationOf(const std::string& line, int source_end, int payload_start) {
+void DestinationInto(std::string& dest, const std::string& line, int source_end, int payload_start) {
   const int start = source_end + 2;
   int end = source_end + 4;
   while (end <= static_cast<int>(line.size()) && static_cast<unsigned char>(CharAt(line, end)) >= '0') ++end;
   int length = end - start;
   if (length > 6) length = 6;
   if (payload_start > 0 && start + length > payload_start) length = payload_start - start;
-  return Fit(MidView(line, start, length), 9);
+  FitInto(dest, MidView(line, start, length));
+}
+
+std::string DestinationOf(const std::string& line, int source_end, int payload_start) {
+  std::string dest;
+  DestinationInto(dest, line, source_end, payload_start);
+  return dest;
 }
 
 int AeaSourceEnd(const std::string& line, int source_end, int payload_start) {

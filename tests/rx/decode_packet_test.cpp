@@ -81,6 +81,14 @@ const LineCase kCases[] = {
     // "GATE" is looked for in the payload too.
     {"IgateAnnouncement", "K1ABC>APRS:<IGATE,MSG_CNT=3", "OK-", 'g', "K1ABC    I@211015z0000.00N/00000.00W/"},
     {"IgateAnnouncementClosing", "K1ABC>APRS:<IGATE,C", "OK-", 'g', "K1ABC     @211015z0000.00N/00000.00W/"},
+    // ... but not in the source call.
+    {"GateInSourceCall", "GATE1>APRS:>status text", "New:", '*', "GATE1     @211015z0000.00N/00000.00W/"},
+    // Only the first "WIDE" of the line counts its hops.
+    {"FirstWideOnlyCounts", "K1ABC>APRS,WIDE,WIDE7-3:!4903.50N/07201.75W-x", "Pos:", ' ',
+     "K1ABC     !211015z4903.50N/07201.75W-x"},
+    {"DigipeatedNotDirect", "K1ABC>APRS,DIGI1*:>status text", "New:", ' ', "K1ABC     @211015z0000.00N/00000.00W/"},
+    {"LowerCasePrefixFiltered", "N0CALL>test:hello there", "To?", '*', "",
+     [](Station& st) { st.rx.AprsOnlyFilter = -1; }},
 };
 
 TEST_P(DecodeLineTest, MarksAndRow) {

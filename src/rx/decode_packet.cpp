@@ -1,6 +1,7 @@
 #include "rx/decode_packet.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/ports.h"
 #include "core/station.h"
@@ -22,9 +23,11 @@ constexpr int kLongLine = 165;
 
 char PayloadChar(const RxState& rx, int k) { return CharAt(rx.Line, rx.PayloadStart + k); }
 
-bool PayloadBegins(const RxState& rx, std::string_view head) {
+// The payload after the ":"; empty when there is none.
+std::string_view PayloadOf(const RxState& rx) {
   const size_t at = static_cast<size_t>(rx.PayloadStart);
-  return rx.PayloadStart > 0 && rx.Line.size() >= at && std::string_view(rx.Line).substr(at).starts_with(head);
+  if (rx.PayloadStart <= 0 || rx.Line.size() < at) return {};
+  return std::string_view(rx.Line).substr(at);
 }
 
 // A field of 9 blanks, kept in its own buffer.
@@ -40,7 +43,7 @@ void Blank9(std::string& field) {
 
 void BeginPacket(Station& st) {
   RxState& rx = st.rx;
-  rx.DecodeMark = "Hrd:";
+  SetField(rx.DecodeMark, "Hrd:");
   rx.HeardMark = ' ';
   rx.PayloadStart = 0;
   rx.SourceEnd = 0;
@@ -87,10 +90,10 @@ bool AcceptPacket(Station& st) {
   AcceptDestination(st);
   RecogniseMicE(st);
   if (rx.AprsAccept != 1) {
-    rx.DecodeMark = "To?";
+    SetField(rx.DecodeMark, "To?");
     return false;
   }
-  rx.DecodeMark = "OK-";
+  SetField(rx.DecodeMark, "OK-");
   if (rx.DxMail) {
     StoreTraffic(st, rx.Line, rx.PayloadStart - 10, rx.SourceCall, "DXmail");
     return false;
@@ -168,11 +171,12 @@ bool FindStationRow(Station& st) {
   }
   std::string& row = RowOf(st, st.core.CurrentSlot);
   if (MidView(rx.DestCall, 1, 4) == "SPCL") SetChar(row, 10, 'S');
-  if (PayloadBegins(rx, "<IGATE,")) {
+  const std::string_view payload = PayloadOf(rx);
+  if (payload.starts_with("<IGATE,")) {
     SetChar(row, 10, PayloadChar(rx, 8) == 'C' ? ' ' : 'I');
     return false;
   }
-  if (PayloadBegins(rx, "**")) {
+  if (payload.starts_with("**")) {
     SetChar(rx.Line, rx.PayloadStart + 1, '>');
     rx.DataType = '>';
   }
@@ -185,10 +189,14 @@ void ClosePacket(Station& st, const std::string& line) {
   // Only a line whose header was split names the station's path.
   if (slot > 0 && slot <= st.table.StationCapacity + 1 && rx.PayloadStart > 0) {
     if (!rx.ObjectKilled) {
+      // The heard mark, then the header up to its ":", over blanks.
       std::string& path = st.table.StationPath[static_cast<size_t>(slot)];
-      path.assign(StationTable::kPathWidth, ' ');
-      SetChar(path, 1, rx.HeardMark);
-      SetMid(path, 2, std::string_view(rx.Line).substr(0, static_cast<size_t>(rx.PayloadStart)));
+      constexpr size_t kWidth = StationTable::kPathWidth;
+      path.resize(kWidth);
+      const size_t header = std::min({static_cast<size_t>(rx.PayloadStart), rx.Line.size(), kWidth - 1});
+      path[0] = rx.HeardMark;
+      std::memcpy(path.data() + 1, rx.Line.data(), header);
+      std::memset(path.data() + 1 + header, ' ', kWidth - 1 - header);
     }
     std::string& counters = st.table.StationCounters[static_cast<size_t>(slot)];
     if (counters.empty()) counters = Space(StationTable::kCounterWidth);

@@ -3,11 +3,23 @@
 // the close of the packet. The receive chain calls them in its order.
 #pragma once
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace tavro {
 
 struct Station;
+
+// A short field (a decode mark, a call) set in its own buffer: most
+// assignments replace a text of the same length, which needs one copy.
+inline void SetField(std::string& field, std::string_view text) {
+  if (field.size() == text.size()) {
+    if (!text.empty()) std::memcpy(field.data(), text.data(), text.size());
+  } else {
+    field.assign(text);
+  }
+}
 
 // Clears what the last line left: marks, header fields, payload flags.
 void BeginPacket(Station& st);

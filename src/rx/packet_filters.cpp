@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "core/tnc_port.h"
 #include "platform/serial.h"
+#include "rx/decode_packet.h"
 #include "rx/header_split.h"
 #include "rx/path_analysis.h"
 #include "rx/rx_state.h"
@@ -162,7 +163,7 @@ bool IsDuplicate(Station& st) {
     rx.DecodeMark = "DUP:";
     return true;
   }
-  rx.DupeSource = rx.SourceCall;
+  SetField(rx.DupeSource, rx.SourceCall);
   rx.DupeType = type;
   rx.DupeTime = st.core.Now;
   return false;

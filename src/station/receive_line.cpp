@@ -115,7 +115,7 @@ void ClearPerPacketFlags(Station& st) {
   st.core.CommitRequest = 0;
   st.rx.StatusChanged = 0;
   st.rx.DeferredCommit = 0;
-  st.rx.DecodeMark = "Hrd:";
+  SetField(st.rx.DecodeMark, "Hrd:");
 }
 
 void DiscardWeatherStationInput(Station& st) {

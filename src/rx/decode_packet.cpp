@@ -118,9 +118,9 @@ void PlaceNearDigipeater(Station& st) {
 }
 
 std::string_view TrimSpaces(std::string_view s) {
-  const size_t begin = s.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return {};
-  return s.substr(begin, s.find_last_not_of(' ') - begin + 1);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
 }
 
 // The list is split again only when its text changes; the match is the

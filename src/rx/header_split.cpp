@@ -5,6 +5,7 @@
 
 #include "core/station.h"
 #include "core/text.h"
+#include "rx/decode_packet.h"
 #include "rx/rx_state.h"
 
 namespace tavro {
@@ -65,10 +66,10 @@ int ColumnOf(std::string_view line, char c, int from) {
 
 // The text cut or padded to 9 characters, in the buffer the field keeps.
 void FitInto(std::string& field, std::string_view text) {
-  field.resize(9);
+  if (field.size() != 9) field.resize(9);
+  char* out = field.data();
   const size_t n = std::min<size_t>(text.size(), 9);
-  text.copy(field.data(), n);
-  std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
+  for (size_t i = 0; i < 9; ++i) out[i] = i < n ? text[i] : ' ';
 }
 
 }  // namespace
@@ -91,7 +92,7 @@ bool SplitHeader(Station& st) {
     const bool port_tagged = rx.HeardMark == '1' || rx.HeardMark == '2';
     if (r <= s && !EndsInUsedHopCount(line, rx.PayloadStart) && !port_tagged) rx.HeardMark = '*';
     FitInto(rx.SourceCall, MidView(line, 1, call_length));
-    if (outer) rx.HeardCall = rx.SourceCall;
+    if (outer) SetField(rx.HeardCall, rx.SourceCall);
     if (!UnwrapRelay(rx)) return true;
   }
 }
@@ -99,7 +100,8 @@ bool SplitHeader(Station& st) {
 void DestinationInto(std::string& dest, const std::string& line, int source_end, int payload_start) {
   const int start = source_end + 2;
   int end = source_end + 4;
-  while (end <= static_cast<int>(line.size()) && static_cast<unsigned char>(CharAt(line, end)) >= '0') ++end;
+  const int size = static_cast<int>(line.size());
+  while (end <= size && static_cast<unsigned char>(line[static_cast<size_t>(end - 1)]) >= '0') ++end;
   int length = end - start;
   if (length > 6) length = 6;
   if (payload_start > 0 && start + length > payload_start) length = payload_start - start;

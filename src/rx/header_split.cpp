@@ -1,6 +1,9 @@
 #include "rx/header_split.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "core/station.h"
@@ -64,12 +67,31 @@ int ColumnOf(std::string_view line, char c, int from) {
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-// The text cut or padded to 9 characters, in the buffer the field keeps.
-void FitInto(std::string& field, std::string_view text) {
-  if (field.size() != 9) field.resize(9);
+// Fit(MidView(line, start, len), 9), written in the buffer the field
+// keeps. Where the line holds 9 characters from start they are read as
+// one word and the ones past len blanked, without a copy loop.
+void FitColumns(std::string& field, const std::string& line, int start, int len) {
+  if (start < 1) start = 1;
+  const size_t from = static_cast<size_t>(start - 1);
+  size_t n = 0;
+  if (len > 0 && from < line.size()) n = std::min({static_cast<size_t>(len), line.size() - from, size_t{9}});
+  if (field.size() != 9) field.assign(9, ' ');
   char* out = field.data();
-  const size_t n = std::min<size_t>(text.size(), 9);
-  for (size_t i = 0; i < 9; ++i) out[i] = i < n ? text[i] : ' ';
+  if constexpr (std::endian::native == std::endian::little) {
+    if (from + 9 <= line.size()) {
+      uint64_t head;
+      std::memcpy(&head, line.data() + from, sizeof head);
+      if (n < 8) {
+        const uint64_t keep = n == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * n);
+        head = (head & keep) | (0x2020202020202020ull & ~keep);
+      }
+      std::memcpy(out, &head, sizeof head);
+      out[8] = n == 9 ? line[from + 8] : ' ';
+      return;
+    }
+  }
+  line.copy(out, n, from);
+  std::fill(out + n, out + 9, ' ');
 }
 
 }  // namespace
@@ -91,7 +113,7 @@ bool SplitHeader(Station& st) {
     // A port tag of a dual-port TNC stays the mark of a direct packet.
     const bool port_tagged = rx.HeardMark == '1' || rx.HeardMark == '2';
     if (r <= s && !EndsInUsedHopCount(line, rx.PayloadStart) && !port_tagged) rx.HeardMark = '*';
-    FitInto(rx.SourceCall, MidView(line, 1, call_length));
+    FitColumns(rx.SourceCall, line, 1, call_length);
     if (outer) SetField(rx.HeardCall, rx.SourceCall);
     if (!UnwrapRelay(rx)) return true;
   }
@@ -105,7 +127,7 @@ void DestinationInto(std::string& dest, const std::string& line, int source_end,
   int length = end - start;
   if (length > 6) length = 6;
   if (payload_start > 0 && start + length > payload_start) length = payload_start - start;
-  FitInto(dest, MidView(line, start, length));
+  FitColumns(dest, line, start, length);
 }
 
 std::string DestinationOf(const std::string& line, int source_end, int payload_start) {

@@ -7,6 +7,7 @@
 
 #include "msg/msg_state.h"
 #include "receive_fixture.h"
+#include "rx/header_split.h"
 #include "rx/rx_state.h"
 #include "tx/tx_state.h"
 
@@ -289,6 +290,30 @@ TEST_F(ReceiveTest, DestinationCutAtSsidAndSixCharacters) {
   Receive("K3ABC>CQ,K1ABC*,FN20:>status text");
   EXPECT_EQ(st.rx.DestCall, "CQ       ");
   EXPECT_EQ(st.rx.CqPathPos, Instr(st.rx.Line, "*,"));
+}
+
+// The calls are fitted to 9 characters in place, also where the line ends
+// within 9 characters of the field's start.
+TEST_F(ReceiveTest, SourceAndDestinationFittedNearTheLineEnd) {
+  struct Case {
+    std::string line, source, dest;
+  };
+  const Case cases[] = {
+      {"ABC>AP:x", "ABC      ", "AP       "},
+      {"K1ABC>APRS:x", "K1ABC    ", "APRS     "},
+      {"K1ABC>AP:xyzwvu long enough", "K1ABC    ", "AP       "},
+      {"K1ABC>:>no destination", "K1ABC    ", "         "},
+      {"ABCDEFGH>APRS:>eight", "ABCDEFGH ", "APRS     "},
+      {"ABCDEFGHI>APRS:>nine", "ABCDEFGHI", "APRS     "},
+  };
+  // Space mode keeps the packets with a short payload.
+  st.settings.SpaceMode = -1;
+  for (const Case& c : cases) {
+    Receive(c.line);
+    EXPECT_EQ(st.rx.SourceCall, c.source) << c.line;
+    EXPECT_EQ(st.rx.DestCall, c.dest) << c.line;
+    EXPECT_EQ(DestinationOf(st.rx.Line, st.rx.SourceEnd, st.rx.PayloadStart), c.dest) << c.line;
+  }
 }
 
 TEST_F(ReceiveTest, StatusRowShowsLineAndMark) {

@@ -107,7 +107,7 @@ namespace {
 bool HeaderHolds(const RxState& rx, std::string_view text) {
   if (rx.PayloadStart <= 1) return false;
   const std::string_view head = std::string_view(rx.Line).substr(0, static_cast<size_t>(rx.PayloadStart) - 2 + text.size());
-  return Instr(head, text, rx.SourceEnd) > 0;
+  return head.find(text, static_cast<size_t>(std::max(rx.SourceEnd, 1) - 1)) != std::string_view::npos;
 }
 
 std::string& RowOf(Station& st, int slot) { return st.table.StationLine[static_cast<size_t>(slot)]; }

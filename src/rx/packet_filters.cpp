@@ -159,7 +159,7 @@ bool IsDuplicate(Station& st) {
   const int type = static_cast<unsigned char>(rx.DataType);
   if (std::fabs(st.core.Now - rx.DupeTime) > 8) rx.DupeType = -1;
   const bool repeatable = rx.DataType == ':' || rx.DataType == ';' || rx.DataType == ' ';
-  if (rx.SourceCall == rx.DupeSource && type == rx.DupeType && !repeatable) {
+  if (type == rx.DupeType && !repeatable && rx.SourceCall == rx.DupeSource) {
     rx.DecodeMark = "DUP:";
     return true;
   }

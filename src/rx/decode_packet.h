@@ -11,14 +11,15 @@ namespace tavro {
 
 struct Station;
 
-// A short field (a decode mark, a call) set in its own buffer: most
-// assignments replace a text of the same length, which needs one copy.
+// A short field (a decode mark, a call) set in its own buffer: a text no
+// longer than the one it replaces is one copy after a cut.
 inline void SetField(std::string& field, std::string_view text) {
-  if (field.size() == text.size()) {
-    if (!text.empty()) std::memcpy(field.data(), text.data(), text.size());
-  } else {
+  if (text.size() > field.size()) {
     field.assign(text);
+    return;
   }
+  if (text.size() < field.size()) field.resize(text.size());
+  if (!text.empty()) std::memcpy(field.data(), text.data(), text.size());
 }
 
 // Clears what the last line left: marks, header fields, payload flags.

@@ -66,13 +66,6 @@ void RowKeyIndex::Reset(size_t rows) {
   indexed_count_ = -1;
 }
 
-RowKeyIndex::Key RowKeyIndex::KeyOf(const char* nine) {
-  Key k;
-  std::memcpy(&k.head, nine, sizeof k.head);
-  k.tail = static_cast<uint8_t>(nine[8]);
-  return k;
-}
-
 // Linear probing without tombstones: the buckets after a freed one that
 // could live there move back.
 void RowKeyIndex::FreeBucket(size_t i) {
@@ -114,8 +107,7 @@ void RowKeyIndex::Unlink(size_t row) {
   linked_[row] = 0;
 }
 
-void RowKeyIndex::Refresh(const SlotMap& map, const std::vector<std::string>& rows, size_t row) {
-  const std::string& text = rows[row];
+void RowKeyIndex::Relink(const SlotMap& map, const std::string& text, size_t row) {
   const bool wanted = static_cast<int>(map.SlotOf(row)) <= indexed_count_ && text.size() >= 9;
   if (linked_[row]) {
     if (wanted && key_[row] == KeyOf(text.data())) return;
@@ -125,7 +117,9 @@ void RowKeyIndex::Refresh(const SlotMap& map, const std::vector<std::string>& ro
 }
 
 void RowKeyIndex::CheckTouched(const SlotMap& map, const std::vector<std::string>& rows) {
-  for (uint32_t row : earlier_list_) Refresh(map, rows, row);
+  // A row touched again is looked at with the others just below.
+  for (uint32_t row : earlier_list_)
+    if (!touched_[row]) Refresh(map, rows, row);
   earlier_list_.clear();
   for (uint32_t row : touched_list_) {
     Refresh(map, rows, row);
@@ -146,10 +140,10 @@ void RowKeyIndex::Sync(const SlotMap& map, const std::vector<std::string>& rows,
 }
 
 RowKeyIndex::Key RowKeyIndex::KeyOf(std::string_view key9) {
-  char nine[9];
-  const size_t n = std::min(key9.size(), sizeof nine);
-  std::copy_n(key9.data(), n, nine);
-  std::fill(nine + n, nine + sizeof nine, ' ');
+  // Most keys asked are whole: read in place.
+  if (key9.size() >= 9) return KeyOf(key9.data());
+  char nine[9] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  for (size_t i = 0; i < key9.size(); ++i) nine[i] = key9[i];
   return KeyOf(nine);
 }
 

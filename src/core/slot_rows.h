@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -18,7 +19,7 @@ class SlotMap {
  public:
   void Reset(size_t span);
   size_t span() const { return span_; }
-  size_t Row(size_t slot) const {
+  [[gnu::always_inline]] size_t Row(size_t slot) const {
     if (slot == 0 || slot > span_) return slot;
     size_t p = start_ + slot - 1;
     if (p >= span_) p -= span_;
@@ -54,7 +55,7 @@ class SlotMap {
 class RowKeyIndex {
  public:
   void Reset(size_t rows);
-  void Touch(size_t row) {
+  [[gnu::always_inline]] void Touch(size_t row) {
     if (touched_[row]) return;
     touched_[row] = 1;
     touched_list_.push_back(static_cast<uint32_t>(row));
@@ -80,7 +81,12 @@ class RowKeyIndex {
     Key key;
     int32_t first = -1;  // the first row of the key's chain
   };
-  static Key KeyOf(const char* nine);
+  static Key KeyOf(const char* nine) {
+    Key k;
+    std::memcpy(&k.head, nine, sizeof k.head);
+    k.tail = static_cast<uint8_t>(nine[8]);
+    return k;
+  }
   static Key KeyOf(std::string_view key9);
   // The top bits of a multiplied key: they depend on every character.
   size_t Home(const Key& k) const {
@@ -95,7 +101,15 @@ class RowKeyIndex {
     return i;
   }
   void FreeBucket(size_t i);
-  void Refresh(const SlotMap& map, const std::vector<std::string>& rows, size_t row);
+  // Brings one row's entry up to its text: mostly it already is.
+  void Refresh(const SlotMap& map, const std::vector<std::string>& rows, size_t row) {
+    const std::string& text = rows[row];
+    if (linked_[row] && text.size() >= 9 && key_[row] == KeyOf(text.data()) &&
+        static_cast<int>(map.SlotOf(row)) <= indexed_count_)
+      return;
+    Relink(map, text, row);
+  }
+  void Relink(const SlotMap& map, const std::string& text, size_t row);
   void Link(size_t row, Key key);
   void Unlink(size_t row);
   void CheckTouched(const SlotMap& map, const std::vector<std::string>& rows);
@@ -132,12 +146,13 @@ class SlotRows {
   void assign(size_t count, const T& value) { rows_.assign(count, value); }
   size_t size() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }
-  T& operator[](size_t slot) {
+  // Inline: every decoder reads and writes its rows through here.
+  [[gnu::always_inline]] T& operator[](size_t slot) {
     const size_t row = map_->Row(slot);
     if (index_) index_->Touch(row);
     return rows_[row];
   }
-  const T& operator[](size_t slot) const { return rows_[map_->Row(slot)]; }
+  [[gnu::always_inline]] const T& operator[](size_t slot) const { return rows_[map_->Row(slot)]; }
   // A stored row (and a string's text) asked of the cache ahead of its use.
   void PrefetchStored(size_t stored_row) const {
     if (stored_row >= rows_.size()) return;

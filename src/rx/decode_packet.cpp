@@ -1,6 +1,7 @@
 #include "rx/decode_packet.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/ports.h"
 #include "core/station.h"
@@ -22,22 +23,33 @@ constexpr int kLongLine = 165;
 
 char PayloadChar(const RxState& rx, int k) { return CharAt(rx.Line, rx.PayloadStart + k); }
 
-bool PayloadBegins(const RxState& rx, std::string_view head) {
+// The payload after the ":"; empty when there is none.
+std::string_view PayloadOf(const RxState& rx) {
   const size_t at = static_cast<size_t>(rx.PayloadStart);
-  return rx.PayloadStart > 0 && rx.Line.size() >= at && rx.Line.compare(at, head.size(), head) == 0;
+  if (rx.PayloadStart <= 0 || rx.Line.size() < at) return {};
+  return std::string_view(rx.Line).substr(at);
+}
+
+// A field of 9 blanks, kept in its own buffer.
+void Blank9(std::string& field) {
+  if (field.size() == 9) {
+    std::fill(field.begin(), field.end(), ' ');
+  } else {
+    field.assign(9, ' ');
+  }
 }
 
 }  // namespace
 
 void BeginPacket(Station& st) {
   RxState& rx = st.rx;
-  rx.DecodeMark = "Hrd:";
+  SetField(rx.DecodeMark, "Hrd:");
   rx.HeardMark = ' ';
   rx.PayloadStart = 0;
   rx.SourceEnd = 0;
-  rx.SourceCall = std::string(9, ' ');
-  rx.HeardCall = std::string(9, ' ');
-  rx.DestCall = std::string(9, ' ');
+  Blank9(rx.SourceCall);
+  Blank9(rx.HeardCall);
+  Blank9(rx.DestCall);
   rx.DataType = ' ';
   rx.AprsAccept = 0;
   rx.CqPathPos = 0;
@@ -78,10 +90,10 @@ bool AcceptPacket(Station& st) {
   AcceptDestination(st);
   RecogniseMicE(st);
   if (rx.AprsAccept != 1) {
-    rx.DecodeMark = "To?";
+    SetField(rx.DecodeMark, "To?");
     return false;
   }
-  rx.DecodeMark = "OK-";
+  SetField(rx.DecodeMark, "OK-");
   if (rx.DxMail) {
     StoreTraffic(st, rx.Line, rx.PayloadStart - 10, rx.SourceCall, "DXmail");
     return false;
@@ -91,9 +103,11 @@ bool AcceptPacket(Station& st) {
 
 namespace {
 
+// The text begins in the header: the search need not read the payload.
 bool HeaderHolds(const RxState& rx, std::string_view text) {
-  const int at = Instr(rx.Line, text, rx.SourceEnd);
-  return at > 0 && at < rx.PayloadStart;
+  if (rx.PayloadStart <= 1) return false;
+  const std::string_view head = std::string_view(rx.Line).substr(0, static_cast<size_t>(rx.PayloadStart) - 2 + text.size());
+  return head.find(text, static_cast<size_t>(std::max(rx.SourceEnd, 1) - 1)) != std::string_view::npos;
 }
 
 std::string& RowOf(Station& st, int slot) { return st.table.StationLine[static_cast<size_t>(slot)]; }
@@ -104,9 +118,9 @@ void PlaceNearDigipeater(Station& st) {
 }
 
 std::string_view TrimSpaces(std::string_view s) {
-  const size_t begin = s.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return {};
-  return s.substr(begin, s.find_last_not_of(' ') - begin + 1);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
 }
 
 // The list is split again only when its text changes; the match is the
@@ -126,10 +140,15 @@ bool IsSpecialCall(Station& st, std::string_view call) {
     }
   }
   if (rx.SpecialCallKeys.empty()) return false;
-  const std::string wanted = UCase(TrimSpaces(call));
+  const std::string_view wanted = TrimSpaces(call);
   if (wanted.empty()) return false;
-  for (const std::string& key : rx.SpecialCallKeys)
-    if (key == wanted) return true;
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  for (const std::string& key : rx.SpecialCallKeys) {
+    if (key.size() != wanted.size()) continue;
+    size_t k = 0;
+    while (k < key.size() && key[k] == upper(wanted[k])) ++k;
+    if (k == key.size()) return true;
+  }
   return false;
 }
 
@@ -152,11 +171,12 @@ bool FindStationRow(Station& st) {
   }
   std::string& row = RowOf(st, st.core.CurrentSlot);
   if (MidView(rx.DestCall, 1, 4) == "SPCL") SetChar(row, 10, 'S');
-  if (PayloadBegins(rx, "<IGATE,")) {
+  const std::string_view payload = PayloadOf(rx);
+  if (payload.starts_with("<IGATE,")) {
     SetChar(row, 10, PayloadChar(rx, 8) == 'C' ? ' ' : 'I');
     return false;
   }
-  if (PayloadBegins(rx, "**")) {
+  if (payload.starts_with("**")) {
     SetChar(rx.Line, rx.PayloadStart + 1, '>');
     rx.DataType = '>';
   }
@@ -169,10 +189,14 @@ void ClosePacket(Station& st, const std::string& line) {
   // Only a line whose header was split names the station's path.
   if (slot > 0 && slot <= st.table.StationCapacity + 1 && rx.PayloadStart > 0) {
     if (!rx.ObjectKilled) {
+      // The heard mark, then the header up to its ":", over blanks.
       std::string& path = st.table.StationPath[static_cast<size_t>(slot)];
-      path.assign(StationTable::kPathWidth, ' ');
-      SetChar(path, 1, rx.HeardMark);
-      SetMid(path, 2, std::string_view(rx.Line).substr(0, static_cast<size_t>(rx.PayloadStart)));
+      constexpr size_t kWidth = StationTable::kPathWidth;
+      path.resize(kWidth);
+      const size_t header = std::min({static_cast<size_t>(rx.PayloadStart), rx.Line.size(), kWidth - 1});
+      path[0] = rx.HeardMark;
+      std::memcpy(path.data() + 1, rx.Line.data(), header);
+      std::memset(path.data() + 1 + header, ' ', kWidth - 1 - header);
     }
     std::string& counters = st.table.StationCounters[static_cast<size_t>(slot)];
     if (counters.empty()) counters = Space(StationTable::kCounterWidth);

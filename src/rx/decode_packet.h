@@ -3,11 +3,24 @@
 // the close of the packet. The receive chain calls them in its order.
 #pragma once
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace tavro {
 
 struct Station;
+
+// A short field (a decode mark, a call) set in its own buffer: a text no
+// longer than the one it replaces is one copy after a cut.
+inline void SetField(std::string& field, std::string_view text) {
+  if (text.size() > field.size()) {
+    field.assign(text);
+    return;
+  }
+  if (text.size() < field.size()) field.resize(text.size());
+  if (!text.empty()) std::memcpy(field.data(), text.data(), text.size());
+}
 
 // Clears what the last line left: marks, header fields, payload flags.
 void BeginPacket(Station& st);

@@ -1,7 +1,14 @@
 #include "rx/header_split.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
 #include "core/station.h"
 #include "core/text.h"
+#include "rx/decode_packet.h"
 #include "rx/rx_state.h"
 
 namespace tavro {
@@ -52,38 +59,81 @@ void CleanLine(Station& st, std::string& line) {
   line.erase(0, cut);
 }
 
+namespace {
+
+// The 1-based column of the first c at or after column from, 0 when none.
+int ColumnOf(std::string_view line, char c, int from) {
+  const size_t at = line.find(c, static_cast<size_t>(from - 1));
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+// Fit(MidView(line, start, len), 9), written in the buffer the field
+// keeps. Where the line holds 9 characters from start they are read as
+// one word and the ones past len blanked, without a copy loop.
+void FitColumns(std::string& field, const std::string& line, int start, int len) {
+  if (start < 1) start = 1;
+  const size_t from = static_cast<size_t>(start - 1);
+  size_t n = 0;
+  if (len > 0 && from < line.size()) n = std::min({static_cast<size_t>(len), line.size() - from, size_t{9}});
+  if (field.size() != 9) field.assign(9, ' ');
+  char* out = field.data();
+  if constexpr (std::endian::native == std::endian::little) {
+    if (from + 9 <= line.size()) {
+      uint64_t head;
+      std::memcpy(&head, line.data() + from, sizeof head);
+      if (n < 8) {
+        const uint64_t keep = n == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * n);
+        head = (head & keep) | (0x2020202020202020ull & ~keep);
+      }
+      std::memcpy(out, &head, sizeof head);
+      out[8] = n == 9 ? line[from + 8] : ' ';
+      return;
+    }
+  }
+  line.copy(out, n, from);
+  std::fill(out + n, out + 9, ' ');
+}
+
+}  // namespace
+
 bool SplitHeader(Station& st) {
   RxState& rx = st.rx;
-  rx.DecodeMark = "To?";
   for (bool outer = true;; outer = false) {
     const std::string& line = rx.Line;
-    const int s = Instr(line, ">", 4) - 1;
+    const int s = ColumnOf(line, '>', 4) - 1;
     if (s < 3 || s > 10) {
       rx.DecodeMark = "No>:";
       return false;
     }
     rx.SourceEnd = s;
-    rx.PayloadStart = Instr(line, ":", 7);
+    rx.PayloadStart = line.size() < 7 ? 0 : ColumnOf(line, ':', 7);
     int call_length = s;
-    const int r = Instr(line, "*");
+    const int r = ColumnOf(line, '*', 1);
     if (r == s) --call_length;
     // A port tag of a dual-port TNC stays the mark of a direct packet.
     const bool port_tagged = rx.HeardMark == '1' || rx.HeardMark == '2';
     if (r <= s && !EndsInUsedHopCount(line, rx.PayloadStart) && !port_tagged) rx.HeardMark = '*';
-    rx.SourceCall = Fit(MidView(line, 1, call_length), 9);
-    if (outer) rx.HeardCall = rx.SourceCall;
+    FitColumns(rx.SourceCall, line, 1, call_length);
+    if (outer) SetField(rx.HeardCall, rx.SourceCall);
     if (!UnwrapRelay(rx)) return true;
   }
 }
 
-std::string DestinationOf(const std::string& line, int source_end, int payload_start) {
+void DestinationInto(std::string& dest, const std::string& line, int source_end, int payload_start) {
   const int start = source_end + 2;
   int end = source_end + 4;
-  while (end <= static_cast<int>(line.size()) && static_cast<unsigned char>(CharAt(line, end)) >= '0') ++end;
+  const int size = static_cast<int>(line.size());
+  while (end <= size && static_cast<unsigned char>(line[static_cast<size_t>(end - 1)]) >= '0') ++end;
   int length = end - start;
   if (length > 6) length = 6;
   if (payload_start > 0 && start + length > payload_start) length = payload_start - start;
-  return Fit(MidView(line, start, length), 9);
+  FitColumns(dest, line, start, length);
+}
+
+std::string DestinationOf(const std::string& line, int source_end, int payload_start) {
+  std::string dest;
+  DestinationInto(dest, line, source_end, payload_start);
+  return dest;
 }
 
 int AeaSourceEnd(const std::string& line, int source_end, int payload_start) {

@@ -21,6 +21,8 @@ bool SplitHeader(Station& st);
 // The destination of rx.Line: at most 6 characters from SourceEnd + 2 up
 // to the first character below "0", never past PayloadStart; padded to 9.
 std::string DestinationOf(const std::string& line, int source_end, int payload_start);
+// DestinationOf written into dest's own buffer.
+void DestinationInto(std::string& dest, const std::string& line, int source_end, int payload_start);
 
 // The end of the source call for an AEA TNC: the last ">" before the
 // payload, less one.

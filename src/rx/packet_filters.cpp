@@ -1,6 +1,7 @@
 #include "rx/packet_filters.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "core/screen_text.h"
@@ -8,6 +9,7 @@
 #include "core/text.h"
 #include "core/tnc_port.h"
 #include "platform/serial.h"
+#include "rx/decode_packet.h"
 #include "rx/header_split.h"
 #include "rx/path_analysis.h"
 #include "rx/rx_state.h"
@@ -19,6 +21,9 @@ namespace {
 
 std::string OwnCall(const Station& st) { return Left(st.table.StationLine[0], 9); }
 
+// The own call as the table keys it, read in place.
+std::string_view OwnKey(const Station& st) { return MidView(st.table.StationLine[0], 1, 9); }
+
 char PayloadChar(const RxState& rx, int k) { return CharAt(rx.Line, rx.PayloadStart + k); }
 
 std::string_view Payload(const RxState& rx) {
@@ -27,7 +32,7 @@ std::string_view Payload(const RxState& rx) {
   return line.substr(static_cast<size_t>(rx.PayloadStart));
 }
 
-bool StartsWith(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
+bool StartsWith(std::string_view s, std::string_view head) { return s.starts_with(head); }
 
 void ShowGameMove(Station& st) {
   st.rx.GameHisMove = IVal(Mid(Payload(st.rx), 34, 4));
@@ -35,7 +40,7 @@ void ShowGameMove(Station& st) {
 }
 
 // Special, altNet and Game modes: only the own net's traffic passes.
-void FilterPrivateNet(Station& st, const std::string& dest) {
+void FilterPrivateNet(Station& st, std::string_view dest) {
   RxState& rx = st.rx;
   const std::string& alt = st.settings.AltNetAddress;
   if (!st.settings.SpecialMode && alt.empty() && !st.settings.GameMode) return;
@@ -60,12 +65,23 @@ void HandleDgps(Station& st) {
   if (PayloadChar(rx, 20) == '.') rx.AprsAccept = 1;
 }
 
-bool AcceptedPrefix(const std::string& dest) {
-  static constexpr std::string_view kPrefixes = "AP,BE,ID,CQ,DF,DR,DX,GP,MA,MI,NE,NA,QS,QT,SP,SY,TC,TE,TR,WI,WX,ZI";
+// The destination prefixes of APRS traffic, as a bit per second letter
+// for each first letter.
+constexpr std::string_view kPrefixes = "AP,BE,ID,CQ,DF,DR,DX,GP,MA,MI,NE,NA,QS,QT,SP,SY,TC,TE,TR,WI,WX,ZI";
+
+struct PrefixTable {
+  uint32_t second[26] = {};
+  constexpr PrefixTable() {
+    for (size_t k = 0; k + 2 <= kPrefixes.size(); k += 3)
+      second[kPrefixes[k] - 'A'] |= 1u << (kPrefixes[k + 1] - 'A');
+  }
+};
+constexpr PrefixTable kPrefixTable;
+
+bool AcceptedPrefix(std::string_view dest) {
   const char a = CharAt(dest, 1), b = CharAt(dest, 2);
-  for (size_t k = 0; k + 2 <= kPrefixes.size(); k += 3)
-    if (kPrefixes[k] == a && kPrefixes[k + 1] == b) return true;
-  return false;
+  if (a < 'A' || a > 'Z' || b < 'A' || b > 'Z') return false;
+  return (kPrefixTable.second[a - 'A'] >> (b - 'A')) & 1u;
 }
 
 }  // namespace
@@ -97,7 +113,7 @@ void RewriteDxClusterLine(Station& st, std::string& line) {
 
 bool StopOwnPacket(Station& st) {
   RxState& rx = st.rx;
-  if (rx.SourceCall != OwnCall(st)) return false;
+  if (rx.SourceCall != OwnKey(st)) return false;
   rx.DecodeMark = "My:";
   rx.OwnHeardTime = st.core.Now;
   OwnPacketHeard(st);
@@ -122,8 +138,8 @@ bool ImplausibleHeader(Station& st) {
 void AcceptDestination(Station& st) {
   RxState& rx = st.rx;
   if (st.settings.TncType == -1) rx.SourceEnd = AeaSourceEnd(rx.Line, rx.SourceEnd, rx.PayloadStart);
-  rx.DestCall = DestinationOf(rx.Line, rx.SourceEnd, rx.PayloadStart);
-  const std::string dest = RTrim(rx.DestCall);
+  DestinationInto(rx.DestCall, rx.Line, rx.SourceEnd, rx.PayloadStart);
+  const std::string_view dest = RTrimView(rx.DestCall);
   rx.AprsAccept = 0;
   if (dest == "DGPS") HandleDgps(st);
   if (AcceptedPrefix(rx.DestCall)) rx.AprsAccept = 1;
@@ -143,11 +159,11 @@ bool IsDuplicate(Station& st) {
   const int type = static_cast<unsigned char>(rx.DataType);
   if (std::fabs(st.core.Now - rx.DupeTime) > 8) rx.DupeType = -1;
   const bool repeatable = rx.DataType == ':' || rx.DataType == ';' || rx.DataType == ' ';
-  if (rx.SourceCall == rx.DupeSource && type == rx.DupeType && !repeatable) {
+  if (type == rx.DupeType && !repeatable && rx.SourceCall == rx.DupeSource) {
     rx.DecodeMark = "DUP:";
     return true;
   }
-  rx.DupeSource = rx.SourceCall;
+  SetField(rx.DupeSource, rx.SourceCall);
   rx.DupeType = type;
   rx.DupeTime = st.core.Now;
   return false;

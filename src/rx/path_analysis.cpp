@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
+#include <string_view>
 #include <utility>
 
 #include "core/cw.h"
@@ -19,11 +21,43 @@ namespace {
 
 int DigitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
+// Where the path checks look, found in one pass over the line: the first
+// "*", the first "WIDE" and the first "GATE" from column gate_from on
+// (1-based columns, 0 when none).
+struct PathMarks {
+  int star = 0;
+  int wide = 0;
+  int gate = 0;
+};
+
+PathMarks FindPathMarks(std::string_view line, int gate_from) {
+  PathMarks m;
+  const size_t star = line.find('*');
+  if (star != std::string_view::npos) m.star = static_cast<int>(star) + 1;
+  if (gate_from < 1) gate_from = 1;
+  // Both words end in "E": its places are the only candidates.
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  for (const char* p = line.size() >= 4 ? begin + 3 : end; p < end && (m.wide == 0 || m.gate == 0); ++p) {
+    p = static_cast<const char*>(std::memchr(p, 'E', static_cast<size_t>(end - p)));
+    if (!p) break;
+    const int col = static_cast<int>(p - begin) - 2;
+    if (m.wide == 0 && p[-3] == 'W' && p[-2] == 'I' && p[-1] == 'D') m.wide = col;
+    if (m.gate == 0 && col >= gate_from && p[-3] == 'G' && p[-2] == 'A' && p[-1] == 'T') m.gate = col;
+  }
+  return m;
+}
+
 // Hops used of the first WIDEn-N of the line: n - N.
-int WideHopsUsed(const std::string& line) {
-  const int w = Instr(line, "WIDE");
+int WideHopsUsed(std::string_view line, int w) {
   if (w == 0 || CharAt(line, w + 5) != '-') return 0;
   return DigitValue(CharAt(line, w + 4)) - DigitValue(CharAt(line, w + 6));
+}
+
+bool TooLong(std::string_view line, const PathMarks& m, int s, int payload_start, double limit) {
+  if (limit == 0) return false;
+  if (m.star > s + 8 + limit && m.star < payload_start) return true;
+  return WideHopsUsed(line, m.wide) > limit / 10.0;
 }
 
 // The first digipeater of the header: after the first "," near the source
@@ -73,20 +107,19 @@ void WriteVicinity(std::string& row, double lat, double lon) {
 
 bool PathTooLong(const std::string& line, int s, int payload_start, double limit) {
   if (limit == 0) return false;
-  const int star = Instr(line, "*");
-  if (star > s + 8 + limit && star < payload_start) return true;
-  return WideHopsUsed(line) > limit / 10.0;
+  return TooLong(line, FindPathMarks(line, static_cast<int>(line.size()) + 1), s, payload_start, limit);
 }
 
 bool StopOnPath(Station& st) {
   RxState& rx = st.rx;
   const std::string& line = rx.Line;
+  const PathMarks marks = FindPathMarks(line, rx.SourceEnd);
   rx.PathTooLong = 0;
-  if (PathTooLong(line, rx.SourceEnd, rx.PayloadStart, st.core.PathLengthLimit)) {
+  if (TooLong(line, marks, rx.SourceEnd, rx.PayloadStart, st.core.PathLengthLimit)) {
     rx.PathTooLong = -1;
     rx.DecodeMark = ">>>*";
   }
-  if (Instr(line, "GATE", rx.SourceEnd) > 0) {
+  if (marks.gate > 0) {
     rx.HeardMark = 'g';
     if (rx.HfGateFilter) {
       rx.DecodeMark = "GFL*";

@@ -115,7 +115,7 @@ void ClearPerPacketFlags(Station& st) {
   st.core.CommitRequest = 0;
   st.rx.StatusChanged = 0;
   st.rx.DeferredCommit = 0;
-  st.rx.DecodeMark = "Hrd:";
+  SetField(st.rx.DecodeMark, "Hrd:");
 }
 
 void DiscardWeatherStationInput(Station& st) {
@@ -127,9 +127,14 @@ void DiscardWeatherStationInput(Station& st) {
 
 }  // namespace
 
-void DecodePacket(Station& st, std::string& line) {
+namespace {
+
+// DecodePacket, with the decoded text left in rx.Line alone; true when the
+// line got that far.
+bool DecodeIntoRxLine(Station& st, std::string& line) {
   BeginPacket(st);
-  if (PrepareLine(st, line)) {
+  const bool prepared = PrepareLine(st, line);
+  if (prepared) {
     // Copied into the decoder's own buffer, which keeps its room from line
     // to line: the rewrites of the decoders then seldom allocate.
     st.rx.Line.assign(line);
@@ -139,10 +144,16 @@ void DecodePacket(Station& st, std::string& line) {
     if (st.rx.SourceEnd > 0) ++st.core.HeardPacketCount;
     if (st.rx.OwnDigipeatHeard) ScheduleAfterDigipeat(st);
     if (accepted && FindStationRow(st)) DispatchPayload(st);
-    line = st.rx.Line;
   }
-  ClosePacket(st, line);
+  ClosePacket(st, prepared ? st.rx.Line : line);
   RefreshWeatherWindow(st);
+  return prepared;
+}
+
+}  // namespace
+
+void DecodePacket(Station& st, std::string& line) {
+  if (DecodeIntoRxLine(st, line)) line = st.rx.Line;
 }
 
 void CommitDecodedLine(Station& st) {
@@ -167,7 +178,7 @@ void ReceiveTncLine(Station& st, std::string line) {
   ++st.core.PacketCount;
   // The line as heard, kept only for the CSV log.
   const std::string raw = st.settings.LogEnabled ? line : std::string();
-  DecodePacket(st, line);
+  DecodeIntoRxLine(st, line);
   const bool committed = st.core.CommitRequest != 0;
   CommitDecodedLine(st);
   if (st.settings.LogEnabled) LogDecodedPacket(st, raw, committed);

@@ -7,6 +7,7 @@
 
 #include "msg/msg_state.h"
 #include "receive_fixture.h"
+#include "rx/header_split.h"
 #include "rx/rx_state.h"
 #include "tx/tx_state.h"
 
@@ -81,6 +82,14 @@ const LineCase kCases[] = {
     // "GATE" is looked for in the payload too.
     {"IgateAnnouncement", "K1ABC>APRS:<IGATE,MSG_CNT=3", "OK-", 'g', "K1ABC    I@211015z0000.00N/00000.00W/"},
     {"IgateAnnouncementClosing", "K1ABC>APRS:<IGATE,C", "OK-", 'g', "K1ABC     @211015z0000.00N/00000.00W/"},
+    // ... but not in the source call.
+    {"GateInSourceCall", "GATE1>APRS:>status text", "New:", '*', "GATE1     @211015z0000.00N/00000.00W/"},
+    // Only the first "WIDE" of the line counts its hops.
+    {"FirstWideOnlyCounts", "K1ABC>APRS,WIDE,WIDE7-3:!4903.50N/07201.75W-x", "Pos:", ' ',
+     "K1ABC     !211015z4903.50N/07201.75W-x"},
+    {"DigipeatedNotDirect", "K1ABC>APRS,DIGI1*:>status text", "New:", ' ', "K1ABC     @211015z0000.00N/00000.00W/"},
+    {"LowerCasePrefixFiltered", "N0CALL>test:hello there", "To?", '*', "",
+     [](Station& st) { st.rx.AprsOnlyFilter = -1; }},
 };
 
 TEST_P(DecodeLineTest, MarksAndRow) {
@@ -281,6 +290,30 @@ TEST_F(ReceiveTest, DestinationCutAtSsidAndSixCharacters) {
   Receive("K3ABC>CQ,K1ABC*,FN20:>status text");
   EXPECT_EQ(st.rx.DestCall, "CQ       ");
   EXPECT_EQ(st.rx.CqPathPos, Instr(st.rx.Line, "*,"));
+}
+
+// The calls are fitted to 9 characters in place, also where the line ends
+// within 9 characters of the field's start.
+TEST_F(ReceiveTest, SourceAndDestinationFittedNearTheLineEnd) {
+  struct Case {
+    std::string line, source, dest;
+  };
+  const Case cases[] = {
+      {"ABC>AP:x", "ABC      ", "AP       "},
+      {"K1ABC>APRS:x", "K1ABC    ", "APRS     "},
+      {"K1ABC>AP:xyzwvu long enough", "K1ABC    ", "AP       "},
+      {"K1ABC>:>no destination", "K1ABC    ", "         "},
+      {"ABCDEFGH>APRS:>eight", "ABCDEFGH ", "APRS     "},
+      {"ABCDEFGHI>APRS:>nine", "ABCDEFGHI", "APRS     "},
+  };
+  // Space mode keeps the packets with a short payload.
+  st.settings.SpaceMode = -1;
+  for (const Case& c : cases) {
+    Receive(c.line);
+    EXPECT_EQ(st.rx.SourceCall, c.source) << c.line;
+    EXPECT_EQ(st.rx.DestCall, c.dest) << c.line;
+    EXPECT_EQ(DestinationOf(st.rx.Line, st.rx.SourceEnd, st.rx.PayloadStart), c.dest) << c.line;
+  }
 }
 
 TEST_F(ReceiveTest, StatusRowShowsLineAndMark) {

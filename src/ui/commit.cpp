@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "console/queued_rows.h"
+#include "core/position_text.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/station_table.h"
@@ -26,8 +27,19 @@ constexpr double kPi = 3.14159265358979;
 std::string& StoredRow(Station& st) { return st.table.StationLine[static_cast<size_t>(st.core.CurrentSlot)]; }
 
 bool Malformed(const std::string& work) {
-  const std::string_view field = MidView(work, 11, 26);
-  return Instr(field, "%") > 0 || Instr(field, "&") > 0;
+  // A plain loop: find_first_of searches the set once per character.
+  for (const char c : MidView(work, 11, 26))
+    if (c == '%' || c == '&') return true;
+  return false;
+}
+
+// The position columns of a row (19-36): the same text reads as the same
+// place, so a row that did not move is not read again.
+std::string_view PlaceText(const std::string& row) { return MidView(row, 19, 18); }
+
+bool MovedBeyond(const LinePosition& now, const std::string& work, const std::string& stored, double threshold) {
+  if (PlaceText(work) == PlaceText(stored)) return false;
+  return std::fabs(now.lat - RowLatitude(stored)) > threshold || std::fabs(now.lon - RowLongitude(stored)) > threshold;
 }
 
 bool CommentChanged(const std::string& work, const std::string& stored) {
@@ -75,7 +87,7 @@ void FollowTracked(Station& st, const LinePosition& pos) {
 // station lies in view (or no map is drawn at all).
 bool PlotOnMap(Station& st, const LinePosition& pos) {
   CoreState& c = st.core;
-  if (!MapPageAvailable(st) || c.Dozing || !st.platform.screen) return true;
+  if (!st.platform.screen || c.Dozing || !MapPageAvailable(st)) return true;
   OnMapPage map_page(st);
   if (c.ScreenMode != 2) PlotRow(st, c.CurrentSlot, 2);
   if (CharAt(StoredRow(st), 10) == 'T') FollowTracked(st, pos);
@@ -121,8 +133,7 @@ void ChangeTest(Station& st, const LinePosition& now) {
     threshold = 0.0001;
     changed = symbol == '_' || symbol == 'W' || symbol == '\\';
   }
-  const LinePosition old = ParseLinePosition(stored);
-  if (std::fabs(now.lat - old.lat) > threshold || std::fabs(now.lon - old.lon) > threshold) {
+  if (MovedBeyond(now, work, stored, threshold)) {
     changed = true;
   } else if (CommentChanged(work, stored) && !(symbol == '_' && !st.settings.LogWxAll)) {
     changed = true;

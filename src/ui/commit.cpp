@@ -27,10 +27,10 @@ constexpr double kPi = 3.14159265358979;
 std::string& StoredRow(Station& st) { return st.table.StationLine[static_cast<size_t>(st.core.CurrentSlot)]; }
 
 bool Malformed(const std::string& work) {
-  // A plain loop: find_first_of searches the set once per character.
-  for (const char c : MidView(work, 11, 26))
-    if (c == '%' || c == '&') return true;
-  return false;
+  // Two scans for one character each: find_first_of would search the set
+  // once per character.
+  const std::string_view field = MidView(work, 11, 26);
+  return field.find('%') != std::string_view::npos || field.find('&') != std::string_view::npos;
 }
 
 // The position columns of a row (19-36): the same text reads as the same
@@ -96,9 +96,7 @@ bool PlotOnMap(Station& st, const LinePosition& pos) {
   return PlotRow(st, scratch, 0);
 }
 
-void StoreLine(Station& st) {
-  const std::string& work = st.core.WorkLine;
-  std::string& stored = StoredRow(st);
+void StoreLine(const std::string& work, std::string& stored) {
   SetMid(stored, 1, MidView(work, 1, 9));
   if (CharAt(work, 10) == '%') {
     SetMid(stored, 11, MidView(work, 11, 70));
@@ -107,7 +105,7 @@ void StoreLine(Station& st) {
   }
 }
 
-void AddHistory(Station& st) {
+void AddHistory(Station& st, const std::string& stored) {
   CoreState& c = st.core;
   if (c.HistoryCount >= kHistoryTop - 1) FlushHistory(st);
   if (c.HistoryCount >= kHistoryTop) {
@@ -116,7 +114,7 @@ void AddHistory(Station& st) {
     c.HistoryCount = kHistoryTop - 1;
   }
   ++c.HistoryCount;
-  c.HistoryBuffer[static_cast<size_t>(c.HistoryCount)] = StoredRow(st);
+  c.HistoryBuffer[static_cast<size_t>(c.HistoryCount)] = stored;
 }
 
 }  // namespace
@@ -160,10 +158,12 @@ void CommitUpdate(Station& st) {
     WriteAt(st, c.TextRows, 2, "Ignr", 14);
     return;
   }
-  StoreLine(st);
-  if (c.PositionChanged) AddHistory(st);
+  // Taken once: nothing from here on searches the table or moves its rows.
+  std::string& stored = StoredRow(st);
+  StoreLine(c.WorkLine, stored);
+  if (c.PositionChanged) AddHistory(st, stored);
   if (st.core.DisplayMode == "POS" || c.TwoPages) RefreshStationRow(st, c.CurrentSlot);
-  if (CharAt(StoredRow(st), 10) == 'W' || st.settings.GpsOutAll) SendWaypoint(st, c.CurrentSlot);
+  if (CharAt(stored, 10) == 'W' || st.settings.GpsOutAll) SendWaypoint(st, c.CurrentSlot);
 }
 
 void CommitUpdate(Station& st, int slot, const std::string& line) {

@@ -385,7 +385,9 @@ TEST_F(StationTableTest, MonitorLinesArePrintedByKindAndCarryMorseCues) {
   AddMonitorLine(st(), "K1ABC     231200 :text %QRV now");
   AddMonitorLine(st(), "K1ABC     231200 :ends %TEST");
   AddMonitorLine(st(), "K1ABC %NO 231200 :early");
-  EXPECT_EQ(Cw(), (std::vector<std::string>{"QRV", "TES"}));
+  AddMonitorLine(st(), "K1ABC     231200  %NO blank in column 18");
+  AddMonitorLine(st(), "K1ABC     231200 :50%off %HI now");  // a % after a letter is no cue
+  EXPECT_EQ(Cw(), (std::vector<std::string>{"QRV", "TES", "HI"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "console/queued_rows.h"
 #include "core/position_text.h"
@@ -96,12 +97,22 @@ bool PlotOnMap(Station& st, const LinePosition& pos) {
   return PlotRow(st, scratch, 0);
 }
 
+// The text without its trailing blanks. The tail of an update is mostly
+// blanks, so they are passed eight at a time.
+std::string_view WithoutTrailingBlanks(std::string_view s) {
+  static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  size_t n = s.size();
+  while (n >= 8 && std::memcmp(s.data() + n - 8, kBlanks, 8) == 0) n -= 8;
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return s.substr(0, n);
+}
+
 void StoreLine(const std::string& work, std::string& stored) {
   SetMid(stored, 1, MidView(work, 1, 9));
   if (CharAt(work, 10) == '%') {
     SetMid(stored, 11, MidView(work, 11, 70));
   } else {
-    SetMid(stored, 11, RTrimView(MidView(work, 11)));
+    SetMid(stored, 11, WithoutTrailingBlanks(MidView(work, 11)));
   }
 }
 

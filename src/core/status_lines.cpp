@@ -52,6 +52,16 @@ void SoundMonitorCue(Station& st, std::string_view line) {
   if (!word.empty()) SendCw(st, word);
 }
 
+// The rows above move down a slot without moving their texts; the last is
+// blanked.
+void CloseStatusGap(Station& st, int row) {
+  StationTable& t = st.table;
+  const int old_count = t.StatusCount--;
+  if (st.core.StatusPageStart > t.StatusCount) st.core.StatusPageStart = t.StatusCount;
+  t.StatusSlots.RotateDown(At(row), At(old_count));
+  t.StatusLines[At(old_count)].assign(80, ' ');
+}
+
 }  // namespace
 
 void FindStatus(Station& st, std::string_view call9) {
@@ -65,7 +75,9 @@ void AddStatus(Station& st, std::string_view call9) {
   ++t.StatusCount;
   if (t.StatusCount >= t.StatusCapacity) {
     t.StatusCount = t.StatusCapacity;
-    DeleteStatusRow(st, 1);
+    // The index catches up at the next search: the row dropped is blanked
+    // and the row taken is written below, both through changing accesses.
+    if (t.StatusCount >= 1) CloseStatusGap(st, 1);
   }
   t.StatusSlot = t.StatusCount;
   // The call key, a blank and the stamp, blanks to the width: written over
@@ -83,11 +95,7 @@ void DeleteStatusRow(Station& st, int row) {
   StationTable& t = st.table;
   if (row < 1 || row > t.StatusCount) return;
   t.StatusKeys.Sync(t.StatusSlots, t.StatusLines.stored(), t.StatusCount);
-  const int old_count = t.StatusCount--;
-  if (st.core.StatusPageStart > t.StatusCount) st.core.StatusPageStart = t.StatusCount;
-  // The rows above move down a slot without moving their texts; the last is blanked.
-  t.StatusSlots.RotateDown(At(row), At(old_count));
-  t.StatusLines[At(old_count)].assign(80, ' ');
+  CloseStatusGap(st, row);
 }
 
 void AddMonitorLine(Station& st, std::string_view line) {

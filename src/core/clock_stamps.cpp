@@ -38,12 +38,17 @@ void UpdateClock(Station& st) {
   const Clock& clock = *st.platform.clock;
   const std::string date = clock.UtcDate();  // mm-dd-yyyy
   const std::string time = clock.UtcTime();  // hh:mm:ss
-  const int month = IVal(Mid(date, 1, 2));
-  const int year = IVal(Mid(date, 7, 4));
-  const int utc_day = IVal(Mid(date, 4, 2));
-  const int hour = IVal(Mid(time, 1, 2));
-  const int minute = IVal(Mid(time, 4, 2));
-  c.UtcStamp = Digits(utc_day, 2) + Digits(hour, 2) + Digits(minute, 2) + "z";
+  const int month = IVal(MidView(date, 1, 2));
+  const int year = IVal(MidView(date, 7, 4));
+  const int utc_day = IVal(MidView(date, 4, 2));
+  const int hour = IVal(MidView(time, 1, 2));
+  const int minute = IVal(MidView(time, 4, 2));
+  // Rebuilt in their own buffers: no temporary texts.
+  c.UtcStamp.clear();
+  AppendDigits(c.UtcStamp, utc_day, 2);
+  AppendDigits(c.UtcStamp, hour, 2);
+  AppendDigits(c.UtcStamp, minute, 2);
+  c.UtcStamp.push_back('z');
 
   // Minutes of the local day; a zone of half an hour moves the minutes too.
   double offset = st.settings.TimeZone - st.settings.DstFlag;
@@ -53,8 +58,11 @@ void UpdateClock(Station& st) {
   for (int i = 0; i < kMaxDayShift && local < 0; ++i) local += 1440, day = ShiftDay(day, -1, month, year);
   for (int i = 0; i < kMaxDayShift && local >= 1440; ++i) local -= 1440, day = ShiftDay(day, 1, month, year);
   c.LocalHour = static_cast<int>(local / 60);
-  c.LocalStamp = Digits(day, 2) + Digits(local / 60, 2) + Digits(local % 60, 2);
-  c.StatusStamp = c.LocalStamp + " ";
+  c.LocalStamp.clear();
+  AppendDigits(c.LocalStamp, day, 2);
+  AppendDigits(c.LocalStamp, local / 60, 2);
+  AppendDigits(c.LocalStamp, local % 60, 2);
+  c.StatusStamp.assign(c.LocalStamp).push_back(' ');
 }
 
 }  // namespace tavro

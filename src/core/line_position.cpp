@@ -1,6 +1,7 @@
 // Reading a station row's position and the age of its report.
 #include <algorithm>
 
+#include "core/position_text.h"
 #include "core/station.h"
 #include "core/station_table.h"
 #include "core/text.h"
@@ -9,35 +10,39 @@ namespace tavro {
 
 namespace {
 
-bool Digit(std::string_view line, int col) {
-  const char c = line[static_cast<size_t>(col - 1)];
-  return c >= '0' && c <= '9';
-}
-
-int DigitAt(std::string_view line, int col) { return line[static_cast<size_t>(col - 1)] - '0'; }
-
 // The usual field of plain digits ("DDMM.mm"), read as Val reads it: the
-// same whole numbers and the same one division for the decimals.
-bool PlainDegrees(std::string_view line, int deg_col, int deg_len, double& degrees) {
-  const int m = deg_col + deg_len;
-  if (line.size() < static_cast<size_t>(m + 4)) return false;
-  for (int col = deg_col; col < m + 2; ++col)
-    if (!Digit(line, col)) return false;
-  if (line[static_cast<size_t>(m + 1)] != '.' || !Digit(line, m + 3) || !Digit(line, m + 4)) return false;
+// same whole numbers and the same one division for the decimals. Every
+// station row is read this way at each commit, so the test and the sum
+// walk the characters once.
+template <int DegLen>
+bool PlainDegrees(std::string_view line, int deg_col, double& degrees) {
+  constexpr int kLen = DegLen + 5;  // degrees, "MM.mm"
+  if (line.size() < static_cast<size_t>(deg_col - 1 + kLen)) return false;
+  const char* f = line.data() + (deg_col - 1);
+  unsigned d[kLen];
+  unsigned bad = 0;
+#pragma GCC unroll 8
+  for (int i = 0; i < kLen; ++i) {
+    d[i] = static_cast<unsigned char>(f[i]) - static_cast<unsigned>('0');
+    if (i != DegLen + 2) bad |= d[i] > 9 ? 1u : 0u;
+  }
+  if (bad || f[DegLen + 2] != '.') return false;
   int whole = 0;
-  for (int col = deg_col; col < m; ++col) whole = whole * 10 + DigitAt(line, col);
-  const int hundredths = DigitAt(line, m + 1) * 100 + DigitAt(line, m + 3) * 10 + DigitAt(line, m + 4);
-  const double minutes = 10 * static_cast<double>(DigitAt(line, m)) + hundredths / 100.0;
+#pragma GCC unroll 3
+  for (int i = 0; i < DegLen; ++i) whole = whole * 10 + static_cast<int>(d[i]);
+  const int hundredths = static_cast<int>(d[DegLen + 1] * 100 + d[DegLen + 3] * 10 + d[DegLen + 4]);
+  const double minutes = 10 * static_cast<double>(d[DegLen]) + hundredths / 100.0;
   degrees = whole + minutes / 60;
   return true;
 }
 
-double Degrees(std::string_view line, int deg_col, int deg_len) {
+template <int DegLen>
+double Degrees(std::string_view line, int deg_col) {
   double degrees = 0;
-  if (PlainDegrees(line, deg_col, deg_len, degrees)) return degrees;
-  const int minutes_col = deg_col + deg_len;
+  if (PlainDegrees<DegLen>(line, deg_col, degrees)) return degrees;
+  const int minutes_col = deg_col + DegLen;
   const double minutes = 10 * Val(MidView(line, minutes_col, 1)) + Val(MidView(line, minutes_col + 1, 4));
-  return Val(MidView(line, deg_col, deg_len)) + minutes / 60;
+  return Val(MidView(line, deg_col, DegLen)) + minutes / 60;
 }
 
 // The hemisphere letter at col, in either case.
@@ -53,12 +58,21 @@ double UtcDay(const Station& st) { return Val(MidView(st.core.UtcStamp, 1, 2)); 
 LinePosition ParseLinePosition(std::string_view line) {
   LinePosition p;
   p.report_type = CharAt(line, 11);
-  p.symbol_code = std::string(1, CharAt(line, 27)) + CharAt(line, 37);
-  p.lat = Degrees(line, 19, 2);
-  if (HemisphereIs(line, 26, 'S')) p.lat = -p.lat;
-  p.lon = Degrees(line, 28, 3);
-  if (HemisphereIs(line, 36, 'E')) p.lon = -p.lon;
+  const char code[2] = {CharAt(line, 27), CharAt(line, 37)};
+  p.symbol_code.assign(code, 2);
+  p.lat = RowLatitude(line);
+  p.lon = RowLongitude(line);
   return p;
+}
+
+double RowLatitude(std::string_view line) {
+  const double lat = Degrees<2>(line, 19);
+  return HemisphereIs(line, 26, 'S') ? -lat : lat;
+}
+
+double RowLongitude(std::string_view line) {
+  const double lon = Degrees<3>(line, 28);
+  return HemisphereIs(line, 36, 'E') ? -lon : lon;
 }
 
 double ReportAge(const Station& st, std::string_view field8) {

@@ -34,14 +34,32 @@ void PrintMonitorLine(Station& st, std::string_view line) {
   }
 }
 
+// The first " %" from column 19 on (its column), 0 when none. Found by the
+// rare '%' first: a line holds far more blanks.
+int CueColumn(std::string_view line) {
+  for (size_t p = line.find('%', 19); p != std::string_view::npos; p = line.find('%', p + 1))
+    if (line[p - 1] == ' ') return static_cast<int>(p);
+  return 0;
+}
+
 // " %" in the text carries a word to be sounded in Morse.
 void SoundMonitorCue(Station& st, std::string_view line) {
-  const int k = Instr(line, " %", 19);
+  const int k = CueColumn(line);
   if (k == 0) return;
   const int blank = Instr(line, " ", k + 3);
   const int last = blank > 0 ? blank - 1 : static_cast<int>(line.size()) - 1;
   const std::string word = Mid(line, k + 2, last - (k + 2) + 1);
   if (!word.empty()) SendCw(st, word);
+}
+
+// The rows above move down a slot without moving their texts; the last is
+// blanked.
+void CloseStatusGap(Station& st, int row) {
+  StationTable& t = st.table;
+  const int old_count = t.StatusCount--;
+  if (st.core.StatusPageStart > t.StatusCount) st.core.StatusPageStart = t.StatusCount;
+  t.StatusSlots.RotateDown(At(row), At(old_count));
+  t.StatusLines[At(old_count)].assign(80, ' ');
 }
 
 }  // namespace
@@ -57,25 +75,27 @@ void AddStatus(Station& st, std::string_view call9) {
   ++t.StatusCount;
   if (t.StatusCount >= t.StatusCapacity) {
     t.StatusCount = t.StatusCapacity;
-    DeleteStatusRow(st, 1);
+    // The index catches up at the next search: the row dropped is blanked
+    // and the row taken is written below, both through changing accesses.
+    if (t.StatusCount >= 1) CloseStatusGap(st, 1);
   }
   t.StatusSlot = t.StatusCount;
+  // The call key, a blank and the stamp, blanks to the width: written over
+  // a blank row in place.
+  constexpr size_t kWidth = StationTable::kLineWidth;
   std::string& row = t.StatusLines[At(t.StatusSlot)];
-  WriteCallKey(row, call9);
-  row += ' ';
-  row += st.core.LocalStamp;
-  row.resize(StationTable::kLineWidth, ' ');
+  row.assign(kWidth, ' ');
+  const std::string_view call = call9.substr(0, 9);
+  std::copy(call.begin(), call.end(), row.begin());
+  const std::string_view stamp = std::string_view(st.core.LocalStamp).substr(0, kWidth - 10);
+  std::copy(stamp.begin(), stamp.end(), row.begin() + 10);
 }
 
 void DeleteStatusRow(Station& st, int row) {
   StationTable& t = st.table;
   if (row < 1 || row > t.StatusCount) return;
   t.StatusKeys.Sync(t.StatusSlots, t.StatusLines.stored(), t.StatusCount);
-  const int old_count = t.StatusCount--;
-  if (st.core.StatusPageStart > t.StatusCount) st.core.StatusPageStart = t.StatusCount;
-  // The rows above move down a slot without moving their texts; the last is blanked.
-  t.StatusSlots.RotateDown(At(row), At(old_count));
-  t.StatusLines[At(old_count)].assign(80, ' ');
+  CloseStatusGap(st, row);
 }
 
 void AddMonitorLine(Station& st, std::string_view line) {

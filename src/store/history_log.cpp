@@ -46,7 +46,9 @@ void DropOldestHistory(CoreState& c) {
   std::vector<std::string>& rows = c.HistoryBuffer;
   const int keep = std::max(c.HistoryCount - 10, 0);
   // Swapped, not copied: the rows past the count are never read.
-  for (int i = 1; i <= keep && At(i + 10) < rows.size(); ++i) rows[At(i)].swap(rows[At(i + 10)]);
+  const size_t last = std::min(At(keep), rows.size() > 10 ? rows.size() - 11 : 0);
+  std::string* row = rows.data();
+  for (size_t i = 1; i <= last; ++i) row[i].swap(row[i + 10]);
   c.HistoryCount = keep;
 }
 
@@ -67,7 +69,7 @@ int UnloggedMonitorRows(const Station& st) {
 void FlushHistory(Station& st) {
   CoreState& c = st.core;
   if (c.HistoryCount < 1) return;
-  c.FileName = "TK" + c.LocalStamp;
+  c.FileName.assign("TK").append(c.LocalStamp);
   if (Logging(st)) {
     std::string text;
     const int last = std::min(c.HistoryCount, static_cast<int>(c.HistoryBuffer.size()) - 1);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "console/queued_rows.h"
+#include "core/position_text.h"
 #include "core/screen_text.h"
 #include "core/station.h"
 #include "core/station_table.h"
@@ -26,8 +28,19 @@ constexpr double kPi = 3.14159265358979;
 std::string& StoredRow(Station& st) { return st.table.StationLine[static_cast<size_t>(st.core.CurrentSlot)]; }
 
 bool Malformed(const std::string& work) {
+  // Two scans for one character each: find_first_of would search the set
+  // once per character.
   const std::string_view field = MidView(work, 11, 26);
-  return Instr(field, "%") > 0 || Instr(field, "&") > 0;
+  return field.find('%') != std::string_view::npos || field.find('&') != std::string_view::npos;
+}
+
+// The position columns of a row (19-36): the same text reads as the same
+// place, so a row that did not move is not read again.
+std::string_view PlaceText(const std::string& row) { return MidView(row, 19, 18); }
+
+bool MovedBeyond(const LinePosition& now, const std::string& work, const std::string& stored, double threshold) {
+  if (PlaceText(work) == PlaceText(stored)) return false;
+  return std::fabs(now.lat - RowLatitude(stored)) > threshold || std::fabs(now.lon - RowLongitude(stored)) > threshold;
 }
 
 bool CommentChanged(const std::string& work, const std::string& stored) {
@@ -75,7 +88,7 @@ void FollowTracked(Station& st, const LinePosition& pos) {
 // station lies in view (or no map is drawn at all).
 bool PlotOnMap(Station& st, const LinePosition& pos) {
   CoreState& c = st.core;
-  if (!MapPageAvailable(st) || c.Dozing || !st.platform.screen) return true;
+  if (!st.platform.screen || c.Dozing || !MapPageAvailable(st)) return true;
   OnMapPage map_page(st);
   if (c.ScreenMode != 2) PlotRow(st, c.CurrentSlot, 2);
   if (CharAt(StoredRow(st), 10) == 'T') FollowTracked(st, pos);
@@ -84,18 +97,26 @@ bool PlotOnMap(Station& st, const LinePosition& pos) {
   return PlotRow(st, scratch, 0);
 }
 
-void StoreLine(Station& st) {
-  const std::string& work = st.core.WorkLine;
-  std::string& stored = StoredRow(st);
+// The text without its trailing blanks. The tail of an update is mostly
+// blanks, so they are passed eight at a time.
+std::string_view WithoutTrailingBlanks(std::string_view s) {
+  static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  size_t n = s.size();
+  while (n >= 8 && std::memcmp(s.data() + n - 8, kBlanks, 8) == 0) n -= 8;
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return s.substr(0, n);
+}
+
+void StoreLine(const std::string& work, std::string& stored) {
   SetMid(stored, 1, MidView(work, 1, 9));
   if (CharAt(work, 10) == '%') {
     SetMid(stored, 11, MidView(work, 11, 70));
   } else {
-    SetMid(stored, 11, RTrimView(MidView(work, 11)));
+    SetMid(stored, 11, WithoutTrailingBlanks(MidView(work, 11)));
   }
 }
 
-void AddHistory(Station& st) {
+void AddHistory(Station& st, const std::string& stored) {
   CoreState& c = st.core;
   if (c.HistoryCount >= kHistoryTop - 1) FlushHistory(st);
   if (c.HistoryCount >= kHistoryTop) {
@@ -104,7 +125,7 @@ void AddHistory(Station& st) {
     c.HistoryCount = kHistoryTop - 1;
   }
   ++c.HistoryCount;
-  c.HistoryBuffer[static_cast<size_t>(c.HistoryCount)] = StoredRow(st);
+  c.HistoryBuffer[static_cast<size_t>(c.HistoryCount)] = stored;
 }
 
 }  // namespace
@@ -121,8 +142,7 @@ void ChangeTest(Station& st, const LinePosition& now) {
     threshold = 0.0001;
     changed = symbol == '_' || symbol == 'W' || symbol == '\\';
   }
-  const LinePosition old = ParseLinePosition(stored);
-  if (std::fabs(now.lat - old.lat) > threshold || std::fabs(now.lon - old.lon) > threshold) {
+  if (MovedBeyond(now, work, stored, threshold)) {
     changed = true;
   } else if (CommentChanged(work, stored) && !(symbol == '_' && !st.settings.LogWxAll)) {
     changed = true;
@@ -149,10 +169,12 @@ void CommitUpdate(Station& st) {
     WriteAt(st, c.TextRows, 2, "Ignr", 14);
     return;
   }
-  StoreLine(st);
-  if (c.PositionChanged) AddHistory(st);
+  // Taken once: nothing from here on searches the table or moves its rows.
+  std::string& stored = StoredRow(st);
+  StoreLine(c.WorkLine, stored);
+  if (c.PositionChanged) AddHistory(st, stored);
   if (st.core.DisplayMode == "POS" || c.TwoPages) RefreshStationRow(st, c.CurrentSlot);
-  if (CharAt(StoredRow(st), 10) == 'W' || st.settings.GpsOutAll) SendWaypoint(st, c.CurrentSlot);
+  if (CharAt(stored, 10) == 'W' || st.settings.GpsOutAll) SendWaypoint(st, c.CurrentSlot);
 }
 
 void CommitUpdate(Station& st, int slot, const std::string& line) {

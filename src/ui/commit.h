@@ -14,7 +14,8 @@ void CommitUpdate(Station& st);
 void CommitUpdate(Station& st, int slot, const std::string& line);
 
 // The movement test of a commit: sets PositionChanged from WorkLine against
-// the stored row of CurrentSlot, and prints the line when asked to.
+// the stored row of CurrentSlot, and prints the line when asked to. now is
+// WorkLine's position, read once by the caller.
 void ChangeTest(Station& st, const LinePosition& now);
 
 }  // namespace tavro

@@ -237,8 +237,9 @@ bool EnterPosition(Station& st, std::string& position) {
   }
 }
 
-void RefreshListRow(Station& st, const std::string& text, const std::string& kind) {
-  if (st.core.Dozing) return;
+void RefreshListRow(Station& st, std::string_view text, std::string_view kind) {
+  // Only paint follows: without a screen (the decoder) nothing is shown.
+  if (st.core.Dozing || !st.platform.screen) return;
   int entry = -1, start = 0;
   bool bcn = kind == " Bcn";
   if (bcn && st.core.DisplayMode == "LSL") {
@@ -252,14 +253,17 @@ void RefreshListRow(Station& st, const std::string& text, const std::string& kin
   if (entry >= 0) {
     int row = entry - start + 6;
     int window = st.core.TextRows - 1 - MessageWindowRows(st);
-    if (row >= 6 && row < st.core.TextRows - 2 && row < window) QueueTextRow(st, row, Left(text, 80), colour);
+    if (row >= 6 && row < st.core.TextRows - 2 && row < window) QueueTextRow(st, row, MidView(text, 1, 80), colour);
     return;
   }
   // Off the map the notice would land on a page's own rows.
   if (st.core.DisplayMode == "VIEW") {
     DrawAlertLine(st, colour);
   } else if (MapShown(st)) {
-    QueueFramedRow(st, st.core.TextRows - 1, kind + ":" + Left(text, 74), colour);
+    std::string notice;
+    notice.reserve(kind.size() + 75);
+    notice.append(kind).append(1, ':').append(MidView(text, 1, 74));
+    QueueFramedRow(st, st.core.TextRows - 1, notice, colour);
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tavro {
 
@@ -13,11 +14,12 @@ void StatusPageCommand(Station& st);
 // Asks latitude and longitude into an 18-character position text (the
 // layout of columns 19-36 of a station row). False when given up.
 bool EnterPosition(Station& st, std::string& position);
-// kind " Bcn" (a status row) or " Pos" (a station row).
 // Deletes a row; for an own uplinked object the operator is asked whether
 // the other stations are to be told of the kill too.
 void KillAsked(Station& st, int slot);
-void RefreshListRow(Station& st, const std::string& text, const std::string& kind);
+// Shows a changed row where it is listed, or as a notice on the map.
+// kind " Bcn" (a status row) or " Pos" (a station row).
+void RefreshListRow(Station& st, std::string_view text, std::string_view kind);
 // The row of a station on the position page, when it shows.
 void RefreshStationRow(Station& st, int slot);
 

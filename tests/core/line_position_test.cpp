@@ -17,7 +17,8 @@ TEST(ParseLinePosition, PlainDigitFieldsGiveExactlyTheValueRule) {
     return Val(Mid(line, col, len)) + (10 * Val(Mid(line, m, 1)) + Val(Mid(line, m + 1, 4))) / 60;
   };
   std::mt19937 rng(5);
-  const std::string chars = "0123456789012345678901234567890123456789. -x";
+  // Besides digits: the neighbours of '0' and '9', and bytes with the top bit set.
+  const std::string chars = "0123456789012345678901234567890123456789. -x/:\x80\xfa\xff";
   for (int n = 0; n < 20000; ++n) {
     std::string position = "3858.80N/07629.00W-";
     for (int col : {0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16})

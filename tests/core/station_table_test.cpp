@@ -324,6 +324,21 @@ TEST_F(StationTableTest, StatusRowsFindAddAndDropTheOldestWhenFull) {
   EXPECT_EQ(Left(st().table.StatusLines[1], 2), "C2");
   EXPECT_EQ(Left(st().table.StatusLines[176], 4), "LAST");
   EXPECT_EQ(st().core.StatusPageStart, 176);
+
+  // The search finds the rows where they went, and not the dropped ones,
+  // with a search before each add as a heard beacon makes it.
+  FindStatus(st(), "NEXT");
+  EXPECT_EQ(st().table.StatusSlot, -1);
+  AddStatus(st(), "NEXT");
+  struct Found {
+    const char* call;
+    int slot;
+  };
+  for (const Found f : {Found{"K1ABC", -1}, Found{"C2", -1}, Found{"C3", 1}, Found{"C176", 174}, Found{"LAST", 175},
+                        Found{"NEXT", 176}}) {
+    FindStatus(st(), f.call);
+    EXPECT_EQ(st().table.StatusSlot, f.slot) << f.call;
+  }
 }
 
 TEST_F(StationTableTest, MonitorLinesScrollAndAskForASaveBeforeLosingUnloggedLines) {
@@ -385,7 +400,9 @@ TEST_F(StationTableTest, MonitorLinesArePrintedByKindAndCarryMorseCues) {
   AddMonitorLine(st(), "K1ABC     231200 :text %QRV now");
   AddMonitorLine(st(), "K1ABC     231200 :ends %TEST");
   AddMonitorLine(st(), "K1ABC %NO 231200 :early");
-  EXPECT_EQ(Cw(), (std::vector<std::string>{"QRV", "TES"}));
+  AddMonitorLine(st(), "K1ABC     231200  %NO blank in column 18");
+  AddMonitorLine(st(), "K1ABC     231200 :50%off %HI now");  // a % after a letter is no cue
+  EXPECT_EQ(Cw(), (std::vector<std::string>{"QRV", "TES", "HI"}));
 }
 
 }  // namespace

@@ -154,6 +154,8 @@ TEST_F(CommitTest, ChangeTestThresholds) {
       {"K1ABC     @231300z3858.84N/07629.00W>old comment that is long", 0, 0, false},  // 0.00067 deg
       {"K1ABC     @231300z3858.85N/07629.00W>old comment that is long", 0, 0, true},   // 0.00083 deg
       {"K1ABC     @231300z3858.80N/07629.05W>old comment that is long", 0, 0, true},
+      {"K1ABC     @231300z3858.80N/07629.00E>old comment that is long", 0, 0, true},   // hemisphere alone
+      {"K1ABC     @231300z3858.8 N/07629.00W>old comment that is long", 0, 0, false},  // other text, same place
       {"K1ABC     @231300z3858.81N/07629.00W>old comment that is long", 1, 0, true},   // 0.00017 deg
       {"K1ABC     @231300z3858.80N/07629.00W>old comment that is short", 0, 0, true},
       {"K1ABC     @231300z3858.80N/07629.00W>XYZ comment that is long", 0, 0, false},  // before column 45

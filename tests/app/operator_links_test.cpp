@@ -149,7 +149,9 @@ TEST_F(OperatorLinks, GpsSentencesAreNoChannelLoad) {
                                alpha + "/screen.png");
   AwaitStation(a, 60);
   const std::string screen = ReadWholeFile(alpha + "/screen.txt");
-  EXPECT_TRUE(Contains(screen, "good RMC")) << screen;  // the fixes were taken
+  // The fixes were taken; which sentence was last on screen depends on how
+  // late in the feed the station stopped.
+  EXPECT_TRUE(Contains(screen, "good RMC") || Contains(screen, "good GGA")) << screen;
   EXPECT_FALSE(Contains(screen, "Channel Load")) << screen;
 }
 

@@ -123,6 +123,7 @@ void Screen::FillBox(int x1, int y1, int x2, int y2, int colour) {
   last_y_ = y2;
   const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kWidth - 1);
   const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), height_ - 1);
+  if (left > right) return;  // wholly left or right of the page
   const uint8_t ink = Ink(colour);
   for (int y = top; y <= bottom; ++y) std::fill(Row(y) + left, Row(y) + right + 1, ink);
   Touch();

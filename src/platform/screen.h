@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tavro {
@@ -114,7 +116,19 @@ class Screen {
   // Writes the visible page as PNG; false when the file cannot be written.
   bool WritePng(const std::string& path) const;
 
+  // One command of a read draw string, its numbers read and checked.
+  struct DrawStep {
+    enum Kind : uint8_t { kMove, kTo, kColour, kAngle, kQuarterTurns, kScale, kPaint };
+    Kind kind;
+    bool blank, back;
+    double a, b;
+  };
+
  private:
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
   struct Cell {
     char ch = ' ';
     uint8_t colour = 7;
@@ -144,16 +158,21 @@ class Screen {
   uint16_t LineSteps(long x1, long y1, long x2, long y2, uint8_t ink, uint16_t style, uint16_t mask);
   // A line whose far-off parts are cut away before stepping.
   void ClippedLine(long x1, long y1, long x2, long y2, uint8_t ink, uint16_t style);
+  // An unstyled line with both ends on the page: no test per pixel.
+  void SolidLineOnPage(long x1, long y1, long x2, long y2, uint8_t ink);
   void EllipsePoints(int cx, int cy, double rx, double ry, double start, double end, bool arc,
                      uint8_t ink);
   // Draw string steps: a move by units (scaled and turned), and a move to
   // a point; blank moves do not draw, back moves leave the pen in place.
   void DrawMove(double dx, double dy, bool blank, bool back);
   void DrawTo(long x, long y, bool blank, bool back);
+  // The steps of a draw string, read once and kept.
+  const std::vector<DrawStep>& DrawSteps(std::string_view commands);
   // Nearest whole number, halves away from zero; a huge or undefined value
   // becomes a point far off the page.
+  static constexpr long kFarPoint = 1L << 28;
   static long Round(double v) {
-    constexpr double kFar = 1 << 28;
+    constexpr double kFar = kFarPoint;
     if (!(v > -kFar && v < kFar)) return v < 0 ? -static_cast<long>(kFar) : static_cast<long>(kFar);
     return static_cast<long>(v < 0 ? v - 0.5 : v + 0.5);
   }
@@ -173,6 +192,9 @@ class Screen {
   double draw_angle_ = 0;  // TA, degrees
   double draw_scale_ = 4;  // S, quarter pixels per unit
   int draw_colour_ = 15;
+  // The turn of the last angle used, worked out once per angle.
+  double turn_angle_ = 0, turn_cos_ = 1, turn_sin_ = 0;
+  std::unordered_map<std::string, std::vector<DrawStep>, TextHash, std::equal_to<>> draw_programs_;
   bool wrap_pending_ = false;  // 80th column of the last row printed
   uint64_t version_ = 0;
   std::vector<int> refused_modes_;
@@ -182,6 +204,7 @@ class Screen {
   // so a fill needs no clearing of the whole page.
   std::vector<uint16_t> paint_marks_;
   uint16_t paint_number_ = 0;
+  std::vector<std::pair<int, int>> paint_stack_;  // kept between fills
   std::vector<uint8_t> pages_[2];
   std::vector<Cell> cells_[2];
 };

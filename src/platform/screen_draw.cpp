@@ -1,4 +1,10 @@
 // The turtle draw-string language.
+//
+// A string is read once into steps and kept, keyed by its text: symbols
+// draw the same few hundred strings over and over, and the reading does
+// not depend on the pen, colour, angle or scale, which the steps then
+// apply as the string would.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string_view>
@@ -8,6 +14,10 @@
 namespace tavro {
 
 namespace {
+
+// Kept strings beyond this are dropped all at once: the symbols' strings
+// come back at the next plot, a flood of one-off strings cannot grow it.
+constexpr size_t kMaxDrawPrograms = 4096;
 
 // Walks a draw string: letters, optional signed numbers, "," between the
 // two numbers of M and P; blanks and ";" separate freely.
@@ -85,38 +95,17 @@ bool StepOf(char letter, int& ux, int& uy) {
   return false;
 }
 
-}  // namespace
+using Step = Screen::DrawStep;
 
-void Screen::DrawTo(long x, long y, bool blank, bool back) {
-  if (!blank) ClippedLine(last_x_, last_y_, x, y, Ink(draw_colour_), 0xFFFF);
-  if (!back) {
-    last_x_ = static_cast<int>(Round(static_cast<double>(x)));
-    last_y_ = static_cast<int>(Round(static_cast<double>(y)));
-  }
-}
-
-// Units are scaled by S (quarter pixels), then turned by the angle as on
-// the 4:3 screen: a pixel is DefaultAspect() as wide as it is high, so a
-// turned horizontal run shrinks and a turned vertical run stretches.
-void Screen::DrawMove(double dx, double dy, bool blank, bool back) {
-  dx *= draw_scale_ / 4;
-  dy *= draw_scale_ / 4;
-  if (draw_angle_ != 0) {
-    const double k = DefaultAspect();
-    const double c = std::cos(draw_angle_ * kDegree), s = std::sin(draw_angle_ * kDegree);
-    const double tx = dx * c + dy * s / k;
-    const double ty = -dx * k * s + dy * c;
-    dx = tx;
-    dy = ty;
-  }
-  DrawTo(last_x_ + Round(dx), last_y_ + Round(dy), blank, back);
-}
-
-void Screen::Draw(std::string_view commands) {
+// The steps of a string: what each command does once its numbers are read
+// and checked; commands whose numbers are missing or out of range drop out.
+std::vector<Step> ReadDrawSteps(std::string_view commands) {
+  std::vector<Step> steps;
   DrawReader in(commands);
   bool blank = false, back = false;
   double n = 0, m = 0;
   int ux = 0, uy = 0;
+  auto add = [&](Step::Kind kind, double a, double b) { steps.push_back(Step{kind, blank, back, a, b}); };
   for (char letter = in.Letter(); letter; letter = in.Letter()) {
     if (letter == 'B') {
       blank = true;
@@ -128,30 +117,86 @@ void Screen::Draw(std::string_view commands) {
     }
     if (StepOf(letter, ux, uy)) {
       if (!in.Number(n)) n = 1;
-      DrawMove(ux * n, uy * n, blank, back);
+      add(Step::kMove, ux * n, uy * n);
     } else if (letter == 'M') {
       bool relative = false;
       if (in.Number(n, &relative) && in.Comma() && in.Number(m)) {
         if (relative)
-          DrawMove(n, m, blank, back);
+          add(Step::kMove, n, m);
         else
-          DrawTo(Round(n), Round(m), blank, back);
+          add(Step::kTo, n, m);
       }
     } else if (letter == 'C') {
-      if (in.Number(n)) draw_colour_ = static_cast<int>(Round(n)) & 15;
+      if (in.Number(n)) add(Step::kColour, n, 0);
     } else if (letter == 'T') {
-      if (in.Letter() == 'A' && in.Number(n) && std::fabs(n) <= 360) draw_angle_ = n;
+      if (in.Letter() == 'A' && in.Number(n) && std::fabs(n) <= 360) add(Step::kAngle, n, 0);
     } else if (letter == 'A') {
-      if (in.Number(n) && n >= 0 && n <= 3) draw_angle_ = 90 * Round(n);
+      if (in.Number(n) && n >= 0 && n <= 3) add(Step::kQuarterTurns, n, 0);
     } else if (letter == 'S') {
-      if (in.Number(n) && n >= 1 && n <= 255) draw_scale_ = n;
+      if (in.Number(n) && n >= 1 && n <= 255) add(Step::kScale, n, 0);
     } else if (letter == 'P') {
-      if (in.Number(n) && in.Comma() && in.Number(m)) {
-        int x = last_x_, y = last_y_;
-        Paint(x, y, static_cast<int>(Round(n)), static_cast<int>(Round(m)));
-      }
+      if (in.Number(n) && in.Comma() && in.Number(m)) add(Step::kPaint, n, m);
     }
     blank = back = false;
+  }
+  return steps;
+}
+
+}  // namespace
+
+void Screen::DrawTo(long x, long y, bool blank, bool back) {
+  if (!blank) ClippedLine(last_x_, last_y_, x, y, Ink(draw_colour_), 0xFFFF);
+  if (!back) {
+    // As Round of the whole number: itself, a far-off point held far off.
+    last_x_ = static_cast<int>(std::clamp(x, -kFarPoint, kFarPoint));
+    last_y_ = static_cast<int>(std::clamp(y, -kFarPoint, kFarPoint));
+  }
+}
+
+// Units are scaled by S (quarter pixels), then turned by the angle as on
+// the 4:3 screen: a pixel is DefaultAspect() as wide as it is high, so a
+// turned horizontal run shrinks and a turned vertical run stretches.
+void Screen::DrawMove(double dx, double dy, bool blank, bool back) {
+  dx *= draw_scale_ / 4;
+  dy *= draw_scale_ / 4;
+  if (draw_angle_ != 0) {
+    if (draw_angle_ != turn_angle_) {
+      turn_cos_ = std::cos(draw_angle_ * kDegree);
+      turn_sin_ = std::sin(draw_angle_ * kDegree);
+      turn_angle_ = draw_angle_;
+    }
+    const double k = DefaultAspect();
+    const double c = turn_cos_, s = turn_sin_;
+    const double tx = dx * c + dy * s / k;
+    const double ty = -dx * k * s + dy * c;
+    dx = tx;
+    dy = ty;
+  }
+  DrawTo(last_x_ + Round(dx), last_y_ + Round(dy), blank, back);
+}
+
+const std::vector<Screen::DrawStep>& Screen::DrawSteps(std::string_view commands) {
+  auto it = draw_programs_.find(commands);
+  if (it != draw_programs_.end()) return it->second;
+  if (draw_programs_.size() >= kMaxDrawPrograms) draw_programs_.clear();
+  return draw_programs_.emplace(std::string(commands), ReadDrawSteps(commands)).first->second;
+}
+
+void Screen::Draw(std::string_view commands) {
+  for (const DrawStep& step : DrawSteps(commands)) {
+    switch (step.kind) {
+      case DrawStep::kMove: DrawMove(step.a, step.b, step.blank, step.back); break;
+      case DrawStep::kTo: DrawTo(Round(step.a), Round(step.b), step.blank, step.back); break;
+      case DrawStep::kColour: draw_colour_ = static_cast<int>(Round(step.a)) & 15; break;
+      case DrawStep::kAngle: draw_angle_ = step.a; break;
+      case DrawStep::kQuarterTurns: draw_angle_ = 90 * Round(step.a); break;
+      case DrawStep::kScale: draw_scale_ = step.a; break;
+      case DrawStep::kPaint: {
+        int x = last_x_, y = last_y_;
+        Paint(x, y, static_cast<int>(Round(step.a)), static_cast<int>(Round(step.b)));
+        break;
+      }
+    }
   }
   Touch();
 }

@@ -79,7 +79,45 @@ uint16_t Screen::LineSteps(long x1, long y1, long x2, long y2, uint8_t ink, uint
   return mask;
 }
 
+void Screen::SolidLineOnPage(long x1, long y1, long x2, long y2, uint8_t ink) {
+  uint8_t* page = pages_[active_].data();
+  if (y1 == y2) {
+    std::fill(page + y1 * kWidth + std::min(x1, x2), page + y1 * kWidth + std::max(x1, x2) + 1, ink);
+    return;
+  }
+  if (x1 == x2) {
+    for (long y = std::min(y1, y2), end = std::max(y1, y2); y <= end; ++y) page[y * kWidth + x1] = ink;
+    return;
+  }
+  // The same steps as LineSteps, without the page test of each pixel.
+  long dx = std::labs(x2 - x1), dy = std::labs(y2 - y1);
+  const bool steep = dy > dx;
+  if (steep) {
+    std::swap(x1, y1);
+    std::swap(x2, y2);
+    std::swap(dx, dy);
+  }
+  const long sx = x2 >= x1 ? 1 : -1;
+  const long sy = y2 >= y1 ? 1 : -1;
+  long error = dx / 2;
+  long y = y1;
+  for (long x = x1;; x += sx) {
+    page[steep ? x * kWidth + y : y * kWidth + x] = ink;
+    if (x == x2) break;
+    error -= dy;
+    if (error < 0) {
+      y += sy;
+      error += dx;
+    }
+  }
+}
+
 void Screen::ClippedLine(long ax, long ay, long bx, long by, uint8_t ink, uint16_t style) {
+  if (style == 0xFFFF && ax >= 0 && ay >= 0 && bx >= 0 && by >= 0 && ax < kWidth && bx < kWidth &&
+      ay < height_ && by < height_) {
+    SolidLineOnPage(ax, ay, bx, by, ink);
+    return;
+  }
   uint16_t mask = 0x8000;
   long steps = std::max(std::labs(bx - ax), std::labs(by - ay));
   if (steps > kMaxSteps) {
@@ -218,7 +256,8 @@ void Screen::Paint(int x, int y, int fill, int border) {
   auto open = [&](int px, int py) {
     return Row(py)[px] != edge && paint_marks_[static_cast<size_t>(py) * kWidth + px] != mark;
   };
-  std::vector<std::pair<int, int>> stack{{x, y}};
+  std::vector<std::pair<int, int>>& stack = paint_stack_;
+  stack.assign(1, {x, y});
   while (!stack.empty()) {
     auto [sx, sy] = stack.back();
     stack.pop_back();

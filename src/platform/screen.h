@@ -122,6 +122,8 @@ class Screen {
     Kind kind;
     bool blank, back;
     double a, b;
+    // A move's a and b rounded: the move itself at scale 4 without a turn.
+    long whole_a, whole_b;
   };
 
  private:

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "platform/screen.h"
 
@@ -105,7 +106,9 @@ std::vector<Step> ReadDrawSteps(std::string_view commands) {
   bool blank = false, back = false;
   double n = 0, m = 0;
   int ux = 0, uy = 0;
-  auto add = [&](Step::Kind kind, double a, double b) { steps.push_back(Step{kind, blank, back, a, b}); };
+  auto add = [&](Step::Kind kind, double a, double b) {
+    steps.push_back(Step{kind, blank, back, a, b, 0, 0});
+  };
   for (char letter = in.Letter(); letter; letter = in.Letter()) {
     if (letter == 'B') {
       blank = true;
@@ -145,7 +148,12 @@ std::vector<Step> ReadDrawSteps(std::string_view commands) {
 }  // namespace
 
 void Screen::DrawTo(long x, long y, bool blank, bool back) {
-  if (!blank) ClippedLine(last_x_, last_y_, x, y, Ink(draw_colour_), 0xFFFF);
+  if (!blank) {
+    if (OnPage(last_x_, last_y_) && x >= 0 && y >= 0 && x < kWidth && y < height_)
+      SolidLineOnPage(last_x_, last_y_, x, y, Ink(draw_colour_));
+    else
+      ClippedLine(last_x_, last_y_, x, y, Ink(draw_colour_), 0xFFFF);
+  }
   if (!back) {
     // As Round of the whole number: itself, a far-off point held far off.
     last_x_ = static_cast<int>(std::clamp(x, -kFarPoint, kFarPoint));
@@ -179,13 +187,24 @@ const std::vector<Screen::DrawStep>& Screen::DrawSteps(std::string_view commands
   auto it = draw_programs_.find(commands);
   if (it != draw_programs_.end()) return it->second;
   if (draw_programs_.size() >= kMaxDrawPrograms) draw_programs_.clear();
-  return draw_programs_.emplace(std::string(commands), ReadDrawSteps(commands)).first->second;
+  std::vector<DrawStep> steps = ReadDrawSteps(commands);
+  for (DrawStep& step : steps) {
+    step.whole_a = Round(step.a);
+    step.whole_b = Round(step.b);
+  }
+  return draw_programs_.emplace(std::string(commands), std::move(steps)).first->second;
 }
 
 void Screen::Draw(std::string_view commands) {
   for (const DrawStep& step : DrawSteps(commands)) {
     switch (step.kind) {
-      case DrawStep::kMove: DrawMove(step.a, step.b, step.blank, step.back); break;
+      case DrawStep::kMove:
+        // Scale 4 is one pixel a unit: the rounded units are the move.
+        if (draw_scale_ == 4 && draw_angle_ == 0)
+          DrawTo(last_x_ + step.whole_a, last_y_ + step.whole_b, step.blank, step.back);
+        else
+          DrawMove(step.a, step.b, step.blank, step.back);
+        break;
       case DrawStep::kTo: DrawTo(Round(step.a), Round(step.b), step.blank, step.back); break;
       case DrawStep::kColour: draw_colour_ = static_cast<int>(Round(step.a)) & 15; break;
       case DrawStep::kAngle: draw_angle_ = step.a; break;

@@ -89,8 +89,15 @@ void Screen::SolidLineOnPage(long x1, long y1, long x2, long y2, uint8_t ink) {
     for (long y = std::min(y1, y2), end = std::max(y1, y2); y <= end; ++y) page[y * kWidth + x1] = ink;
     return;
   }
-  // The same steps as LineSteps, without the page test of each pixel.
   long dx = std::labs(x2 - x1), dy = std::labs(y2 - y1);
+  if (dx == dy) {
+    // LineSteps' error term steps y with every x on a diagonal.
+    const long step = (y2 >= y1 ? kWidth : -kWidth) + (x2 >= x1 ? 1 : -1);
+    uint8_t* p = page + y1 * kWidth + x1;
+    for (long i = 0; i <= dx; ++i, p += step) *p = ink;
+    return;
+  }
+  // The same steps as LineSteps, without the page test of each pixel.
   const bool steep = dy > dx;
   if (steep) {
     std::swap(x1, y1);

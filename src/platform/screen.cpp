@@ -223,13 +223,16 @@ void Screen::DrawGlyph(int row, int col, unsigned char ch, int colour) {
   // The ink in all eight bytes, masked by each row's pixels at once.
   uint64_t ink = 0;
   std::memset(&ink, Ink(colour), sizeof ink);
-  int x0 = (col - 1) * 8;
-  int y0 = (row - 1) * cell_height_;
-  for (int r = 0; r < cell_height_ && y0 + r < height_; ++r) {
+  const int y0 = (row - 1) * cell_height_;
+  // Locals: the byte stores below could otherwise alias the members.
+  const int count = std::min(cell_height_, height_ - y0);
+  if (count <= 0) return;
+  uint8_t* out = Row(y0) + (col - 1) * 8;
+  for (int r = 0; r < count; ++r, out += kWidth) {
     uint64_t pixels;
     std::memcpy(&pixels, kRowBytes.bytes[rows[r]], sizeof pixels);
     pixels &= ink;
-    std::memcpy(Row(y0 + r) + x0, &pixels, sizeof pixels);
+    std::memcpy(out, &pixels, sizeof pixels);
   }
 }
 

@@ -125,6 +125,21 @@ class Screen {
     // A move's a and b rounded: the move itself at scale 4 without a turn.
     long whole_a, whole_b;
   };
+  // A read draw string. When it only moves and sets colours, it also keeps
+  // the pixels it draws at scale 4 without a turn, relative to the pen, in
+  // drawing order, so on the page it is replayed as a stamp.
+  struct DrawProgram {
+    std::vector<DrawStep> steps;
+    bool stamp = false;
+    struct Pixel {
+      int32_t offset;  // dy * kWidth + dx
+      uint8_t colour;  // 16: the colour the string started with
+    };
+    std::vector<Pixel> pixels;
+    int left = 0, right = 0, top = 0, bottom = 0;  // ends of the drawn lines
+    int end_x = 0, end_y = 0;                      // where the pen is left
+    int end_colour = -1;                           // the last C, if any
+  };
 
  private:
   struct TextHash {
@@ -169,7 +184,9 @@ class Screen {
   void DrawMove(double dx, double dy, bool blank, bool back);
   void DrawTo(long x, long y, bool blank, bool back);
   // The steps of a draw string, read once and kept.
-  const std::vector<DrawStep>& DrawSteps(std::string_view commands);
+  const DrawProgram& DrawSteps(std::string_view commands);
+  // Replays a stamp when its lines all fall on the page; false otherwise.
+  bool DrawStamp(const DrawProgram& program);
   // Nearest whole number, halves away from zero; a huge or undefined value
   // becomes a point far off the page.
   static constexpr long kFarPoint = 1L << 28;
@@ -196,7 +213,7 @@ class Screen {
   int draw_colour_ = 15;
   // The turn of the last angle used, worked out once per angle.
   double turn_angle_ = 0, turn_cos_ = 1, turn_sin_ = 0;
-  std::unordered_map<std::string, std::vector<DrawStep>, TextHash, std::equal_to<>> draw_programs_;
+  std::unordered_map<std::string, DrawProgram, TextHash, std::equal_to<>> draw_programs_;
   bool wrap_pending_ = false;  // 80th column of the last row printed
   uint64_t version_ = 0;
   std::vector<int> refused_modes_;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/line_steps.h"
 #include "platform/screen.h"
 
 namespace tavro {
@@ -183,20 +184,104 @@ void Screen::DrawMove(double dx, double dy, bool blank, bool back) {
   DrawTo(last_x_ + Round(dx), last_y_ + Round(dy), blank, back);
 }
 
-const std::vector<Screen::DrawStep>& Screen::DrawSteps(std::string_view commands) {
+namespace {
+
+// The stamp of a string: the pixels each drawn line sets, stepped as
+// LineSteps steps them, at scale 4 without a turn from the pen at (0, 0).
+// None for strings that turn, scale, move to a point or fill, or that are
+// too large to keep.
+void MakeStamp(Screen::DrawProgram& program) {
+  constexpr long kMaxLine = 1024;
+  constexpr size_t kMaxPixels = 4096;
+  long x = 0, y = 0;
+  long left = 0, right = 0, top = 0, bottom = 0;
+  int colour = 16;
+  std::vector<Screen::DrawProgram::Pixel> pixels;
+  for (const Step& step : program.steps) {
+    switch (step.kind) {
+      case Step::kMove: {
+        const long nx = x + step.whole_a, ny = y + step.whole_b;
+        if (!step.blank) {
+          if (std::labs(step.whole_a) > kMaxLine || std::labs(step.whole_b) > kMaxLine) return;
+          left = std::min({left, x, nx});
+          right = std::max({right, x, nx});
+          top = std::min({top, y, ny});
+          bottom = std::max({bottom, y, ny});
+          StepLine(x, y, nx, ny, [&](long px, long py) {
+            pixels.push_back({static_cast<int32_t>(py * Screen::kWidth + px), static_cast<uint8_t>(colour)});
+          });
+          if (pixels.size() > kMaxPixels) return;
+        }
+        if (!step.back) {
+          x = nx;
+          y = ny;
+        }
+        break;
+      }
+      case Step::kColour: colour = static_cast<int>(step.whole_a) & 15; break;
+      case Step::kAngle:
+        if (step.a != 0) return;
+        break;
+      case Step::kQuarterTurns:
+        if (step.whole_a != 0) return;
+        break;
+      case Step::kScale:
+        if (step.a != 4) return;
+        break;
+      case Step::kTo:
+      case Step::kPaint: return;
+    }
+    if (std::labs(x) > kMaxLine * 4 || std::labs(y) > kMaxLine * 4) return;
+  }
+  program.stamp = true;
+  program.pixels = std::move(pixels);
+  program.left = static_cast<int>(left);
+  program.right = static_cast<int>(right);
+  program.top = static_cast<int>(top);
+  program.bottom = static_cast<int>(bottom);
+  program.end_x = static_cast<int>(x);
+  program.end_y = static_cast<int>(y);
+  program.end_colour = colour == 16 ? -1 : colour;
+}
+
+}  // namespace
+
+const Screen::DrawProgram& Screen::DrawSteps(std::string_view commands) {
   auto it = draw_programs_.find(commands);
   if (it != draw_programs_.end()) return it->second;
   if (draw_programs_.size() >= kMaxDrawPrograms) draw_programs_.clear();
-  std::vector<DrawStep> steps = ReadDrawSteps(commands);
-  for (DrawStep& step : steps) {
+  DrawProgram program;
+  program.steps = ReadDrawSteps(commands);
+  for (DrawStep& step : program.steps) {
     step.whole_a = Round(step.a);
     step.whole_b = Round(step.b);
   }
-  return draw_programs_.emplace(std::string(commands), std::move(steps)).first->second;
+  MakeStamp(program);
+  return draw_programs_.emplace(std::string(commands), std::move(program)).first->second;
+}
+
+bool Screen::DrawStamp(const DrawProgram& program) {
+  if (!program.stamp || draw_scale_ != 4 || draw_angle_ != 0) return false;
+  if (last_x_ + program.left < 0 || last_x_ + program.right >= kWidth || last_y_ + program.top < 0 ||
+      last_y_ + program.bottom >= height_)
+    return false;
+  // The pen is inside the lines' extent, so it is on the page too.
+  uint8_t* const pen = Row(last_y_) + last_x_;
+  const uint8_t start = Ink(draw_colour_);
+  for (const DrawProgram::Pixel& p : program.pixels) pen[p.offset] = p.colour == 16 ? start : Ink(p.colour);
+  last_x_ += program.end_x;
+  last_y_ += program.end_y;
+  if (program.end_colour >= 0) draw_colour_ = program.end_colour;
+  return true;
 }
 
 void Screen::Draw(std::string_view commands) {
-  for (const DrawStep& step : DrawSteps(commands)) {
+  const DrawProgram& program = DrawSteps(commands);
+  if (DrawStamp(program)) {
+    Touch();
+    return;
+  }
+  for (const DrawStep& step : program.steps) {
     switch (step.kind) {
       case DrawStep::kMove:
         // Scale 4 is one pixel a unit: the rounded units are the move.

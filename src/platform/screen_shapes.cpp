@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/line_steps.h"
 #include "platform/screen.h"
 
 namespace tavro {
@@ -50,32 +51,10 @@ bool InArc(double t, double start, double end) {
 }  // namespace
 
 uint16_t Screen::LineSteps(long x1, long y1, long x2, long y2, uint8_t ink, uint16_t style, uint16_t mask) {
-  long dx = std::labs(x2 - x1), dy = std::labs(y2 - y1);
-  const bool steep = dy > dx;
-  if (steep) {
-    std::swap(x1, y1);
-    std::swap(x2, y2);
-    std::swap(dx, dy);
-  }
-  const long sx = x2 >= x1 ? 1 : -1;
-  const long sy = y2 >= y1 ? 1 : -1;
-  long error = dx / 2;
-  long y = y1;
-  for (long x = x1;; x += sx) {
-    if (style & mask) {
-      if (steep)
-        Plot(static_cast<int>(y), static_cast<int>(x), ink);
-      else
-        Plot(static_cast<int>(x), static_cast<int>(y), ink);
-    }
+  StepLine(x1, y1, x2, y2, [&](long x, long y) {
+    if (style & mask) Plot(static_cast<int>(x), static_cast<int>(y), ink);
     mask = mask == 1 ? 0x8000 : static_cast<uint16_t>(mask >> 1);
-    if (x == x2) break;
-    error -= dy;
-    if (error < 0) {
-      y += sy;
-      error += dx;
-    }
-  }
+  });
   return mask;
 }
 
@@ -98,25 +77,7 @@ void Screen::SolidLineOnPage(long x1, long y1, long x2, long y2, uint8_t ink) {
     return;
   }
   // The same steps as LineSteps, without the page test of each pixel.
-  const bool steep = dy > dx;
-  if (steep) {
-    std::swap(x1, y1);
-    std::swap(x2, y2);
-    std::swap(dx, dy);
-  }
-  const long sx = x2 >= x1 ? 1 : -1;
-  const long sy = y2 >= y1 ? 1 : -1;
-  long error = dx / 2;
-  long y = y1;
-  for (long x = x1;; x += sx) {
-    page[steep ? x * kWidth + y : y * kWidth + x] = ink;
-    if (x == x2) break;
-    error -= dy;
-    if (error < 0) {
-      y += sy;
-      error += dx;
-    }
-  }
+  StepLine(x1, y1, x2, y2, [page, ink](long x, long y) { page[y * kWidth + x] = ink; });
 }
 
 void Screen::ClippedLine(long ax, long ay, long bx, long by, uint8_t ink, uint16_t style) {

@@ -58,7 +58,7 @@ SymbolJob::SymbolJob(Station& station, std::string_view code, double course, int
   if (Is("/&")) g = 17;
   O = "c0b";
   screen.SetDrawColour(0);
-  screen.Draw("TA0");
+  screen.SetDrawAngle(0);
   PenTo(x, y);
   SetDrawColour(c);
 }

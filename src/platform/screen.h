@@ -76,6 +76,12 @@ class Screen {
   // The colour of Draw strings (their C command), kept between strings.
   void SetDrawColour(int colour) { draw_colour_ = colour & 15; }
   int DrawColour() const { return draw_colour_; }
+  // The turn of Draw strings in degrees (their TA command), kept between
+  // strings.
+  void SetDrawAngle(double degrees) {
+    draw_angle_ = degrees;
+    Touch();
+  }
   // The last point referenced by a drawing call (start point of Draw).
   void SetLastPoint(int x, int y);
   int LastX() const { return last_x_; }

@@ -267,8 +267,13 @@ bool Screen::DrawStamp(const DrawProgram& program) {
     return false;
   // The pen is inside the lines' extent, so it is on the page too.
   uint8_t* const pen = Row(last_y_) + last_x_;
-  const uint8_t start = Ink(draw_colour_);
-  for (const DrawProgram::Pixel& p : program.pixels) pen[p.offset] = p.colour == 16 ? start : Ink(p.colour);
+  uint8_t inks[17];
+  for (int c = 0; c < 16; ++c) inks[c] = Ink(c);
+  inks[16] = Ink(draw_colour_);
+  // Locals: the byte stores could otherwise alias the pixel list's bounds.
+  const DrawProgram::Pixel* p = program.pixels.data();
+  const DrawProgram::Pixel* const end = p + program.pixels.size();
+  for (; p != end; ++p) pen[p->offset] = inks[p->colour];
   last_x_ += program.end_x;
   last_y_ += program.end_y;
   if (program.end_colour >= 0) draw_colour_ = program.end_colour;

@@ -124,8 +124,10 @@ TEST(ScreenDraw, StampedStringsDrawWhatTheirCutCopiesDraw) {
     for (int i = 0, n = 1 + static_cast<int>(rnd() % 8); i < n; ++i) {
       const char letter = kLetters[rnd() % kLetters.size()];
       text += letter;
-      if (letter == 'C') text += std::to_string(rnd() % 16);
-      else if (letter != 'B' && letter != 'N') text += std::to_string(rnd() % 20);
+      if (letter == 'C')
+        text += std::to_string(rnd() % 16);
+      else if (letter != 'B' && letter != 'N')
+        text += std::to_string(rnd() % 20);
     }
     Screen open, cut;
     open.SetDrawColour(k % 16);

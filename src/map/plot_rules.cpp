@@ -69,7 +69,7 @@ int StationColour(std::string_view line, int flags) {
       default: c = 12; break;
     }
   }
-  std::string message = Mid(line, 51, 4);
+  const std::string_view message = MidView(line, 51, 4);
   if (message == "/M7/") c = 12;
   if (message == "/M6/") c = 4;
   if (message == "/M5/") c = 14;

@@ -30,7 +30,13 @@ class PlotJob {
  public:
   PlotJob(Station& st, int mode, int slot, std::string_view filter, int strength, int flags)
       : st_(st), s_(*st.platform.screen), mode_(mode), slot_(slot), filter_(filter),
-        strength_(strength), flags_(flags), line_(Fit(st.table.StationLine[slot], 80)) {}
+        strength_(strength), flags_(flags) {
+    // The row fitted to 80 columns, kept in the job: Fade may blank a flag.
+    const std::string& row = st.table.StationLine[slot];
+    const size_t n = std::min(row.size(), sizeof row_);
+    std::copy_n(row.data(), n, row_);
+    std::fill(row_ + n, row_ + sizeof row_, ' ');
+  }
 
   // Position and view test; true when the station is to be drawn.
   bool Locate();
@@ -61,7 +67,7 @@ class PlotJob {
   ScreenPoint Offset(ScreenPoint p, double bearing, double miles) const;
   // Age of the report in hours, worked out once.
   double Age() {
-    if (age_ < 0) age_ = ReportAge(st_, Mid(line_, 11, 8));
+    if (age_ < 0) age_ = ReportAge(st_, MidView(line_, 11, 8));
     return age_;
   }
 
@@ -70,7 +76,8 @@ class PlotJob {
   int mode_, slot_;
   std::string_view filter_;
   int strength_, flags_;
-  std::string line_;
+  char row_[80];
+  const std::string_view line_{row_, sizeof row_};
   char table_ = '/', sym_ = ' ';
   std::string code_;
   double lat_ = 0, lon_ = 0;
@@ -88,8 +95,8 @@ class PlotJob {
 
 double PlotJob::Ambiguity() const {
   const double range = st_.map.MapRange;
-  auto blank = [&](int col, int len) { return Mid(line_, col, len) == Space(len); };
-  if (Mid(line_, 24, 2) == "00" && Mid(line_, 34, 2) == "00" && range <= 4) return 1;
+  auto blank = [&](int col, int len) { return MidView(line_, col, len) == std::string_view("  ", len); };
+  if (MidView(line_, 24, 2) == "00" && MidView(line_, 34, 2) == "00" && range <= 4) return 1;
   if (blank(25, 1) && range <= 1) return 0.1;
   if (blank(24, 2) && range <= 4) return 1;
   if (blank(22, 1) && range <= 32) return 10;
@@ -118,7 +125,7 @@ bool PlotJob::Locate() {
 
 void PlotJob::ChooseColourAndLabel() {
   c_ = StationColour(line_, flags_);
-  label_ = RTrim(Left(line_, 9));
+  label_ = RTrim(MidView(line_, 1, 9));
   label_on_ = st_.map.CallsOn != 0 && code_ != "/ " && code_ != "\\ " && code_ != "\\.";
 }
 
@@ -126,11 +133,11 @@ void PlotJob::WeatherStation() {
   weather_ = sym_ == '_' || sym_ == 'W';
   if (!weather_) return;
   SetColour(In(table_, "WTN") ? 10 : 9);
-  if (WeatherAlarmCheck(st_, line_) == 12) SetColour(12);
+  if (WeatherAlarmCheck(st_, std::string(line_)) == 12) SetColour(12);
   const int format = st_.map.LabelFormat;
   if (format != 1 && format != 8 && format != 9) return;
   label_on_ = true;
-  WeatherDisplay w = WeatherTexts(Mid(line_, 37), st_.map.MetricWx != 0);
+  WeatherDisplay w = WeatherTexts(MidView(line_, 37), st_.map.MetricWx != 0);
   if (w.wind.empty()) return;
   const std::string rain = Mid(w.rain, 2);
   if (format == 1) {
@@ -149,7 +156,7 @@ void PlotJob::Fade() {
   if (In(CharAt(line_, 11), "*+")) return;
   if (Age() > fade / 60) {
     SetColour(8);
-    if (CharAt(line_, 10) == 'I') SetChar(line_, 10, ' ');
+    if (CharAt(line_, 10) == 'I') row_[9] = ' ';
   }
 }
 
@@ -169,7 +176,7 @@ void PlotJob::PlacePoint() {
 }
 
 void PlotJob::ReadCourseAndSpeed() {
-  const std::string ext = Mid(line_, 38, 3);
+  const std::string_view ext = MidView(line_, 38, 3);
   const char sep = CharAt(line_, 41);
   const bool extension = ext == "PHG" || ext == "DFS" || ext == "Rng" || ext == "WAR";
   if (extension) {
@@ -225,7 +232,7 @@ bool PlotJob::Perspective3d() {
   const double vfac = st_.core.VerticalScale;
   const int k = Instr(line_, "/A=", 38);
   if (k && static_cast<int>(line_.size()) - (k + 2) >= 7) {
-    double feet = std::max(Val(Mid(line_, k + 3, 6)) - st_.map.BaseAltitude, 0.0);
+    double feet = std::max(Val(MidView(line_, k + 3, 6)) - st_.map.BaseAltitude, 0.0);
     double border = st_.map.BorderRange > 0 ? st_.map.BorderRange : 1;
     double h = feet / (10000 * border) * 292 * vfac * 8;
     double top = 292 * vfac - h;
@@ -245,18 +252,18 @@ ScreenPoint PlotJob::Offset(ScreenPoint p, double bearing, double miles) const {
 void PlotJob::Storm() {
   if (sym_ != '@' || c_ == 8) return;
   static constexpr std::string_view kTypes = "%%%%%%%%TD HCTS";
-  int p = Instr(kTypes, Mid(line_, 46, 2));
+  int p = Instr(kTypes, MidView(line_, 46, 2));
   if (p == 0) {
-    p = Instr(kTypes, Mid(line_, 38, 2));
+    p = Instr(kTypes, MidView(line_, 38, 2));
     course_ = speed_ = 0;
   }
   if (p == 0) return;
   SetColour(p);
   ScreenPoint centre = Offset(p_, course_ + 90, speed_);
   auto radius = [&](char mark, int colour) {
-    int k = Instr(line_, std::string(1, mark), 40);
+    int k = Instr(line_, std::string_view(&mark, 1), 40);
     if (!k) return;
-    double r = MilesToPixels(std::fabs(Val(Mid(line_, k + 1, 3)) - speed_));
+    double r = MilesToPixels(std::fabs(Val(MidView(line_, k + 1, 3)) - speed_));
     if (r < 1200) s_.Circle(centre.x, centre.y, r, colour);
   };
   radius('>', 12);
@@ -298,8 +305,8 @@ void PlotJob::Vector() {
 
 void PlotJob::DfLine() {
   if (sym_ != '\\' || !st_.map.HeadingsOn) return;
-  const double bearing = Val(Mid(line_, 46, 3));
-  const int nrq = IVal(Mid(line_, 50, 3));
+  const double bearing = Val(MidView(line_, 46, 3));
+  const int nrq = IVal(MidView(line_, 50, 3));
   if (bearing <= 0 || nrq < 1) return;
   const int r = (nrq % 100) / 10, q = nrq % 10;
   const uint16_t style = q >= 8 ? 0xFFFF : static_cast<uint16_t>((1 << (2 * q)) - 1);

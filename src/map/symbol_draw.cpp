@@ -1,6 +1,9 @@
 #include "map/symbol_draw.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "core/station.h"
 #include "core/text.h"
@@ -26,7 +29,9 @@ SymbolJob::SymbolJob(Station& station, std::string_view code, double course, int
   table = CharAt(code, 1);
   sym = CharAt(code, 2);
   if (table == '/' && sym == 'T') sym = 'V';
-  N = "c" + std::to_string(c);
+  static constexpr std::string_view kColours[16] = {"c0", "c1", "c2",  "c3",  "c4",  "c5",  "c6",  "c7",
+                                                     "c8", "c9", "c10", "c11", "c12", "c13", "c14", "c15"};
+  N = kColours[c];
   if (c != 8) {
     R = "c12";
     W = c == 14 ? "c14" : "c15";
@@ -45,23 +50,31 @@ SymbolJob::SymbolJob(Station& station, std::string_view code, double course, int
   alternate = table == '\\';
   double turn = std::floor(-course);
   if (!(turn <= 0 && turn >= -360)) turn = 0;
-  T = "TA" + std::to_string(static_cast<int>(turn));
+  turn_[0] = 'T';
+  turn_[1] = 'A';
+  const auto end = std::to_chars(turn_ + 2, turn_ + sizeof turn_, static_cast<int>(turn)).ptr;
+  T = std::string_view(turn_, static_cast<size_t>(end - turn_));
   g = OverlayGlyphIndex(table);
   if (Is("/&")) g = 17;
   O = "c0b";
-  buffer_.reserve(160);
   screen.SetDrawColour(0);
-  screen.Draw("TA0");
+  screen.SetDrawAngle(0);
   PenTo(x, y);
   SetDrawColour(c);
 }
 
 void SymbolJob::Draw(std::string_view a, std::string_view b, std::string_view c3, std::string_view d) {
-  buffer_.assign(a);
-  buffer_.append(b);
-  buffer_.append(c3);
-  buffer_.append(d);
-  screen.Draw(buffer_);
+  const size_t total = a.size() + b.size() + c3.size() + d.size();
+  if (total > sizeof buffer_) {
+    std::string text;
+    text.reserve(total);
+    text.append(a).append(b).append(c3).append(d);
+    screen.Draw(text);
+    return;
+  }
+  char* out = buffer_;
+  for (std::string_view part : {a, b, c3, d}) out = std::copy(part.begin(), part.end(), out);
+  screen.Draw(std::string_view(buffer_, total));
 }
 
 void SymbolJob::Circle(double r, double dx, double dy, int colour, double a, double b, double aspect) {

@@ -25,8 +25,9 @@ struct SymbolJob {
   std::string_view kind;
   int g = -1;        // overlay glyph index
   // Accent and prefix commands: N own colour, R red, W white, Y yellow,
-  // T rotation, O overlay text colour (ends in "b").
-  std::string N, R, W, Y, T, O;
+  // T rotation, O overlay text colour (ends in "b"). Literals, or the
+  // job's own text for T.
+  std::string_view N, R, W, Y, T, O;
 
   bool Is(std::string_view code) const { return code.size() == 2 && code[0] == table && code[1] == sym; }
   // One draw string made of the parts, from the pen position.
@@ -44,8 +45,12 @@ struct SymbolJob {
   // Glyph g, after the prefix text (empty: in the current drawing colour).
   void Glyph(int glyph, std::string_view prefix);
 
+  SymbolJob(const SymbolJob&) = delete;
+  SymbolJob& operator=(const SymbolJob&) = delete;
+
  private:
-  std::string buffer_;
+  char turn_[8] = {};     // the text of T
+  char buffer_[192] = {};  // the parts of one Draw, joined
 };
 
 // Stage of the character rows; returns nothing, draws the first matching row.

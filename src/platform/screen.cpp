@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/error.h"
 #include "platform/font.h"
@@ -19,6 +20,17 @@ constexpr uint32_t kPalette[16] = {
 };
 
 bool ValidPage(int page) { return page == 0 || page == 1; }
+
+// Each glyph row byte as its eight pixels, 0xFF where the bit is set
+// (bit 7 leftmost).
+struct RowBytes {
+  uint8_t bytes[256][8];
+  constexpr RowBytes() : bytes{} {
+    for (int v = 0; v < 256; ++v)
+      for (int b = 0; b < 8; ++b) bytes[v][b] = (v & (0x80 >> b)) ? 0xFF : 0;
+  }
+};
+constexpr RowBytes kRowBytes;
 
 }  // namespace
 
@@ -208,12 +220,19 @@ void Screen::ScrollText() {
 
 void Screen::DrawGlyph(int row, int col, unsigned char ch, int colour) {
   const uint8_t* rows = font::Glyph(cell_height_, ch);
-  uint8_t ink = Ink(colour);
-  int x0 = (col - 1) * 8;
-  int y0 = (row - 1) * cell_height_;
-  for (int r = 0; r < cell_height_ && y0 + r < height_; ++r) {
-    uint8_t* line = Row(y0 + r) + x0;
-    for (int b = 0; b < 8; ++b) line[b] = (rows[r] & (0x80 >> b)) ? ink : 0;
+  // The ink in all eight bytes, masked by each row's pixels at once.
+  uint64_t ink = 0;
+  std::memset(&ink, Ink(colour), sizeof ink);
+  const int y0 = (row - 1) * cell_height_;
+  // Locals: the byte stores below could otherwise alias the members.
+  const int count = std::min(cell_height_, height_ - y0);
+  if (count <= 0) return;
+  uint8_t* out = Row(y0) + (col - 1) * 8;
+  for (int r = 0; r < count; ++r, out += kWidth) {
+    uint64_t pixels;
+    std::memcpy(&pixels, kRowBytes.bytes[rows[r]], sizeof pixels);
+    pixels &= ink;
+    std::memcpy(out, &pixels, sizeof pixels);
   }
 }
 

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tavro {
@@ -74,6 +76,12 @@ class Screen {
   // The colour of Draw strings (their C command), kept between strings.
   void SetDrawColour(int colour) { draw_colour_ = colour & 15; }
   int DrawColour() const { return draw_colour_; }
+  // The turn of Draw strings in degrees (their TA command), kept between
+  // strings.
+  void SetDrawAngle(double degrees) {
+    draw_angle_ = degrees;
+    Touch();
+  }
   // The last point referenced by a drawing call (start point of Draw).
   void SetLastPoint(int x, int y);
   int LastX() const { return last_x_; }
@@ -114,7 +122,36 @@ class Screen {
   // Writes the visible page as PNG; false when the file cannot be written.
   bool WritePng(const std::string& path) const;
 
+  // One command of a read draw string, its numbers read and checked.
+  struct DrawStep {
+    enum Kind : uint8_t { kMove, kTo, kColour, kAngle, kQuarterTurns, kScale, kPaint };
+    Kind kind;
+    bool blank, back;
+    double a, b;
+    // A move's a and b rounded: the move itself at scale 4 without a turn.
+    long whole_a, whole_b;
+  };
+  // A read draw string. When it only moves and sets colours, it also keeps
+  // the pixels it draws at scale 4 without a turn, relative to the pen, in
+  // drawing order, so on the page it is replayed as a stamp.
+  struct DrawProgram {
+    std::vector<DrawStep> steps;
+    bool stamp = false;
+    struct Pixel {
+      int32_t offset;  // dy * kWidth + dx
+      uint8_t colour;  // 16: the colour the string started with
+    };
+    std::vector<Pixel> pixels;
+    int left = 0, right = 0, top = 0, bottom = 0;  // ends of the drawn lines
+    int end_x = 0, end_y = 0;                      // where the pen is left
+    int end_colour = -1;                           // the last C, if any
+  };
+
  private:
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
   struct Cell {
     char ch = ' ';
     uint8_t colour = 7;
@@ -144,16 +181,23 @@ class Screen {
   uint16_t LineSteps(long x1, long y1, long x2, long y2, uint8_t ink, uint16_t style, uint16_t mask);
   // A line whose far-off parts are cut away before stepping.
   void ClippedLine(long x1, long y1, long x2, long y2, uint8_t ink, uint16_t style);
+  // An unstyled line with both ends on the page: no test per pixel.
+  void SolidLineOnPage(long x1, long y1, long x2, long y2, uint8_t ink);
   void EllipsePoints(int cx, int cy, double rx, double ry, double start, double end, bool arc,
                      uint8_t ink);
   // Draw string steps: a move by units (scaled and turned), and a move to
   // a point; blank moves do not draw, back moves leave the pen in place.
   void DrawMove(double dx, double dy, bool blank, bool back);
   void DrawTo(long x, long y, bool blank, bool back);
+  // The steps of a draw string, read once and kept.
+  const DrawProgram& DrawSteps(std::string_view commands);
+  // Replays a stamp when its lines all fall on the page; false otherwise.
+  bool DrawStamp(const DrawProgram& program);
   // Nearest whole number, halves away from zero; a huge or undefined value
   // becomes a point far off the page.
+  static constexpr long kFarPoint = 1L << 28;
   static long Round(double v) {
-    constexpr double kFar = 1 << 28;
+    constexpr double kFar = kFarPoint;
     if (!(v > -kFar && v < kFar)) return v < 0 ? -static_cast<long>(kFar) : static_cast<long>(kFar);
     return static_cast<long>(v < 0 ? v - 0.5 : v + 0.5);
   }
@@ -173,6 +217,9 @@ class Screen {
   double draw_angle_ = 0;  // TA, degrees
   double draw_scale_ = 4;  // S, quarter pixels per unit
   int draw_colour_ = 15;
+  // The turn of the last angle used, worked out once per angle.
+  double turn_angle_ = 0, turn_cos_ = 1, turn_sin_ = 0;
+  std::unordered_map<std::string, DrawProgram, TextHash, std::equal_to<>> draw_programs_;
   bool wrap_pending_ = false;  // 80th column of the last row printed
   uint64_t version_ = 0;
   std::vector<int> refused_modes_;
@@ -182,6 +229,7 @@ class Screen {
   // so a fill needs no clearing of the whole page.
   std::vector<uint16_t> paint_marks_;
   uint16_t paint_number_ = 0;
+  std::vector<std::pair<int, int>> paint_stack_;  // kept between fills
   std::vector<uint8_t> pages_[2];
   std::vector<Cell> cells_[2];
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/line_steps.h"
 #include "platform/screen.h"
 
 namespace tavro {
@@ -50,36 +51,41 @@ bool InArc(double t, double start, double end) {
 }  // namespace
 
 uint16_t Screen::LineSteps(long x1, long y1, long x2, long y2, uint8_t ink, uint16_t style, uint16_t mask) {
-  long dx = std::labs(x2 - x1), dy = std::labs(y2 - y1);
-  const bool steep = dy > dx;
-  if (steep) {
-    std::swap(x1, y1);
-    std::swap(x2, y2);
-    std::swap(dx, dy);
-  }
-  const long sx = x2 >= x1 ? 1 : -1;
-  const long sy = y2 >= y1 ? 1 : -1;
-  long error = dx / 2;
-  long y = y1;
-  for (long x = x1;; x += sx) {
-    if (style & mask) {
-      if (steep)
-        Plot(static_cast<int>(y), static_cast<int>(x), ink);
-      else
-        Plot(static_cast<int>(x), static_cast<int>(y), ink);
-    }
+  StepLine(x1, y1, x2, y2, [&](long x, long y) {
+    if (style & mask) Plot(static_cast<int>(x), static_cast<int>(y), ink);
     mask = mask == 1 ? 0x8000 : static_cast<uint16_t>(mask >> 1);
-    if (x == x2) break;
-    error -= dy;
-    if (error < 0) {
-      y += sy;
-      error += dx;
-    }
-  }
+  });
   return mask;
 }
 
+void Screen::SolidLineOnPage(long x1, long y1, long x2, long y2, uint8_t ink) {
+  uint8_t* page = pages_[active_].data();
+  if (y1 == y2) {
+    std::fill(page + y1 * kWidth + std::min(x1, x2), page + y1 * kWidth + std::max(x1, x2) + 1, ink);
+    return;
+  }
+  if (x1 == x2) {
+    for (long y = std::min(y1, y2), end = std::max(y1, y2); y <= end; ++y) page[y * kWidth + x1] = ink;
+    return;
+  }
+  long dx = std::labs(x2 - x1), dy = std::labs(y2 - y1);
+  if (dx == dy) {
+    // LineSteps' error term steps y with every x on a diagonal.
+    const long step = (y2 >= y1 ? kWidth : -kWidth) + (x2 >= x1 ? 1 : -1);
+    uint8_t* p = page + y1 * kWidth + x1;
+    for (long i = 0; i <= dx; ++i, p += step) *p = ink;
+    return;
+  }
+  // The same steps as LineSteps, without the page test of each pixel.
+  StepLine(x1, y1, x2, y2, [page, ink](long x, long y) { page[y * kWidth + x] = ink; });
+}
+
 void Screen::ClippedLine(long ax, long ay, long bx, long by, uint8_t ink, uint16_t style) {
+  if (style == 0xFFFF && ax >= 0 && ay >= 0 && bx >= 0 && by >= 0 && ax < kWidth && bx < kWidth &&
+      ay < height_ && by < height_) {
+    SolidLineOnPage(ax, ay, bx, by, ink);
+    return;
+  }
   uint16_t mask = 0x8000;
   long steps = std::max(std::labs(bx - ax), std::labs(by - ay));
   if (steps > kMaxSteps) {
@@ -123,6 +129,7 @@ void Screen::FillBox(int x1, int y1, int x2, int y2, int colour) {
   last_y_ = y2;
   const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kWidth - 1);
   const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), height_ - 1);
+  if (left > right) return;  // wholly left or right of the page
   const uint8_t ink = Ink(colour);
   for (int y = top; y <= bottom; ++y) std::fill(Row(y) + left, Row(y) + right + 1, ink);
   Touch();
@@ -217,7 +224,8 @@ void Screen::Paint(int x, int y, int fill, int border) {
   auto open = [&](int px, int py) {
     return Row(py)[px] != edge && paint_marks_[static_cast<size_t>(py) * kWidth + px] != mark;
   };
-  std::vector<std::pair<int, int>> stack{{x, y}};
+  std::vector<std::pair<int, int>>& stack = paint_stack_;
+  stack.assign(1, {x, y});
   while (!stack.empty()) {
     auto [sx, sy] = stack.back();
     stack.pop_back();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "platform/screen.h"
@@ -108,6 +110,43 @@ TEST(ScreenDraw, JunkIsHarmless) {
   s.Circle(10, 10, std::nan(""), 3);
   s.Circle(1e300, -1e300, 1e300, 3);
   EXPECT_EQ(s.Point(10, 10), 15);  // only the first run drew, from its start
+}
+
+// A string kept as pixels and stamped at an open pen draws what the same
+// string stepped line by line draws where the page cuts it: the cut copy's
+// pixels on the page are the stamped copy's, moved, and both pens end alike.
+TEST(ScreenDraw, StampedStringsDrawWhatTheirCutCopiesDraw) {
+  static constexpr std::string_view kLetters = "UDLREFGHBNC";
+  std::mt19937 rnd(3);
+  for (int k = 0; k < 200; ++k) {
+    // At most 8 moves of under 20: the open copy stays on the page.
+    std::string text;
+    for (int i = 0, n = 1 + static_cast<int>(rnd() % 8); i < n; ++i) {
+      const char letter = kLetters[rnd() % kLetters.size()];
+      text += letter;
+      if (letter == 'C')
+        text += std::to_string(rnd() % 16);
+      else if (letter != 'B' && letter != 'N')
+        text += std::to_string(rnd() % 20);
+    }
+    Screen open, cut;
+    open.SetDrawColour(k % 16);
+    cut.SetDrawColour(k % 16);
+    open.SetLastPoint(320, 175);
+    const int cx = static_cast<int>(rnd() % 3) * 319, cy = static_cast<int>(rnd() % 3) * 174;
+    cut.SetLastPoint(cx, cy);
+    open.Draw(text);
+    cut.Draw(text);
+    for (int y = std::max(0, cy - 170); y < std::min(cut.Height(), cy + 170); ++y)
+      for (int x = std::max(0, cx - 170); x < std::min(Screen::kWidth, cx + 170); ++x) {
+        const int ox = x - cx + 320, oy = y - cy + 175;
+        const int want = open.Point(ox, oy) < 0 ? 0 : open.Point(ox, oy);
+        ASSERT_EQ(cut.Point(x, y), want) << text << " at " << x << "," << y;
+      }
+    EXPECT_EQ(cut.LastX() - cx, open.LastX() - 320) << text;
+    EXPECT_EQ(cut.LastY() - cy, open.LastY() - 175) << text;
+    EXPECT_EQ(cut.DrawColour(), open.DrawColour()) << text;
+  }
 }
 
 }  // namespace

@@ -58,6 +58,13 @@ TEST(ScreenBox, OutlineAndFilled) {
   EXPECT_EQ(PixelsOf(s, 9).size(), 6u * 10);
   EXPECT_EQ(s.LastX(), 5);
   EXPECT_EQ(s.LastY(), 400);
+  // Wholly beside the page (a symbol's bar just past an edge): nothing.
+  const std::vector<uint8_t> before = s.PagePixels(0);
+  s.FillBox(641, 10, 647, 12, 5);
+  s.FillBox(-9, 10, -2, 12, 5);
+  s.FillBox(10, 351, 20, 360, 5);
+  EXPECT_EQ(s.PagePixels(0), before);
+  EXPECT_EQ(s.LastX(), 20);
 }
 
 TEST(ScreenCircle, ExtremePointsUseTheModeAspect) {

@@ -31,7 +31,9 @@ void OnHangup(int) { g_hangup = 1; }
 namespace {
 
 constexpr double kSlice_s = 0.02;          // longest wait for events between channel checks
-constexpr double kPresentEvery_s = 0.015;  // at most one upload per display frame
+// The window takes the page at most once a frame, 30 a second, as the
+// status and list rows are painted: a burst's plots reach it together.
+constexpr double kPresentEvery_s = 1.0 / 30;
 constexpr double kPumpEvery_s = 0.01;      // event checks from key and mouse polls
 constexpr size_t kKeyBuffer = 64;
 

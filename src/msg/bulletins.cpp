@@ -40,15 +40,16 @@ struct Placement {
 };
 
 // One pass over the board: a row the same or of the same key wins, else the
-// first row sorting after it.
+// first row sorting after it. Only the keys are compared until one matches:
+// rows of another key sort as their keys do.
 Placement PlaceRow(const MsgState& m, std::string_view row) {
   const std::string_view key = row.substr(0, 12);
   int before = 0;
   for (int i = 1; i <= m.BulletinCount; ++i) {
     const std::string_view r = m.BulletinLines[At(i)];
-    if (r == row) return {i, true, false};
-    if (r.substr(0, 12) == key) return {i, false, true};
-    if (before == 0 && r > row) before = i;
+    const int order = r.substr(0, 12).compare(key);
+    if (order == 0) return {i, r == row, r != row};
+    if (before == 0 && order > 0) before = i;
   }
   return {before > 0 ? before : m.BulletinCount + 1, false, false};
 }

@@ -12,6 +12,7 @@
 // reading history files and backups as well as monitored lines.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -241,7 +243,6 @@ class Decoder {
     ListenOnly();
     Tick();
     st_.table.StationLine[0] = Fit(CallKey("N0CALL") + " @" + st_.core.UtcStamp + "0000.00N/00000.00W/PHG5230", 80);
-    out_.reserve(1 << 16);
   }
 
   // The settings of a configuration text over the defaults; the own row
@@ -257,20 +258,13 @@ class Decoder {
 
   void SetOwnCall(const std::string& call) { SetMid(st_.table.StationLine[0], 1, CallKey(call)); }
 
-  void Line(std::string line) {
+  // The line is moved on into the receive chain.
+  void Line(std::string& line) {
     Tick();
     if (options_.Exporting()) return TrackLine(std::move(line));
     DropLeadingControls(line);
     ReceiveTncLine(st_, std::move(line));
-    const int slot = st_.core.CurrentSlot;
-    out_ += st_.rx.DecodeMark;
-    out_ += '\t';
-    out_ += std::to_string(slot);
-    out_ += '\t';
-    if (slot >= 0 && slot < static_cast<int>(st_.table.StationLine.size()))
-      out_ += RTrimView(std::as_const(st_.table.StationLine)[static_cast<size_t>(slot)]);
-    out_ += '\n';
-    if (out_.size() > (1 << 15)) Flush();
+    WriteDecoded();
     clock_.Step(options_.step_s);
   }
 
@@ -290,35 +284,73 @@ class Decoder {
 
   // Lines wait a few places before their decode, so the station rows they
   // will need are asked of the cache while the lines before them decode.
-  void Queue(std::string line) {
+  // The string a line is handed on in is built once, here.
+  void Queue(std::string_view line) {
     if (queued_ == kAhead) {
-      Line(std::move(ahead_[first_]));
+      Line(ahead_[first_]);
       first_ = (first_ + 1) % kAhead;
       --queued_;
     }
-    PrefetchStation(st_, SourceOf(line), 0);
-    ahead_[(first_ + queued_++) % kAhead] = std::move(line);
-    if (queued_ >= 3) PrefetchStation(st_, SourceOf(ahead_[(first_ + queued_ - 3) % kAhead]), 1);
+    // A table this small stays in the cache: asking for it costs more than
+    // it saves.
+    const bool prefetch = st_.table.StationCount >= kPrefetchRows;
+    if (prefetch) PrefetchStation(st_, SourceOf(line), 0);
+    ahead_[(first_ + queued_++) % kAhead].assign(line.data(), line.size());
+    if (prefetch && queued_ >= 3) PrefetchStation(st_, SourceOf(ahead_[(first_ + queued_ - 3) % kAhead]), 1);
   }
   void Drain() {
-    for (; queued_ > 0; --queued_, first_ = (first_ + 1) % kAhead) Line(std::move(ahead_[first_]));
+    for (; queued_ > 0; --queued_, first_ = (first_ + 1) % kAhead) Line(ahead_[first_]);
   }
 
   void Flush() {
-    std::fwrite(out_.data(), 1, out_.size(), stdout);
-    out_.clear();
+    std::fwrite(out_.data(), 1, out_used_, stdout);
+    out_used_ = 0;
   }
 
   void Table() {
     for (int i = 0; i <= st_.table.StationCount; ++i) {
-      out_ += RTrim(st_.table.StationLine[static_cast<size_t>(i)]);
-      out_ += '\n';
+      Put(RTrimView(std::as_const(st_.table.StationLine)[static_cast<size_t>(i)]));
+      Put('\n');
     }
     Flush();
   }
 
  private:
   static constexpr size_t kAhead = 4;
+  static constexpr int kPrefetchRows = 4096;
+  static constexpr size_t kOutSize = 1 << 16;
+  // Room left at the end of the output buffer for one more line.
+  static constexpr size_t kOutSlack = 256;
+
+  // The decode mark, the slot and the committed row of the line just received.
+  void WriteDecoded() {
+    const int slot = st_.core.CurrentSlot;
+    Put(st_.rx.DecodeMark);
+    Put('\t');
+    char digits[16];
+    const auto done = std::to_chars(digits, digits + sizeof digits, slot);
+    Put(std::string_view(digits, static_cast<size_t>(done.ptr - digits)));
+    Put('\t');
+    if (slot >= 0 && slot < static_cast<int>(st_.table.StationLine.size()))
+      Put(RTrimView(std::as_const(st_.table.StationLine)[static_cast<size_t>(slot)]));
+    Put('\n');
+    if (out_used_ > kOutSize - kOutSlack) Flush();
+  }
+  void Put(char c) {
+    if (out_used_ == kOutSize) Flush();
+    out_[out_used_++] = c;
+  }
+  void Put(std::string_view text) {
+    if (text.size() > kOutSize - out_used_) {
+      Flush();
+      if (text.size() > kOutSize) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return;
+      }
+    }
+    std::memcpy(out_.data() + out_used_, text.data(), text.size());
+    out_used_ += text.size();
+  }
   // The call before the ">" of a plain monitored line, as the table keys it
   // (a guess: a line it misreads is only not helped).
   static std::string_view SourceOf(std::string_view line) {
@@ -387,7 +419,8 @@ class Decoder {
   // Seconds of the day and epoch at the line that last moved the second.
   double day_start_ = 0;
   double second_start_ = 0;
-  std::string out_;
+  std::array<char, kOutSize> out_{};
+  size_t out_used_ = 0;
   TrackSet tracks_;
   double file_time_ = std::nan("");
   std::array<std::string, kAhead> ahead_;
@@ -404,6 +437,8 @@ const char* Next(const char* at, const char* end, char c) {
 // Lines end at a carriage return or a line feed (CR LF counts once); a
 // last line without an end is taken too.
 void Feed(std::FILE* in, Decoder& decoder) {
+  // Only a line cut by the end of a chunk is gathered here; the rest are
+  // handed on straight from the chunk.
   std::string pending;
   std::vector<char> chunk(1 << 16);
   bool after_cr = false;
@@ -421,15 +456,22 @@ void Feed(std::FILE* in, Decoder& decoder) {
       if (cr < at) cr = Next(at, end, '\r');
       if (lf < at) lf = Next(at, end, '\n');
       const char* stop = std::min(cr, lf);
-      pending.append(at, stop);
-      if (stop == end) break;
+      if (stop == end) {
+        pending.append(at, stop);
+        break;
+      }
       after_cr = *stop == '\r';
+      if (pending.empty()) {
+        decoder.Queue(std::string_view(at, static_cast<size_t>(stop - at)));
+      } else {
+        pending.append(at, stop);
+        decoder.Queue(pending);
+        pending.clear();
+      }
       at = stop + 1;
-      decoder.Queue(std::move(pending));
-      pending.clear();
     }
   }
-  if (!pending.empty()) decoder.Queue(std::move(pending));
+  if (!pending.empty()) decoder.Queue(pending);
   decoder.Drain();
 }
 

@@ -1,6 +1,8 @@
 #include "msg/bulletins.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "core/cw.h"
 #include "core/station.h"
@@ -17,10 +19,16 @@ constexpr int kRowWidth = 86;
 
 size_t At(int i) { return static_cast<size_t>(i); }
 
-std::string BulletinRow(std::string_view line, int s, const std::string& key) {
+// The key and the text up to a "{" (the message number), in a row of
+// kRowWidth blank-padded columns.
+std::string BulletinRow(std::string_view line, int s, std::string_view key) {
   const int brace = Instr(line, "{", s + 11);
   const int end = brace > 0 ? brace - 1 : static_cast<int>(line.size());
-  return Fit(key + Mid(line, s + 10, end - (s + 10) + 1), kRowWidth);
+  const std::string_view text = MidView(line, s + 10, end - (s + 10) + 1);
+  std::string row(kRowWidth, ' ');
+  const size_t k = key.copy(row.data(), row.size());
+  text.copy(row.data() + k, row.size() - k);
+  return row;
 }
 
 // Where the row goes: -n when row n is the same bulletin, +n to replace
@@ -31,34 +39,35 @@ struct Placement {
   bool replace = false;
 };
 
-Placement PlaceRow(const MsgState& m, const std::string& row) {
-  Placement p;
+// One pass over the board: a row the same or of the same key wins, else the
+// first row sorting after it. Only the keys are compared until one matches:
+// rows of another key sort as their keys do.
+Placement PlaceRow(const MsgState& m, std::string_view row) {
+  const std::string_view key = row.substr(0, 12);
+  int before = 0;
   for (int i = 1; i <= m.BulletinCount; ++i) {
-    const std::string& r = m.BulletinLines[At(i)];
-    if (r == row) return {i, true, false};
-    if (Left(r, 12) == Left(row, 12)) return {i, false, true};
+    const std::string_view r = m.BulletinLines[At(i)];
+    const int order = r.substr(0, 12).compare(key);
+    if (order == 0) return {i, r == row, r != row};
+    if (before == 0 && order > 0) before = i;
   }
-  p.row = m.BulletinCount + 1;
-  for (int i = 1; i <= m.BulletinCount; ++i) {
-    if (m.BulletinLines[At(i)] > row) {
-      p.row = i;
-      break;
-    }
-  }
-  return p;
+  return {before > 0 ? before : m.BulletinCount + 1, false, false};
 }
 
 // Rows from the insertion point move down; the one pushed past row 40 is lost.
 void InsertRow(MsgState& m, int at, const std::string& row) {
   if (at > kMessageCapacity) return;
   m.BulletinCount = std::min(m.BulletinCount + 1, kMessageCapacity);
-  for (int i = m.BulletinCount; i > at; --i) m.BulletinLines[At(i)] = m.BulletinLines[At(i - 1)];
+  for (int i = m.BulletinCount; i > at; --i) m.BulletinLines[At(i)].swap(m.BulletinLines[At(i - 1)]);
   m.BulletinLines[At(at)] = row;
 }
 
 void AnnounceBulletin(Station& st, const std::string& row) {
   st.msg.NewBulletinFlag = -1;
-  AddMonitorLine(st, Left(row, 12) + Space(5) + Mid(row, 13));
+  std::string shown(row, 0, 12);
+  shown.append(5, ' ');
+  shown.append(MidView(row, 13));
+  AddMonitorLine(st, shown);
   if (st.core.Now - st.msg.LastQstAlertTime > 10 || st.core.Now < st.msg.LastQstAlertTime) {
     st.msg.LastQstAlertTime = st.core.Now;
     SendCw(st, "QST");
@@ -69,16 +78,24 @@ void AnnounceBulletin(Station& st, const std::string& row) {
 }  // namespace
 
 std::string BulletinKey(std::string_view sender, std::string_view addressee) {
-  const std::string from = Left(RTrim(sender), 9);
-  const int a = static_cast<int>(from.size());
-  const std::string to = RTrim(addressee);
-  std::string id = (a > 6 ? "B" : " ") + Right(to, 10 - a);
-  if (to.size() > 4) id = Mid(to, 4);
-  return Fit(from + ">" + id + Space(7), 12);
+  const std::string_view from = RTrimView(sender).substr(0, 9);
+  const std::string_view to = RTrimView(addressee);
+  std::string key(12, ' ');
+  size_t at = from.copy(key.data(), key.size());
+  key[at++] = '>';
+  auto put = [&key, &at](std::string_view part) { at += part.copy(key.data() + at, key.size() - at); };
+  if (to.size() > 4) {
+    put(to.substr(3));
+  } else {
+    put(from.size() > 6 ? "B" : " ");
+    const size_t tail = 10 - from.size();
+    put(to.substr(to.size() > tail ? to.size() - tail : 0));
+  }
+  return key;
 }
 
 bool BulletinGroupAccepted(std::string_view groups, std::string_view addressee) {
-  const std::string to = RTrim(addressee);
+  const std::string_view to = RTrimView(addressee);
   if (to.size() <= 4 || Trim(groups).empty()) return true;
   size_t from = 0;
   while (from <= groups.size()) {

@@ -90,6 +90,31 @@ TEST(DecodeTool, AnyBytesAndVeryLongLines) {
   EXPECT_FALSE(run.lines.empty());
 }
 
+// The input is read 64 KiB at a time: a line cut by the end of a read, or a
+// CR LF pair cut between two, is still one line.
+TEST(DecodeTool, LinesCutByTheEndOfARead) {
+  constexpr size_t kRead = 65536;
+  struct Case {
+    const char* name;
+    size_t start;  // where the K1ABC line begins
+    const char* end;
+  };
+  const Case cases[] = {{"line cut", kRead - 5, "\n"}, {"CR LF cut", kRead - 19, "\r\n"}};
+  for (const Case& c : cases) {
+    std::string input;
+    const std::string filler = "AB>APRS:" + std::string(91, 'x') + "\n";
+    while (input.size() + filler.size() <= c.start - 10) input += filler;
+    const size_t fillers = input.size() / filler.size();
+    input += "AB>APRS:" + std::string(c.start - input.size() - 9, 'x') + "\n";
+    ASSERT_EQ(input.size(), c.start);
+    input += "K1ABC>APRS:>status" + std::string(c.end) + "K2ABC>APRS:>status\n";
+    const ToolRun run = RunTool("--utc 2026-12-21T10:15:00", input);
+    ASSERT_EQ(run.lines.size(), fillers + 3) << c.name;
+    EXPECT_EQ(run.lines[fillers + 1], "New:\t1\tK1ABC     @211015z0000.00N/00000.00W/") << c.name;
+    EXPECT_EQ(run.lines[fillers + 2], "New:\t2\tK2ABC     @211015z0000.00N/00000.00W/") << c.name;
+  }
+}
+
 // The station's built-in Other/APRS filter: a packet to a destination
 // that is no APRS one is refused, as a running station would.
 TEST(DecodeTool, StartsFromTheStationDefaultsAndReadsAConfiguration) {

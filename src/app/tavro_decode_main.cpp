@@ -264,6 +264,9 @@ class Decoder {
     if (options_.Exporting()) return TrackLine(std::move(line));
     DropLeadingControls(line);
     ReceiveTncLine(st_, std::move(line));
+    // The track rows a commit keeps are for a map and a log, and neither
+    // is here: they are let go rather than shifted down as they fill.
+    st_.core.HistoryCount = 0;
     WriteDecoded();
     clock_.Step(options_.step_s);
   }

@@ -1,8 +1,9 @@
-// The receive path at APRS-IS scale, on one corpus of 100,000 lines from
-// 16,000 stations (made by tools/corpus/make_corpus.py from the public
-// samples): tavro-decode and Dire Wolf's decode_aprs as whole processes,
-// side by side, with their peak memory; and decode + commit in this
-// process with a full table of 306 and of 20,000 rows.
+// The receive path at APRS-IS scale, on corpora made by
+// tools/corpus/make_corpus.py from the public samples (the samples
+// repeated to 100,000 lines; 1,000,000 lines from 20,000 stations; 100,000
+// lines from 16,000 stations): tavro-decode and Dire Wolf's decode_aprs as
+// whole processes, side by side, with their peak memory; and decode +
+// commit in this process with a full table of 306 and of 20,000 rows.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,48 +28,69 @@ namespace {
 
 using tavro::Station;
 
-constexpr int kLines = 100000;
-constexpr int kStations = 16000;
+struct CorpusSpec {
+  int lines;
+  int stations;  // 0: the samples' own calls, repeated
+};
+constexpr CorpusSpec kCorpora[] = {{100000, 0}, {1000000, 20000}, {100000, 16000}};
+constexpr int kSamplesRepeated = 0, kMillionLines = 1, kSixteenThousand = 2;
 constexpr char kDecodeAprs[] = "/usr/bin/decode_aprs";
 
-// The corpus, made once per run in the temporary directory.
-const std::string& CorpusPath() {
-  static const std::string path = [] {
-    const std::string file = "/tmp/tavro-corpus-" + std::to_string(getpid()) + ".txt";
-    const std::string command = std::string("python3 ") + TAVRO_SOURCE_DIR + "/tools/corpus/make_corpus.py --lines " +
-                                std::to_string(kLines) + " --stations " + std::to_string(kStations) + " " +
-                                tavro::test::SamplePacketsFile() + " > " + file;
-    if (std::system(command.c_str()) != 0) return std::string();
-    std::atexit([] { std::remove(CorpusPath().c_str()); });
-    return file;
-  }();
-  return path;
+std::string MakeCorpus(int which) {
+  const CorpusSpec& spec = kCorpora[which];
+  const std::string file = "/tmp/tavro-corpus-" + std::to_string(getpid()) + "-" + std::to_string(which) + ".txt";
+  const std::string calls = spec.stations > 0 ? " --stations " + std::to_string(spec.stations) : " --keep-calls";
+  const std::string command = std::string("python3 ") + TAVRO_SOURCE_DIR + "/tools/corpus/make_corpus.py --lines " +
+                              std::to_string(spec.lines) + calls + " " + tavro::test::SamplePacketsFile() + " > " +
+                              file;
+  if (std::system(command.c_str()) != 0) return std::string();
+  return file;
+}
+
+// Each corpus, made once per run in the temporary directory and removed at
+// the end.
+std::string corpus_paths[std::size(kCorpora)];
+bool corpus_made[std::size(kCorpora)] = {};
+
+void RemoveCorpora() {
+  for (const std::string& path : corpus_paths)
+    if (!path.empty()) std::remove(path.c_str());
+}
+
+const std::string& CorpusPath(int which) {
+  if (!corpus_made[which]) {
+    static const bool removed_at_exit = std::atexit(RemoveCorpora) == 0;
+    (void)removed_at_exit;
+    corpus_made[which] = true;
+    corpus_paths[which] = MakeCorpus(which);
+  }
+  return corpus_paths[which];
 }
 
 using tavro::bench::ProcessRun;
 using tavro::bench::RunProcess;
 
-std::vector<std::string> DecodeAprsArgs() { return {kDecodeAprs, CorpusPath()}; }
+std::vector<std::string> DecodeAprsArgs(int which) { return {kDecodeAprs, CorpusPath(which)}; }
 
-std::vector<std::string> TavroDecodeArgs(int rows) {
-  return {TAVRO_DECODE_PATH, "--utc", "2026-01-01T00:00:00", "--stations", std::to_string(rows), CorpusPath()};
+std::vector<std::string> TavroDecodeArgs(int which, int rows) {
+  return {TAVRO_DECODE_PATH, "--utc", "2026-01-01T00:00:00", "--stations", std::to_string(rows), CorpusPath(which)};
 }
 
-// decode_aprs's best of three, the yardstick of the ratio.
-double DecodeAprsSeconds() {
-  static const double best = [] {
-    double t = -1;
+// decode_aprs's best of three on the corpus, the yardstick of the ratio.
+double DecodeAprsSeconds(int which) {
+  static double best[std::size(kCorpora)] = {};
+  if (best[which] == 0) {
+    best[which] = -1;
     for (int i = 0; i < 3; ++i) {
-      const ProcessRun r = RunProcess(DecodeAprsArgs());
-      if (r.seconds > 0 && (t < 0 || r.seconds < t)) t = r.seconds;
+      const ProcessRun r = RunProcess(DecodeAprsArgs(which));
+      if (r.seconds > 0 && (best[which] < 0 || r.seconds < best[which])) best[which] = r.seconds;
     }
-    return t;
-  }();
-  return best;
+  }
+  return best[which];
 }
 
-void ReportProcess(benchmark::State& state, const std::vector<std::string>& args, bool ratio) {
-  if (CorpusPath().empty()) {
+void ReportProcess(benchmark::State& state, int which, const std::vector<std::string>& args, bool ratio) {
+  if (CorpusPath(which).empty()) {
     state.SkipWithError("the corpus could not be made");
     return;
   }
@@ -89,23 +112,29 @@ void ReportProcess(benchmark::State& state, const std::vector<std::string>& args
     peak_kb = std::max(peak_kb, r.peak_kb);
   }
   const double mean_s = total_s / static_cast<double>(state.iterations());
-  state.counters["lines_per_s"] = kLines / mean_s;
-  state.counters["best_lines_per_s"] = kLines / best_s;
+  const double lines = kCorpora[which].lines;
+  state.counters["lines_per_s"] = lines / mean_s;
+  state.counters["best_lines_per_s"] = lines / best_s;
   state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024;
   // On a shared machine the best runs of both programs compare fairly.
-  const double yardstick = ratio ? DecodeAprsSeconds() : -1;
+  const double yardstick = ratio ? DecodeAprsSeconds(which) : -1;
   if (yardstick > 0) state.counters["x_decode_aprs"] = yardstick / best_s;
 }
 
-void BM_WholeProcessDecodeAprs(benchmark::State& state) { ReportProcess(state, DecodeAprsArgs(), false); }
+// Args: the corpus (its place in kCorpora), and the table rows.
+void BM_WholeProcessDecodeAprs(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  ReportProcess(state, which, DecodeAprsArgs(which), false);
+}
 
 void BM_WholeProcessTavroDecode(benchmark::State& state) {
-  ReportProcess(state, TavroDecodeArgs(static_cast<int>(state.range(0))), true);
+  const int which = static_cast<int>(state.range(0));
+  ReportProcess(state, which, TavroDecodeArgs(which, static_cast<int>(state.range(1))), true);
 }
 
 std::vector<std::string> CorpusLines() {
   std::vector<std::string> lines;
-  std::ifstream in(CorpusPath(), std::ios::binary);
+  std::ifstream in(CorpusPath(kSixteenThousand), std::ios::binary);
   std::string line;
   while (std::getline(in, line)) lines.push_back(line);
   return lines;
@@ -149,12 +178,17 @@ void BM_DecodeCommitCorpusFullTable(benchmark::State& state) {
 // The corpus is made from the samples.
 [[maybe_unused]] const bool kRegistered = tavro::bench::IfSamples([] {
   benchmark::RegisterBenchmark("BM_WholeProcessDecodeAprs", BM_WholeProcessDecodeAprs)
+      ->Arg(kSamplesRepeated)
+      ->Arg(kMillionLines)
+      ->Arg(kSixteenThousand)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
-      ->Iterations(5);
+      ->Iterations(3);
   benchmark::RegisterBenchmark("BM_WholeProcessTavroDecode", BM_WholeProcessTavroDecode)
-      ->Arg(306)
-      ->Arg(20000)
+      ->Args({kSamplesRepeated, 20000})
+      ->Args({kMillionLines, 20000})
+      ->Args({kSixteenThousand, 306})
+      ->Args({kSixteenThousand, 20000})
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(10);

@@ -5,7 +5,8 @@ Each output line is an input line (taken in turn, starting again at the
 top) whose source call is replaced by one of STATIONS made-up calls. The
 first STATIONS lines bring in every call once, in order; after that each
 line's call is drawn at random (a fixed seed), so the file is the same on
-every run. Lines without a "call>" header are copied as they are.
+every run. Lines without a "call>" header are copied as they are. With
+--keep-calls the lines are only repeated, each with its own call.
 
     tools/corpus/make_corpus.py --lines 100000 --stations 16000 \
         ../shared/packets/public-samples.txt > /tmp/corpus.txt
@@ -43,12 +44,13 @@ def read_lines(path):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--lines", type=int, required=True, help="lines to write")
-    parser.add_argument("--stations", type=int, required=True, help="distinct source calls")
+    parser.add_argument("--stations", type=int, default=0, help="distinct source calls")
+    parser.add_argument("--keep-calls", action="store_true", help="repeat the lines with their own calls")
     parser.add_argument("--seed", type=int, default=1, help="seed of the random call choice")
     parser.add_argument("samples", help="file of monitored lines")
     args = parser.parse_args()
-    if args.lines < 0 or args.stations < 1:
-        parser.error("--lines must be 0 or more and --stations 1 or more")
+    if args.lines < 0 or (args.stations < 1 and not args.keep_calls):
+        parser.error("--lines must be 0 or more and --stations 1 or more (or --keep-calls)")
 
     samples = read_lines(args.samples)
     if not samples:
@@ -58,6 +60,9 @@ def main():
     out = sys.stdout.buffer
     for k in range(args.lines):
         line = samples[k % len(samples)]
+        if args.keep_calls:
+            out.write(line + b"\n")
+            continue
         call = calls[k] if k < len(calls) else calls[rng.randrange(len(calls))]
         out.write(HEADER.sub(lambda m: call + b">", line, count=1) + b"\n")
 

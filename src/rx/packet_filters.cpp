@@ -114,7 +114,7 @@ bool HandleWeatherStationLine(Station& st, const std::string& line) {
 }
 
 void RewriteDxClusterLine(Station& st, std::string& line) {
-  if (CharAt(line, 37) != '-' || Mid(line, 46, 2) != "Z ") return;
+  if (CharAt(line, 37) != '-' || MidView(line, 46, 2) != "Z ") return;
   line = RTrim(st.rx.DupeSource) + ">DXmail:" + line;
   st.rx.DxMail = -1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "console/queued_rows.h"
 #include "core/position_text.h"
@@ -179,7 +180,7 @@ void CommitUpdate(Station& st) {
   std::string& stored = StoredRow(st);
   StoreLine(c.WorkLine, stored);
   if (c.PositionChanged) AddHistory(st, stored);
-  if (st.core.DisplayMode == "POS" || c.TwoPages) RefreshStationRow(st, c.CurrentSlot);
+  if (std::string_view(c.DisplayMode) == "POS" || c.TwoPages) RefreshStationRow(st, c.CurrentSlot);
   if (CharAt(stored, 10) == 'W' || st.settings.GpsOutAll) SendWaypoint(st, c.CurrentSlot);
 }
 

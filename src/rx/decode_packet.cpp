@@ -31,9 +31,10 @@ std::string_view PayloadOf(const RxState& rx) {
 }
 
 // A field of 9 blanks, kept in its own buffer.
-void Blank9(std::string& field) {
+inline void Blank9(std::string& field) {
   if (field.size() == 9) {
-    std::fill(field.begin(), field.end(), ' ');
+    // A fixed width: stored in place, no call.
+    std::memset(field.data(), ' ', 9);
   } else {
     field.assign(9, ' ');
   }

@@ -136,7 +136,8 @@ void RowKeyIndex::Recount(const SlotMap& map, const std::vector<std::string>& ro
   for (int s = std::max(from, 0); s <= to; ++s) Refresh(map, rows, map.Row(static_cast<size_t>(s)));
 }
 
-RowKeyIndex::Key RowKeyIndex::KeyOf(std::string_view key9) {
+// Inline into the three searches below, its only callers.
+[[gnu::always_inline]] inline RowKeyIndex::Key RowKeyIndex::KeyOf(std::string_view key9) {
   // Most keys asked are whole: read in place.
   if (key9.size() >= 9) return KeyOf(key9.data());
   const size_t n = key9.size();

@@ -1,6 +1,7 @@
 #include "core/slot_rows.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace tavro {
@@ -128,22 +129,38 @@ void RowKeyIndex::CheckTouched(const SlotMap& map, const std::vector<std::string
   earlier_list_.swap(touched_list_);
 }
 
-void RowKeyIndex::Sync(const SlotMap& map, const std::vector<std::string>& rows, int count) {
-  count = std::min(count, static_cast<int>(rows.size()) - 1);
-  if (count != indexed_count_) {
-    const int from = std::min(count, indexed_count_) + 1;
-    const int to = std::max(count, indexed_count_);
-    indexed_count_ = count;
-    for (int s = std::max(from, 0); s <= to; ++s) Refresh(map, rows, map.Row(static_cast<size_t>(s)));
-  }
-  CheckTouched(map, rows);
+void RowKeyIndex::Recount(const SlotMap& map, const std::vector<std::string>& rows, int count) {
+  const int from = std::min(count, indexed_count_) + 1;
+  const int to = std::max(count, indexed_count_);
+  indexed_count_ = count;
+  for (int s = std::max(from, 0); s <= to; ++s) Refresh(map, rows, map.Row(static_cast<size_t>(s)));
 }
 
-RowKeyIndex::Key RowKeyIndex::KeyOf(std::string_view key9) {
+// Inline into the three searches below, its only callers.
+[[gnu::always_inline]] inline RowKeyIndex::Key RowKeyIndex::KeyOf(std::string_view key9) {
   // Most keys asked are whole: read in place.
   if (key9.size() >= 9) return KeyOf(key9.data());
+  const size_t n = key9.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    // A short call: its characters in the low bytes of the head, blanks
+    // above. Most calls have 4-8 characters: two overlapping fixed-width
+    // loads instead of a copy of a varying length.
+    if (n >= 4) {
+      const char* p = key9.data();
+      uint32_t low, high;
+      std::memcpy(&low, p, 4);
+      std::memcpy(&high, p + n - 4, 4);
+      const uint64_t head = low | (static_cast<uint64_t>(high) << (8 * (n - 4)));
+      // The bytes above the call are zero: blanks go there.
+      const uint64_t used = ~0ull >> (64 - 8 * n);
+      Key k;
+      k.head = head | (0x2020202020202020ull & ~used);
+      k.tail = ' ';
+      return k;
+    }
+  }
   char nine[9] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  for (size_t i = 0; i < key9.size(); ++i) nine[i] = key9[i];
+  for (size_t i = 0; i < n; ++i) nine[i] = key9[i];
   return KeyOf(nine);
 }
 

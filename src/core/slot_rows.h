@@ -4,6 +4,7 @@
 // through a map, and the calls of the rows are kept in a hashed index.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -60,8 +61,13 @@ class RowKeyIndex {
     touched_[row] = 1;
     touched_list_.push_back(static_cast<uint32_t>(row));
   }
-  // Brings the index up to the rows' texts and to slots 0..count.
-  void Sync(const SlotMap& map, const std::vector<std::string>& rows, int count);
+  // Brings the index up to the rows' texts and to slots 0..count. Inline:
+  // every search of a table comes through here.
+  void Sync(const SlotMap& map, const std::vector<std::string>& rows, int count) {
+    count = std::min(count, static_cast<int>(rows.size()) - 1);
+    if (count != indexed_count_) Recount(map, rows, count);
+    CheckTouched(map, rows);
+  }
   // The lowest slot from first on whose row has the key; -1 when none.
   int Find(const SlotMap& map, std::string_view key9, int first) const;
   // Asks the cache for what a later Find of the key reads: the first call
@@ -112,6 +118,8 @@ class RowKeyIndex {
   void Relink(const SlotMap& map, const std::string& text, size_t row);
   void Link(size_t row, Key key);
   void Unlink(size_t row);
+  // The rows of slots between the indexed count and count are looked at.
+  void Recount(const SlotMap& map, const std::vector<std::string>& rows, int count);
   void CheckTouched(const SlotMap& map, const std::vector<std::string>& rows);
 
   std::vector<Bucket> buckets_;

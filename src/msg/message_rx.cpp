@@ -1,6 +1,7 @@
 #include "msg/message_rx.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/cw.h"
@@ -211,7 +212,7 @@ bool DecodeMessage(Station& st) {
 
 void HandleMessagePacket(Station& st, std::string_view line, int s, std::string_view sender) {
   if (line.size() <= 20 || s < 1) return;
-  const MessageFields f = ParseMessage(line, s, sender, st.table.StationLine[0]);
+  const MessageFields f = ParseMessage(line, s, sender, std::as_const(st.table.StationLine)[0]);
   if (f.exact || f.base) {
     AcknowledgementOrMessage(st, line, s, sender, f);
   } else {

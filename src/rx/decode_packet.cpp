@@ -31,9 +31,10 @@ std::string_view PayloadOf(const RxState& rx) {
 }
 
 // A field of 9 blanks, kept in its own buffer.
-void Blank9(std::string& field) {
+inline void Blank9(std::string& field) {
   if (field.size() == 9) {
-    std::fill(field.begin(), field.end(), ' ');
+    // A fixed width: stored in place, no call.
+    std::memset(field.data(), ' ', 9);
   } else {
     field.assign(9, ' ');
   }
@@ -75,7 +76,11 @@ void RecogniseMicE(Station& st) {
   const size_t at = static_cast<size_t>(rx.PayloadStart);
   if (at >= line.size()) return;
   if (MicEVariantOf(line.substr(at)).empty()) return;
-  DecodeMicE(st, Mid(rx.Line, rx.SourceEnd + 2, 6));
+  // The destination is copied out: the decoder may rewrite the line.
+  const std::string_view dest = MidView(rx.Line, rx.SourceEnd + 2, 6);
+  char dest6[6];
+  dest.copy(dest6, sizeof dest6);
+  DecodeMicE(st, std::string_view(dest6, dest.size()));
   rx.AprsAccept = 1;
 }
 
@@ -169,11 +174,12 @@ bool FindStationRow(Station& st) {
   } else if (HeaderHolds(rx, "BOX")) {
     PlaceNearDigipeater(st);
   }
-  std::string& row = RowOf(st, st.core.CurrentSlot);
-  if (MidView(rx.DestCall, 1, 4) == "SPCL") SetChar(row, 10, 'S');
+  // The row is taken through the changing access only where it is written:
+  // that access has the call index look at the row again.
+  if (MidView(rx.DestCall, 1, 4) == "SPCL") SetChar(RowOf(st, st.core.CurrentSlot), 10, 'S');
   const std::string_view payload = PayloadOf(rx);
   if (payload.starts_with("<IGATE,")) {
-    SetChar(row, 10, PayloadChar(rx, 8) == 'C' ? ' ' : 'I');
+    SetChar(RowOf(st, st.core.CurrentSlot), 10, PayloadChar(rx, 8) == 'C' ? ' ' : 'I');
     return false;
   }
   if (payload.starts_with("**")) {

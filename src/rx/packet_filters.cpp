@@ -19,6 +19,14 @@ namespace tavro {
 
 namespace {
 
+// A call field without its trailing blanks. A field holds a call of a few
+// characters: a plain walk back beats the general trim's word steps.
+std::string_view TrimmedCall(std::string_view field) {
+  size_t end = field.size();
+  while (end > 0 && field[end - 1] == ' ') --end;
+  return field.substr(0, end);
+}
+
 std::string OwnCall(const Station& st) { return Left(st.table.StationLine[0], 9); }
 
 // The own call as the table keys it, read in place.
@@ -106,7 +114,7 @@ bool HandleWeatherStationLine(Station& st, const std::string& line) {
 }
 
 void RewriteDxClusterLine(Station& st, std::string& line) {
-  if (CharAt(line, 37) != '-' || Mid(line, 46, 2) != "Z ") return;
+  if (CharAt(line, 37) != '-' || MidView(line, 46, 2) != "Z ") return;
   line = RTrim(st.rx.DupeSource) + ">DXmail:" + line;
   st.rx.DxMail = -1;
 }
@@ -139,7 +147,7 @@ void AcceptDestination(Station& st) {
   RxState& rx = st.rx;
   if (st.settings.TncType == -1) rx.SourceEnd = AeaSourceEnd(rx.Line, rx.SourceEnd, rx.PayloadStart);
   DestinationInto(rx.DestCall, rx.Line, rx.SourceEnd, rx.PayloadStart);
-  const std::string_view dest = RTrimView(rx.DestCall);
+  const std::string_view dest = TrimmedCall(rx.DestCall);
   rx.AprsAccept = 0;
   if (dest == "DGPS") HandleDgps(st);
   if (AcceptedPrefix(rx.DestCall)) rx.AprsAccept = 1;

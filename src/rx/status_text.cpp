@@ -1,5 +1,6 @@
 // Beacon, status and station-identification texts.
 #include <algorithm>
+#include <cstring>
 
 #include "core/cw.h"
 #include "core/station.h"
@@ -51,7 +52,8 @@ void StoreIdentification(Station& st, bool new_row, std::string_view text) {
 
 // Copies piece into row from offset at, as far as the row reaches; the offset after it.
 size_t Put(std::string& row, size_t at, std::string_view piece) {
-  if (at < row.size()) piece.copy(row.data() + at, std::min(piece.size(), row.size() - at));
+  const size_t n = at < row.size() ? std::min(piece.size(), row.size() - at) : 0;
+  if (n > 0) std::memcpy(row.data() + at, piece.data(), n);
   return at + piece.size();
 }
 

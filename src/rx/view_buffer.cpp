@@ -1,6 +1,7 @@
 #include "rx/view_buffer.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "console/prompts.h"
 #include "console/queued_rows.h"
@@ -86,7 +87,7 @@ void QueueOnStatusRow(Station& st, int col, const std::string& text) { StatusRow
 
 void EchoLine(Station& st, const std::string& line) {
   RxState& rx = st.rx;
-  if (st.core.DisplayMode == "VIEW") {
+  if (std::string_view(st.core.DisplayMode) == "VIEW") {
     const int colon = Instr(line, ":", 7);
     if (rx.ViewShowsData && colon > 0) {
       ScrollViewRow(st, Left(line, 9) + Mid(line, colon, 70));

@@ -1,6 +1,7 @@
 #include "station/payload_dispatch.h"
 
 #include <string_view>
+#include <utility>
 
 #include "core/station.h"
 #include "core/station_table.h"
@@ -116,7 +117,7 @@ void ShowStoredBeacon(Station& st, const BeaconStored& stored) {
   if (stored.telemetry) ShowTelemetry(st, 0);
   const int row = st.table.StatusSlot;
   if (stored.row && row >= 0 && row < static_cast<int>(st.table.StatusLines.size()))
-    RefreshListRow(st, st.table.StatusLines[static_cast<size_t>(row)], " Bcn");
+    RefreshListRow(st, std::as_const(st.table.StatusLines)[static_cast<size_t>(row)], " Bcn");
 }
 
 }  // namespace

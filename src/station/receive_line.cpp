@@ -1,6 +1,7 @@
 #include "station/receive_line.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/ports.h"
 #include "core/station.h"
@@ -38,7 +39,7 @@ std::string OwnCall(const Station& st) { return Left(st.table.StationLine[0], 9)
 
 void DecodeNmeaLine(Station& st, const std::string& line, int slot) {
   st.core.CurrentSlot = slot;
-  DecodeHeardNmea(st, line, 0, Left(st.table.StationLine[static_cast<size_t>(slot)], 9));
+  DecodeHeardNmea(st, line, 0, Left(std::as_const(st.table.StationLine)[static_cast<size_t>(slot)], 9));
 }
 
 // A DFjr unit on the TNC port prints "%" + bearing (3 digits) + quality.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "console/queued_rows.h"
 #include "core/position_text.h"
@@ -26,6 +27,12 @@ constexpr int kHistoryTop = 160;
 constexpr double kPi = 3.14159265358979;
 
 std::string& StoredRow(Station& st) { return st.table.StationLine[static_cast<size_t>(st.core.CurrentSlot)]; }
+
+// For reading only: the changing access above has the call index look at
+// the row again at the next search.
+const std::string& StoredRowText(const Station& st) {
+  return st.table.StationLine[static_cast<size_t>(st.core.CurrentSlot)];
+}
 
 bool Malformed(const std::string& work) {
   // Two scans for one character each: find_first_of would search the set
@@ -64,14 +71,14 @@ void ProximityAlarm(Station& st, const LinePosition& pos) {
   }
   const double range = st.settings.RadarRange;
   if (range <= 0) return;
-  std::string& stored = StoredRow(st);
+  const std::string& stored = StoredRowText(st);
   const double cosine = std::max(0.01, std::cos(st.map.MapCenterLat * kPi / 180));
   const bool near = std::fabs(c.OwnLat - pos.lat) < range && std::fabs(c.OwnLon - pos.lon) < range / cosine;
   const int mode = st.settings.RadarMode;
   const bool admitted = mode != 1 || CharAt(stored, 10) == 'R';
   if (near && admitted && (st.table.NewStationFlag || mode == 2)) {
     c.AlarmSlot = c.CurrentSlot;
-    SetChar(stored, 10, 'A');
+    SetChar(StoredRow(st), 10, 'A');
   }
 }
 
@@ -91,7 +98,7 @@ bool PlotOnMap(Station& st, const LinePosition& pos) {
   if (!st.platform.screen || c.Dozing || !MapPageAvailable(st)) return true;
   OnMapPage map_page(st);
   if (c.ScreenMode != 2) PlotRow(st, c.CurrentSlot, 2);
-  if (CharAt(StoredRow(st), 10) == 'T') FollowTracked(st, pos);
+  if (CharAt(StoredRowText(st), 10) == 'T') FollowTracked(st, pos);
   const int scratch = st.table.StationCapacity;
   st.table.StationLine[static_cast<size_t>(scratch)] = c.WorkLine;
   return PlotRow(st, scratch, 0);
@@ -133,7 +140,7 @@ void AddHistory(Station& st, const std::string& stored) {
 void ChangeTest(Station& st, const LinePosition& now) {
   CoreState& c = st.core;
   const std::string& work = c.WorkLine;
-  const std::string& stored = StoredRow(st);
+  const std::string& stored = StoredRowText(st);
   const char symbol = CharAt(work, 37);
   c.PositionChanged = 0;
   double threshold = 0.0007;
@@ -173,7 +180,7 @@ void CommitUpdate(Station& st) {
   std::string& stored = StoredRow(st);
   StoreLine(c.WorkLine, stored);
   if (c.PositionChanged) AddHistory(st, stored);
-  if (st.core.DisplayMode == "POS" || c.TwoPages) RefreshStationRow(st, c.CurrentSlot);
+  if (std::string_view(c.DisplayMode) == "POS" || c.TwoPages) RefreshStationRow(st, c.CurrentSlot);
   if (CharAt(stored, 10) == 'W' || st.settings.GpsOutAll) SendWaypoint(st, c.CurrentSlot);
 }
 

@@ -217,5 +217,26 @@ TEST(StatusIndexTest, FindAddAndDeleteMatchAPlainList) {
   }
 }
 
+// A call shorter than the key is asked blank-padded: every length finds
+// the padded row, and a call that differs in any one character does not.
+TEST(StationKeyTest, ShortCallsOfEveryLengthFindTheirPaddedRow) {
+  test::TestStation ts;
+  Station& st = ts.st;
+  const std::string full = "ABCDEFGHI";
+  for (size_t n = 1; n <= 9; ++n) AddStation(st, CallKey(full.substr(0, n)));
+  for (size_t n = 1; n <= 9; ++n) {
+    const std::string call = full.substr(0, n);
+    FindStation(st, call);
+    ASSERT_GE(st.core.CurrentSlot, 1) << call;
+    EXPECT_EQ(Left(st.table.StationLine[At(st.core.CurrentSlot)], 9), CallKey(call)) << call;
+    for (size_t k = 0; k < n; ++k) {
+      std::string other = call;
+      other[k] = 'z';
+      FindStation(st, other);
+      EXPECT_EQ(st.core.CurrentSlot, -1) << other;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavro

@@ -28,20 +28,20 @@ namespace {
 
 using tavro::Station;
 
-struct CorpusSpec {
+struct CorpusShape {
   int lines;
   int stations;  // 0: the samples' own calls, repeated
 };
-constexpr CorpusSpec kCorpora[] = {{100000, 0}, {1000000, 20000}, {100000, 16000}};
+constexpr CorpusShape kCorpora[] = {{100000, 0}, {1000000, 20000}, {100000, 16000}};
 constexpr int kSamplesRepeated = 0, kMillionLines = 1, kSixteenThousand = 2;
 constexpr char kDecodeAprs[] = "/usr/bin/decode_aprs";
 
 std::string MakeCorpus(int which) {
-  const CorpusSpec& spec = kCorpora[which];
+  const CorpusShape& shape = kCorpora[which];
   const std::string file = "/tmp/tavro-corpus-" + std::to_string(getpid()) + "-" + std::to_string(which) + ".txt";
-  const std::string calls = spec.stations > 0 ? " --stations " + std::to_string(spec.stations) : " --keep-calls";
+  const std::string calls = shape.stations > 0 ? " --stations " + std::to_string(shape.stations) : " --keep-calls";
   const std::string command = std::string("python3 ") + TAVRO_SOURCE_DIR + "/tools/corpus/make_corpus.py --lines " +
-                              std::to_string(spec.lines) + calls + " " + tavro::test::SamplePacketsFile() + " > " +
+                              std::to_string(shape.lines) + calls + " " + tavro::test::SamplePacketsFile() + " > " +
                               file;
   if (std::system(command.c_str()) != 0) return std::string();
   return file;

@@ -71,6 +71,12 @@ std::string Space(int n);
 std::string Repeat(int n, char c);
 // Pads with blanks or cuts to exactly n characters.
 std::string Fit(std::string_view s, int n);
+// Fit's n characters written at to, for a field in a buffer of its own.
+inline void FitInto(char* to, std::string_view s, size_t n) {
+  const size_t k = s.size() < n ? s.size() : n;
+  s.copy(to, k);
+  for (size_t i = k; i < n; ++i) to[i] = ' ';
+}
 // Code of the first character (0..255), 0 for an empty text.
 int Asc(std::string_view s);
 std::string Chr(int code);

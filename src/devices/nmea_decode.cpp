@@ -55,13 +55,6 @@ std::string FieldAt(std::string_view line, int start) {
   return std::string(line.substr(from, end - from));
 }
 
-// The text cut or blank-padded to n characters, written at to.
-void PutFitted(char* to, std::string_view t, size_t n) {
-  const size_t k = std::min(t.size(), n);
-  std::copy_n(t.data(), k, to);
-  std::fill(to + k, to + n, ' ');
-}
-
 // Moves past the next ","; the field there, or "" with the error flag set.
 std::string NextField(Station& st, Sentence& s) {
   if (s.cursor <= 0 || s.cursor >= kLastCursor) {
@@ -94,11 +87,11 @@ bool NumberText(std::string_view t, int dot) {
 void ReadLatLon(Station& st, Sentence& s) {
   // Latitude (7), N/S, "/", longitude (8), E/W, each field cut or padded.
   char position[18];
-  PutFitted(position, NextField(st, s), 7);
-  PutFitted(position + 7, NextField(st, s), 1);
+  FitInto(position, NextField(st, s), 7);
+  FitInto(position + 7, NextField(st, s), 1);
   position[8] = '/';
-  PutFitted(position + 9, NextField(st, s), 8);
-  PutFitted(position + 17, NextField(st, s), 1);
+  FitInto(position + 9, NextField(st, s), 8);
+  FitInto(position + 17, NextField(st, s), 1);
   s.position.assign(position, sizeof position);
   const std::string_view lat(position, 7);
   const std::string_view lon(position + 9, 8);
@@ -199,9 +192,9 @@ void RememberHeading(Station& st, const Sentence& s, const std::string& course, 
 
 std::string CourseSpeed(const std::string& course, const std::string& speed) {
   char cs[7];
-  PutFitted(cs, course, 3);
+  FitInto(cs, course, 3);
   cs[3] = '/';
-  PutFitted(cs + 4, speed, 3);
+  FitInto(cs + 4, speed, 3);
   return std::string(cs, sizeof cs);
 }
 

@@ -32,10 +32,7 @@ class PlotJob {
       : st_(st), s_(*st.platform.screen), mode_(mode), slot_(slot), filter_(filter),
         strength_(strength), flags_(flags) {
     // The row fitted to 80 columns, kept in the job: Fade may blank a flag.
-    const std::string& row = st.table.StationLine[slot];
-    const size_t n = std::min(row.size(), sizeof row_);
-    std::copy_n(row.data(), n, row_);
-    std::fill(row_ + n, row_ + sizeof row_, ' ');
+    FitInto(row_, st.table.StationLine[slot], sizeof row_);
   }
 
   // Position and view test; true when the station is to be drawn.

@@ -90,8 +90,7 @@ void FitColumns(std::string& field, const std::string& line, int start, int len)
       return;
     }
   }
-  line.copy(out, n, from);
-  std::fill(out + n, out + 9, ' ');
+  FitInto(out, std::string_view(line).substr(std::min(from, line.size()), n), 9);
 }
 
 }  // namespace

@@ -33,11 +33,7 @@ bool SameTrimmed(std::string_view a, std::string_view b) {
 
 // The sender's 9-character key without a text of its own.
 struct Key9 {
-  explicit Key9(std::string_view call) {
-    const size_t n = std::min(call.size(), sizeof text);
-    std::copy_n(call.data(), n, text);
-    std::fill(text + n, text + sizeof text, ' ');
-  }
+  explicit Key9(std::string_view call) { FitInto(text, call, sizeof text); }
   std::string_view view() const { return {text, sizeof text}; }
   char text[9];
 };

@@ -59,7 +59,7 @@ void StoreTraffic(Station& st, std::string_view line, int text_pos, std::string_
   }
   char compared[68];
   const std::string_view body = text.substr(std::min<size_t>(text.size(), 1), 68);
-  std::fill(std::copy(body.begin(), body.end(), compared), std::end(compared), ' ');
+  FitInto(compared, body, sizeof compared);
   if (Stored(st.table.TrafficLines, compared)) return;
   st.table.TrafficIndex = st.table.TrafficIndex >= kTrafficRows || st.table.TrafficIndex < 1 ? 1 : st.table.TrafficIndex + 1;
   std::string& row = st.table.TrafficLines[static_cast<size_t>(st.table.TrafficIndex)];

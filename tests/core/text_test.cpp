@@ -200,6 +200,13 @@ TEST(Text, TrimCaseAndPadding) {
   EXPECT_EQ(UCase("n0Call"), "N0CALL");
   EXPECT_EQ(Fit("ABC", 5), "ABC  ");
   EXPECT_EQ(Fit("ABCDEF", 3), "ABC");
+  // Into a buffer: exactly n characters, nothing past them touched.
+  for (const char* text : {"", "ABC", "ABCDEF"}) {
+    char buf[6] = {'#', '#', '#', '#', '#', '#'};
+    FitInto(buf, text, 5);
+    EXPECT_EQ(std::string(buf, 5), Fit(text, 5)) << text;
+    EXPECT_EQ(buf[5], '#') << text;
+  }
   EXPECT_EQ(Asc(""), 0);
   EXPECT_EQ(Asc("\xff"), 255);
   EXPECT_EQ(Digits(-42, 3), "042");

@@ -322,8 +322,6 @@ class Decoder {
   static constexpr size_t kAhead = 4;
   static constexpr int kPrefetchRows = 4096;
   static constexpr size_t kOutSize = 1 << 16;
-  // Room left at the end of the output buffer for one more line.
-  static constexpr size_t kOutSlack = 256;
 
   // The decode mark, the slot and the committed row of the line just received.
   void WriteDecoded() {
@@ -337,7 +335,6 @@ class Decoder {
     if (slot >= 0 && slot < static_cast<int>(st_.table.StationLine.size()))
       Put(RTrimView(std::as_const(st_.table.StationLine)[static_cast<size_t>(slot)]));
     Put('\n');
-    if (out_used_ > kOutSize - kOutSlack) Flush();
   }
   void Put(char c) {
     if (out_used_ == kOutSize) Flush();

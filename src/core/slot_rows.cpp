@@ -117,7 +117,7 @@ void RowKeyIndex::Relink(const SlotMap& map, const std::string& text, size_t row
   if (wanted) Link(row, KeyOf(text.data()));
 }
 
-void RowKeyIndex::CheckTouched(const SlotMap& map, const std::vector<std::string>& rows) {
+void RowKeyIndex::CheckTouched(const SlotMap& map, const SlotRows<std::string>& rows) {
   // A row touched again is looked at with the others just below.
   for (uint32_t row : earlier_list_)
     if (!touched_[row]) Refresh(map, rows, row);
@@ -129,7 +129,7 @@ void RowKeyIndex::CheckTouched(const SlotMap& map, const std::vector<std::string
   earlier_list_.swap(touched_list_);
 }
 
-void RowKeyIndex::Recount(const SlotMap& map, const std::vector<std::string>& rows, int count) {
+void RowKeyIndex::Recount(const SlotMap& map, const SlotRows<std::string>& rows, int count) {
   const int from = std::min(count, indexed_count_) + 1;
   const int to = std::max(count, indexed_count_);
   indexed_count_ = count;
@@ -168,7 +168,7 @@ void RowKeyIndex::PrefetchBucket(std::string_view key9) const {
   if (!buckets_.empty()) __builtin_prefetch(&buckets_[Home(KeyOf(key9))]);
 }
 
-int RowKeyIndex::PrefetchRows(const SlotMap& map, std::string_view key9, const std::vector<std::string>& rows) const {
+int RowKeyIndex::PrefetchRows(const SlotMap& map, std::string_view key9, const SlotRows<std::string>& rows) const {
   if (buckets_.empty()) return -1;
   const int32_t row = buckets_[BucketOf(KeyOf(key9))].first;
   if (row < 0) return -1;
@@ -177,7 +177,7 @@ int RowKeyIndex::PrefetchRows(const SlotMap& map, std::string_view key9, const s
   __builtin_prefetch(&next_[r]);
   __builtin_prefetch(&touched_[r]);
   __builtin_prefetch(&key_[r]);
-  if (r < rows.size()) __builtin_prefetch(rows[r].data());
+  rows.PrefetchStored(r);
   return row;
 }
 

@@ -14,6 +14,9 @@
 
 namespace tavro {
 
+template <typename T>
+class SlotRows;
+
 // Slots 1..span name stored rows through a ring; slot 0 and the slots above
 // span name the stored row of the same number.
 class SlotMap {
@@ -63,18 +66,14 @@ class RowKeyIndex {
   }
   // Brings the index up to the rows' texts and to slots 0..count. Inline:
   // every search of a table comes through here.
-  void Sync(const SlotMap& map, const std::vector<std::string>& rows, int count) {
-    count = std::min(count, static_cast<int>(rows.size()) - 1);
-    if (count != indexed_count_) Recount(map, rows, count);
-    CheckTouched(map, rows);
-  }
+  void Sync(const SlotMap& map, const SlotRows<std::string>& rows, int count);
   // The lowest slot from first on whose row has the key; -1 when none.
   int Find(const SlotMap& map, std::string_view key9, int first) const;
   // Asks the cache for what a later Find of the key reads: the first call
   // its bucket, a later one the rows the bucket names. Changes nothing.
   void PrefetchBucket(std::string_view key9) const;
   // Returns the stored row the bucket names first, -1 when none.
-  int PrefetchRows(const SlotMap& map, std::string_view key9, const std::vector<std::string>& rows) const;
+  int PrefetchRows(const SlotMap& map, std::string_view key9, const SlotRows<std::string>& rows) const;
 
  private:
   struct Key {
@@ -108,19 +107,13 @@ class RowKeyIndex {
   }
   void FreeBucket(size_t i);
   // Brings one row's entry up to its text: mostly it already is.
-  void Refresh(const SlotMap& map, const std::vector<std::string>& rows, size_t row) {
-    const std::string& text = rows[row];
-    if (linked_[row] && text.size() >= 9 && key_[row] == KeyOf(text.data()) &&
-        static_cast<int>(map.SlotOf(row)) <= indexed_count_)
-      return;
-    Relink(map, text, row);
-  }
+  void Refresh(const SlotMap& map, const SlotRows<std::string>& rows, size_t row);
   void Relink(const SlotMap& map, const std::string& text, size_t row);
   void Link(size_t row, Key key);
   void Unlink(size_t row);
   // The rows of slots between the indexed count and count are looked at.
-  void Recount(const SlotMap& map, const std::vector<std::string>& rows, int count);
-  void CheckTouched(const SlotMap& map, const std::vector<std::string>& rows);
+  void Recount(const SlotMap& map, const SlotRows<std::string>& rows, int count);
+  void CheckTouched(const SlotMap& map, const SlotRows<std::string>& rows);
 
   std::vector<Bucket> buckets_;
   size_t mask_ = 0;
@@ -138,40 +131,61 @@ class RowKeyIndex {
 
 // A table column indexed by slot. Behaves like the vector it replaces for
 // indexing, size and iteration; the stored row of a slot follows its map.
+// A stored row is made (as the blank value assign gave) when first used, so
+// a large table costs at start only what its rows in use need; the room for
+// every row is set aside at once, so a made row never moves.
 template <typename T>
 class SlotRows {
  public:
   SlotRows() = default;
   // A copy takes the rows, never the owner's binding: the table binds its
   // own columns.
-  SlotRows(const SlotRows& o) : rows_(o.rows_) {}
+  SlotRows(const SlotRows& o) { CopyRows(o); }
   SlotRows& operator=(const SlotRows& o) {
-    rows_ = o.rows_;
+    if (this != &o) CopyRows(o);
     return *this;
   }
 
   void Bind(const SlotMap* map, RowKeyIndex* index) { map_ = map, index_ = index; }
-  void assign(size_t count, const T& value) { rows_.assign(count, value); }
-  size_t size() const { return rows_.size(); }
-  bool empty() const { return rows_.empty(); }
+  void assign(size_t count, const T& value) {
+    std::vector<T>().swap(made_);
+    made_.reserve(count);
+    size_ = count;
+    blank_ = value;
+  }
+  // Every row takes the value, as cheaply as at the start.
+  void Fill(const T& value) {
+    if (index_)
+      for (size_t row = 0; row < made_.size(); ++row) index_->Touch(row);
+    std::vector<T>().swap(made_);
+    made_.reserve(size_);
+    blank_ = value;
+  }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
   // Inline: every decoder reads and writes its rows through here.
   [[gnu::always_inline]] T& operator[](size_t slot) {
     const size_t row = map_->Row(slot);
     if (index_) index_->Touch(row);
-    return rows_[row];
+    Make(row);
+    return made_[row];
   }
-  [[gnu::always_inline]] const T& operator[](size_t slot) const { return rows_[map_->Row(slot)]; }
+  [[gnu::always_inline]] const T& operator[](size_t slot) const { return Stored(map_->Row(slot)); }
+  // The stored row of that number, whatever slot names it.
+  [[gnu::always_inline]] const T& Stored(size_t row) const {
+    Make(row);
+    return made_[row];
+  }
   // A stored row (and a string's text) asked of the cache ahead of its use.
   void PrefetchStored(size_t stored_row) const {
-    if (stored_row >= rows_.size()) return;
-    const T& row = rows_[stored_row];
+    if (stored_row >= made_.size()) return;
+    const T& row = made_[stored_row];
     if constexpr (std::is_same_v<T, std::string>) {
       __builtin_prefetch(row.data());
     } else {
       __builtin_prefetch(&row);
     }
   }
-  const std::vector<T>& stored() const { return rows_; }
 
   template <typename Rows, typename Value>
   class Iterator {
@@ -194,9 +208,37 @@ class SlotRows {
   Iterator<const SlotRows, const T> end() const { return {this, size()}; }
 
  private:
-  std::vector<T> rows_;
+  [[gnu::always_inline]] void Make(size_t row) const {
+    if (row >= made_.size()) [[unlikely]]
+      made_.resize(row + 1, blank_);
+  }
+  void CopyRows(const SlotRows& o) {
+    std::vector<T>().swap(made_);
+    made_.reserve(o.size_);
+    made_.assign(o.made_.begin(), o.made_.end());
+    size_ = o.size_;
+    blank_ = o.blank_;
+  }
+  // Rows 0..made_.size()-1 are made; room is kept for size_.
+  mutable std::vector<T> made_;
+  size_t size_ = 0;
+  T blank_{};
   const SlotMap* map_ = nullptr;
   RowKeyIndex* index_ = nullptr;
 };
+
+inline void RowKeyIndex::Sync(const SlotMap& map, const SlotRows<std::string>& rows, int count) {
+  count = std::min(count, static_cast<int>(rows.size()) - 1);
+  if (count != indexed_count_) Recount(map, rows, count);
+  CheckTouched(map, rows);
+}
+
+inline void RowKeyIndex::Refresh(const SlotMap& map, const SlotRows<std::string>& rows, size_t row) {
+  const std::string& text = rows.Stored(row);
+  if (linked_[row] && text.size() >= 9 && key_[row] == KeyOf(text.data()) &&
+      static_cast<int>(map.SlotOf(row)) <= indexed_count_)
+    return;
+  Relink(map, text, row);
+}
 
 }  // namespace tavro

@@ -19,9 +19,9 @@ constexpr char kArraysFull[] = "Arrays full.  Beginning to overwrite old stns.  
 
 size_t At(int i) { return static_cast<size_t>(i); }
 
-void SyncStationKeys(StationTable& t) { t.StationKeys.Sync(t.StationSlots, t.StationLine.stored(), t.StationCount); }
+void SyncStationKeys(StationTable& t) { t.StationKeys.Sync(t.StationSlots, t.StationLine, t.StationCount); }
 
-void SyncStatusKeys(StationTable& t) { t.StatusKeys.Sync(t.StatusSlots, t.StatusLines.stored(), t.StatusCount); }
+void SyncStatusKeys(StationTable& t) { t.StatusKeys.Sync(t.StatusSlots, t.StatusLines, t.StatusCount); }
 
 void CopyRow(StationTable& t, int from, int to) {
   t.StationLine[At(to)] = t.StationLine[At(from)];
@@ -38,7 +38,7 @@ void DeleteRow(StationTable& t, int slot) {
   const int last = t.StationCount--;
   // The searched slots end at the new count before the slots turn; the two
   // rows that cross that end are touched by the copy and looked at again.
-  t.StationKeys.Sync(t.StationSlots, t.StationLine.stored(), t.StationCount);
+  t.StationKeys.Sync(t.StationSlots, t.StationLine, t.StationCount);
   t.StationSlots.RotateDown(At(slot), At(last));
   if (slot < last) CopyRow(t, last - 1, last);
 }
@@ -180,7 +180,7 @@ void PrefetchStation(const Station& st, std::string_view call9, int stage) {
     t.StationKeys.PrefetchBucket(call9);
     return;
   }
-  const int row = t.StationKeys.PrefetchRows(t.StationSlots, call9, t.StationLine.stored());
+  const int row = t.StationKeys.PrefetchRows(t.StationSlots, call9, t.StationLine);
   if (row < 0) return;
   t.StationPath.PrefetchStored(At(row));
   t.StationCounters.PrefetchStored(At(row));

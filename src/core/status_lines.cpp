@@ -66,7 +66,7 @@ void CloseStatusGap(Station& st, int row) {
 
 void FindStatus(Station& st, std::string_view call9) {
   StationTable& t = st.table;
-  t.StatusKeys.Sync(t.StatusSlots, t.StatusLines.stored(), t.StatusCount);
+  t.StatusKeys.Sync(t.StatusSlots, t.StatusLines, t.StatusCount);
   t.StatusSlot = t.StatusKeys.Find(t.StatusSlots, call9, 0);
 }
 
@@ -94,7 +94,7 @@ void AddStatus(Station& st, std::string_view call9) {
 void DeleteStatusRow(Station& st, int row) {
   StationTable& t = st.table;
   if (row < 1 || row > t.StatusCount) return;
-  t.StatusKeys.Sync(t.StatusSlots, t.StatusLines.stored(), t.StatusCount);
+  t.StatusKeys.Sync(t.StatusSlots, t.StatusLines, t.StatusCount);
   CloseStatusGap(st, row);
 }
 

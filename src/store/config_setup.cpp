@@ -100,7 +100,7 @@ void ApplyCommandLine(Station& st, std::string_view command_line) {
 
 void LoadDefaults(Station& st) {
   for (int i = 0; i < 20 && st.platform.keyboard->Pending(); ++i) st.platform.keyboard->Poll();
-  for (int row = 0; row <= st.table.StationCapacity + 2; ++row) st.table.StationCounters[static_cast<size_t>(row)] = Space(23);
+  st.table.StationCounters.Fill(Space(23));
   SetConfigName(st, "APZ");
   st.core.LoadBackup = -1;
   ApplyCommandLine(st, st.store.CommandLine);

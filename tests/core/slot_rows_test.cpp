@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 
 #include "core/station.h"
 #include "core/station_table.h"
@@ -178,6 +179,36 @@ TEST_F(StationIndexTest, ACopiedTableKeepsItsOwnRowsAndIndex) {
   const StationTable constructed(st().table);
   EXPECT_EQ(constructed.StationLine[2], st().table.StationLine[2]);
   ExpectSame(0);
+}
+
+// Rows are made as they are first used: a row reads as the blank value
+// until then, and a row once made never moves when later ones are made, so
+// a reference held across other rows stays good (the sanitizers see one
+// that does not).
+TEST(SlotRowsTest, RowsAreMadeBlankWhenFirstUsedAndNeverMove) {
+  SlotMap map;
+  map.Reset(1000);
+  SlotRows<std::string> rows;
+  rows.Bind(&map, nullptr);
+  rows.assign(1002, "blank");
+  ASSERT_EQ(rows.size(), 1002u);
+  std::string& first = rows[1];
+  first = "one";
+  SlotRows<std::string> copy(rows);
+  copy.Bind(&map, nullptr);
+  std::string& copied = copy[1];
+  EXPECT_EQ(std::as_const(rows)[1001], "blank");
+  EXPECT_EQ(copy[1001], "blank");
+  first += "!";
+  copied += "?";
+  EXPECT_EQ(&rows[1], &first);
+  EXPECT_EQ(rows[1], "one!");
+  EXPECT_EQ(copy[1], "one?");
+  rows.Fill("x");
+  EXPECT_EQ(rows.size(), 1002u);
+  EXPECT_EQ(rows[1], "x");
+  EXPECT_EQ(rows[700], "x");
+  EXPECT_EQ(copy[1], "one?");
 }
 
 TEST(StatusIndexTest, FindAddAndDeleteMatchAPlainList) {

@@ -21,9 +21,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The libraries the programs link, found by dpkg-shlibdeps; adduser for the
-# service's user.
+# service's user; libxml2, which the export loads when it first writes a
+# document, so dpkg-shlibdeps does not see it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, libxml2 (>= 2.9.0)")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "direwolf, gpsd")
 set(CPACK_STRIP_FILES ON)
 

@@ -1,4 +1,4 @@
-// A thin hold on libxml2's text writer: elements, attributes and text into
+// A thin hold on libxml2's text writer (loaded at the first document): elements, attributes and text into
 // a string, every text made XML-safe first (XmlSafeText), so whatever bytes
 // a call or comment holds the document stays well-formed.
 #pragma once
@@ -10,7 +10,9 @@ namespace tavro {
 
 class XmlWriter {
  public:
-  XmlWriter();  // starts the document: version 1.0, UTF-8, indented
+  // Starts the document: version 1.0, UTF-8, indented. Throws
+  // std::runtime_error when libxml2 cannot be loaded.
+  XmlWriter();
   ~XmlWriter();
   XmlWriter(const XmlWriter&) = delete;
   XmlWriter& operator=(const XmlWriter&) = delete;
@@ -26,7 +28,7 @@ class XmlWriter {
 
  private:
   struct Handles;
-  Handles* h_;
+  Handles* h_ = nullptr;
 };
 
 // A number as XML wants it: a point, no exponent, up to the given decimals

@@ -258,12 +258,13 @@ class Decoder {
 
   void SetOwnCall(const std::string& call) { SetMid(st_.table.StationLine[0], 1, CallKey(call)); }
 
-  // The line is moved on into the receive chain.
+  // The line's buffer is lent to the receive chain, which hands back one
+  // with room enough: the queue then stops allocating after its first lines.
   void Line(std::string& line) {
     Tick();
-    if (options_.Exporting()) return TrackLine(std::move(line));
+    if (options_.Exporting()) return TrackLine(line);
     DropLeadingControls(line);
-    ReceiveTncLine(st_, std::move(line));
+    ReceiveHeldLine(st_, line);
     // The track rows a commit keeps are for a map and a log, and neither
     // is here: they are let go rather than shifted down as they fill.
     st_.core.HistoryCount = 0;
@@ -385,13 +386,13 @@ class Decoder {
   // A row of a history file or backup is a point as it stands; a monitored
   // line goes through the receive chain and gives the rows its commits
   // added to the history (every stored change of position or comment).
-  void TrackLine(std::string line) {
+  void TrackLine(std::string& line) {
     std::string row;
     if (StationRowOfLine(line, row)) {
       tracks_.AddRow(row, std::isnan(file_time_) ? clock_.Monotonic() : file_time_, false);
     } else if (!MonitorLogRow(line)) {
       DropLeadingControls(line);
-      ReceiveTncLine(st_, std::move(line));
+      ReceiveHeldLine(st_, line);
       CoreState& c = st_.core;
       const int last = std::min(c.HistoryCount, static_cast<int>(c.HistoryBuffer.size()) - 1);
       for (int i = 1; i <= last; ++i) tracks_.AddRow(c.HistoryBuffer[static_cast<size_t>(i)], clock_.Monotonic(), true);

@@ -9,6 +9,8 @@
 namespace tavro {
 
 void DropLeadingControls(std::string& line) {
+  // Nearly every line starts with a printable character.
+  if (line.empty() || static_cast<unsigned char>(line[0]) >= 32) return;
   size_t cut = 0;
   while (cut < line.size()) {
     const unsigned char c = static_cast<unsigned char>(line[cut]);

@@ -327,14 +327,38 @@ class Decoder {
   // The decode mark, the slot and the committed row of the line just received.
   void WriteDecoded() {
     const int slot = st_.core.CurrentSlot;
-    Put(st_.rx.DecodeMark);
+    const std::string_view mark = st_.rx.DecodeMark;
+    const bool has_row = slot >= 0 && slot < static_cast<int>(st_.table.StationLine.size());
+    const std::string_view row =
+        has_row ? RTrimView(std::as_const(st_.table.StationLine)[static_cast<size_t>(slot)]) : std::string_view();
+    // Written in one go where the whole line fits (a slot takes at most 11
+    // characters); the pieces one by one where it may not.
+    constexpr size_t kSlotDigits = 11;
+    if (mark.size() + kSlotDigits + row.size() + 3 <= kOutSize - out_used_) {
+      char* at = out_.data() + out_used_;
+      // The usual four-character mark is moved without a call.
+      if (mark.size() == 4) {
+        std::memcpy(at, mark.data(), 4);
+      } else {
+        std::memcpy(at, mark.data(), mark.size());
+      }
+      at += mark.size();
+      *at++ = '\t';
+      at = std::to_chars(at, at + kSlotDigits, slot).ptr;
+      *at++ = '\t';
+      std::memcpy(at, row.data(), row.size());
+      at += row.size();
+      *at++ = '\n';
+      out_used_ = static_cast<size_t>(at - out_.data());
+      return;
+    }
+    Put(mark);
     Put('\t');
     char digits[16];
     const auto done = std::to_chars(digits, digits + sizeof digits, slot);
     Put(std::string_view(digits, static_cast<size_t>(done.ptr - digits)));
     Put('\t');
-    if (slot >= 0 && slot < static_cast<int>(st_.table.StationLine.size()))
-      Put(RTrimView(std::as_const(st_.table.StationLine)[static_cast<size_t>(slot)]));
+    if (has_row) Put(row);
     Put('\n');
   }
   void Put(char c) {

@@ -8,9 +8,7 @@
 
 namespace tavro {
 
-void DropLeadingControls(std::string& line) {
-  // Nearly every line starts with a printable character.
-  if (line.empty() || static_cast<unsigned char>(line[0]) >= 32) return;
+void DropLeadingControlsFrom(std::string& line) {
   size_t cut = 0;
   while (cut < line.size()) {
     const unsigned char c = static_cast<unsigned char>(line[cut]);

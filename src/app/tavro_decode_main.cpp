@@ -298,9 +298,18 @@ class Decoder {
     // A table this small stays in the cache: asking for it costs more than
     // it saves.
     const bool prefetch = st_.table.StationCount >= kPrefetchRows;
-    if (prefetch) PrefetchStation(st_, SourceOf(line), 0);
-    ahead_[(first_ + queued_++) % kAhead].assign(line.data(), line.size());
-    if (prefetch && queued_ >= 3) PrefetchStation(st_, SourceOf(ahead_[(first_ + queued_ - 3) % kAhead]), 1);
+    const size_t at = (first_ + queued_++) % kAhead;
+    source_[at] = kUnknown;
+    if (prefetch) {
+      source_[at] = SourceOf(line).size();
+      PrefetchStation(st_, line.substr(0, source_[at]), 0);
+    }
+    ahead_[at].assign(line.data(), line.size());
+    if (prefetch && queued_ >= 3) {
+      const size_t before = (first_ + queued_ - 3) % kAhead;
+      const std::string_view earlier = ahead_[before];
+      PrefetchStation(st_, source_[before] == kUnknown ? SourceOf(earlier) : earlier.substr(0, source_[before]), 1);
+    }
   }
   void Drain() {
     for (; queued_ > 0; --queued_, first_ = (first_ + 1) % kAhead) Line(ahead_[first_]);
@@ -396,12 +405,14 @@ class Decoder {
   // minute, are rebuilt only when the second moves.
   void Tick() {
     const double epoch = clock_.Monotonic();
-    const double second = std::floor(epoch);
-    if (second == last_second_) {
+    // Still within the second: compared against its bounds, not floored.
+    if (epoch >= last_second_ && epoch < next_second_) {
       st_.core.Now = day_start_ + (epoch - second_start_);
       return;
     }
+    const double second = std::floor(epoch);
     last_second_ = second;
+    next_second_ = second + 1;
     st_.core.Now = std::fmod(epoch, 86400.0);
     day_start_ = st_.core.Now;
     second_start_ = epoch;
@@ -441,6 +452,7 @@ class Decoder {
   Platform platform_;
   WholeStation st_{platform_};
   double last_second_ = -1;
+  double next_second_ = -1;  // no second yet: the first line starts one
   // Seconds of the day and epoch at the line that last moved the second.
   double day_start_ = 0;
   double second_start_ = 0;
@@ -449,6 +461,9 @@ class Decoder {
   TrackSet tracks_;
   double file_time_ = std::nan("");
   std::array<std::string, kAhead> ahead_;
+  // The length of each queued line's source call, once found.
+  static constexpr size_t kUnknown = std::string_view::npos;
+  std::array<size_t, kAhead> source_{};
   size_t first_ = 0;
   size_t queued_ = 0;
 };

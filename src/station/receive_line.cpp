@@ -210,10 +210,14 @@ void PollTncPort(Station& st) {
   if (!TncLineReady(st)) return;
   if (st.settings.HspMode && !st.settings.GpsOff) HspTimer(st);
   DiscardWeatherStationInput(st);
-  std::string line;
-  if (!ReadTncLine(st, kTncLineTimeout, line)) return;
-  st.core.LastRxTime = st.core.Now;
-  ReceiveHeldLine(st, line);
+  // Read into the station's spare buffer, which keeps its room from line
+  // to line.
+  std::string line = std::move(st.rx.Heard);
+  if (ReadTncLine(st, kTncLineTimeout, line)) {
+    st.core.LastRxTime = st.core.Now;
+    ReceiveHeldLine(st, line);
+  }
+  st.rx.Heard = std::move(line);
 }
 
 }  // namespace tavro

@@ -355,7 +355,7 @@ class Decoder {
       *at++ = '\t';
       at = std::to_chars(at, at + kSlotDigits, slot).ptr;
       *at++ = '\t';
-      std::memcpy(at, row.data(), row.size());
+      if (!row.empty()) std::memcpy(at, row.data(), row.size());
       at += row.size();
       *at++ = '\n';
       out_used_ = static_cast<size_t>(at - out_.data());

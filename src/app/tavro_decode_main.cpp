@@ -258,12 +258,13 @@ class Decoder {
 
   void SetOwnCall(const std::string& call) { SetMid(st_.table.StationLine[0], 1, CallKey(call)); }
 
-  // The line is moved on into the receive chain.
+  // The line's buffer is lent to the receive chain, which hands back one
+  // with room enough: the queue then stops allocating after its first lines.
   void Line(std::string& line) {
     Tick();
-    if (options_.Exporting()) return TrackLine(std::move(line));
+    if (options_.Exporting()) return TrackLine(line);
     DropLeadingControls(line);
-    ReceiveTncLine(st_, std::move(line));
+    ReceiveHeldLine(st_, line);
     // The track rows a commit keeps are for a map and a log, and neither
     // is here: they are let go rather than shifted down as they fill.
     st_.core.HistoryCount = 0;
@@ -297,9 +298,18 @@ class Decoder {
     // A table this small stays in the cache: asking for it costs more than
     // it saves.
     const bool prefetch = st_.table.StationCount >= kPrefetchRows;
-    if (prefetch) PrefetchStation(st_, SourceOf(line), 0);
-    ahead_[(first_ + queued_++) % kAhead].assign(line.data(), line.size());
-    if (prefetch && queued_ >= 3) PrefetchStation(st_, SourceOf(ahead_[(first_ + queued_ - 3) % kAhead]), 1);
+    const size_t at = (first_ + queued_++) % kAhead;
+    source_[at] = kUnknown;
+    if (prefetch) {
+      source_[at] = SourceOf(line).size();
+      PrefetchStation(st_, line.substr(0, source_[at]), 0);
+    }
+    ahead_[at].assign(line.data(), line.size());
+    if (prefetch && queued_ >= 3) {
+      const size_t before = (first_ + queued_ - 3) % kAhead;
+      const std::string_view earlier = ahead_[before];
+      PrefetchStation(st_, source_[before] == kUnknown ? SourceOf(earlier) : earlier.substr(0, source_[before]), 1);
+    }
   }
   void Drain() {
     for (; queued_ > 0; --queued_, first_ = (first_ + 1) % kAhead) Line(ahead_[first_]);
@@ -326,14 +336,38 @@ class Decoder {
   // The decode mark, the slot and the committed row of the line just received.
   void WriteDecoded() {
     const int slot = st_.core.CurrentSlot;
-    Put(st_.rx.DecodeMark);
+    const std::string_view mark = st_.rx.DecodeMark;
+    const bool has_row = slot >= 0 && slot < static_cast<int>(st_.table.StationLine.size());
+    const std::string_view row =
+        has_row ? RTrimView(std::as_const(st_.table.StationLine)[static_cast<size_t>(slot)]) : std::string_view();
+    // Written in one go where the whole line fits (a slot takes at most 11
+    // characters); the pieces one by one where it may not.
+    constexpr size_t kSlotDigits = 11;
+    if (mark.size() + kSlotDigits + row.size() + 3 <= kOutSize - out_used_) {
+      char* at = out_.data() + out_used_;
+      // The usual four-character mark is moved without a call.
+      if (mark.size() == 4) {
+        std::memcpy(at, mark.data(), 4);
+      } else {
+        std::memcpy(at, mark.data(), mark.size());
+      }
+      at += mark.size();
+      *at++ = '\t';
+      at = std::to_chars(at, at + kSlotDigits, slot).ptr;
+      *at++ = '\t';
+      if (!row.empty()) std::memcpy(at, row.data(), row.size());
+      at += row.size();
+      *at++ = '\n';
+      out_used_ = static_cast<size_t>(at - out_.data());
+      return;
+    }
+    Put(mark);
     Put('\t');
     char digits[16];
     const auto done = std::to_chars(digits, digits + sizeof digits, slot);
     Put(std::string_view(digits, static_cast<size_t>(done.ptr - digits)));
     Put('\t');
-    if (slot >= 0 && slot < static_cast<int>(st_.table.StationLine.size()))
-      Put(RTrimView(std::as_const(st_.table.StationLine)[static_cast<size_t>(slot)]));
+    if (has_row) Put(row);
     Put('\n');
   }
   void Put(char c) {
@@ -371,12 +405,14 @@ class Decoder {
   // minute, are rebuilt only when the second moves.
   void Tick() {
     const double epoch = clock_.Monotonic();
-    const double second = std::floor(epoch);
-    if (second == last_second_) {
+    // Still within the second: compared against its bounds, not floored.
+    if (epoch >= last_second_ && epoch < next_second_) {
       st_.core.Now = day_start_ + (epoch - second_start_);
       return;
     }
+    const double second = std::floor(epoch);
     last_second_ = second;
+    next_second_ = second + 1;
     st_.core.Now = std::fmod(epoch, 86400.0);
     day_start_ = st_.core.Now;
     second_start_ = epoch;
@@ -385,13 +421,13 @@ class Decoder {
   // A row of a history file or backup is a point as it stands; a monitored
   // line goes through the receive chain and gives the rows its commits
   // added to the history (every stored change of position or comment).
-  void TrackLine(std::string line) {
+  void TrackLine(std::string& line) {
     std::string row;
     if (StationRowOfLine(line, row)) {
       tracks_.AddRow(row, std::isnan(file_time_) ? clock_.Monotonic() : file_time_, false);
     } else if (!MonitorLogRow(line)) {
       DropLeadingControls(line);
-      ReceiveTncLine(st_, std::move(line));
+      ReceiveHeldLine(st_, line);
       CoreState& c = st_.core;
       const int last = std::min(c.HistoryCount, static_cast<int>(c.HistoryBuffer.size()) - 1);
       for (int i = 1; i <= last; ++i) tracks_.AddRow(c.HistoryBuffer[static_cast<size_t>(i)], clock_.Monotonic(), true);
@@ -416,6 +452,7 @@ class Decoder {
   Platform platform_;
   WholeStation st_{platform_};
   double last_second_ = -1;
+  double next_second_ = -1;  // no second yet: the first line starts one
   // Seconds of the day and epoch at the line that last moved the second.
   double day_start_ = 0;
   double second_start_ = 0;
@@ -424,6 +461,9 @@ class Decoder {
   TrackSet tracks_;
   double file_time_ = std::nan("");
   std::array<std::string, kAhead> ahead_;
+  // The length of each queued line's source call, once found.
+  static constexpr size_t kUnknown = std::string_view::npos;
+  std::array<size_t, kAhead> source_{};
   size_t first_ = 0;
   size_t queued_ = 0;
 };

@@ -8,7 +8,7 @@
 
 namespace tavro {
 
-void DropLeadingControls(std::string& line) {
+void DropLeadingControlsFrom(std::string& line) {
   size_t cut = 0;
   while (cut < line.size()) {
     const unsigned char c = static_cast<unsigned char>(line[cut]);

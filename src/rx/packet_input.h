@@ -15,6 +15,11 @@ struct Station;
 bool ReadTncLine(Station& st, double timeout_s, std::string& line);
 
 // Drops leading characters below a space, stopping at code 2.
-void DropLeadingControls(std::string& line);
+void DropLeadingControlsFrom(std::string& line);
+inline void DropLeadingControls(std::string& line) {
+  // Nearly every line starts with a printable character: that is looked at
+  // here, where the call costs more than the look.
+  if (!line.empty() && static_cast<unsigned char>(line[0]) < 32) DropLeadingControlsFrom(line);
+}
 
 }  // namespace tavro

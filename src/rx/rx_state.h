@@ -13,6 +13,7 @@ struct RxState {
   // rewritten by the decoders). Positions are 1-based columns of Line.
   std::string Line;                          // cleaned monitored line
   std::string Rewrite;                       // spare buffer a decoder builds a new Line in
+  std::string Heard;                         // spare buffer a line handed in as text is received in
   int PayloadStart = 0;                      // the ":" that ends the header
   int SourceEnd = 0;                         // s: length of the source call
   std::string SourceCall = std::string(9, ' ');

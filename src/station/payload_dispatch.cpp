@@ -128,7 +128,8 @@ void DispatchPayload(Station& st) {
   if (DispatchRecords(st)) return;
   const std::string_view p = PayloadOf(rx);
   rx.DataType = At(p, 1);
-  if (IsLatePosition(p) || IsPositionType(rx.DataType)) {
+  // The type first: it settles most packets without a search for the "!".
+  if (IsPositionType(rx.DataType) || IsLatePosition(p)) {
     DecodePosition(st);
   } else if (IsGridSquareForm(st, rx.DataType)) {
     DecodeGridSquare(st);

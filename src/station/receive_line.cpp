@@ -136,9 +136,9 @@ bool DecodeIntoRxLine(Station& st, std::string& line) {
   BeginPacket(st);
   const bool prepared = PrepareLine(st, line);
   if (prepared) {
-    // Copied into the decoder's own buffer, which keeps its room from line
-    // to line: the rewrites of the decoders then seldom allocate.
-    st.rx.Line.assign(line);
+    // Handed over, not copied: the caller's buffer takes the decoder's old
+    // one, and both keep their room from line to line.
+    st.rx.Line.swap(line);
     const bool accepted = AcceptPacket(st);
     // The channel load counts packets heard, filtered or not; the TNC's
     // other lines (NMEA, weather, DF, prompts) took no air time.
@@ -171,7 +171,16 @@ void CommitDecodedLine(Station& st) {
   if (c.CommitRequest) CommitUpdate(st, c.PrevSlot, c.PrevLine);
 }
 
-void ReceiveTncLine(Station& st, std::string line) {
+void ReceiveTncLine(Station& st, std::string_view line) {
+  // Taken out of the station while in use: a line received from within
+  // this one (while a prompt waits) gets a buffer of its own.
+  std::string held = std::move(st.rx.Heard);
+  held.assign(line);
+  ReceiveHeldLine(st, held);
+  st.rx.Heard = std::move(held);
+}
+
+void ReceiveHeldLine(Station& st, std::string& line) {
   ClearPerPacketFlags(st);
   RemoveLineFeeds(line);
   FileRecentPacket(st, line);
@@ -186,8 +195,10 @@ void ReceiveTncLine(Station& st, std::string line) {
   // A message the line brought is on disk before its ack goes out; one
   // that is not acked (a group's) waits for the period, so a flood of them
   // does not write the whole backup for each.
-  if (!st.msg.HeldAnswers.empty()) KeepNewMessages(st);
-  SendHeldAnswers(st);
+  if (!st.msg.HeldAnswers.empty()) {
+    KeepNewMessages(st);
+    SendHeldAnswers(st);
+  }
   const int slot = st.core.CurrentSlot;
   if (slot >= 0 && (slot == st.core.LinkSlotA || slot == st.core.LinkSlotB))
     DrawLinkLine(st, st.core.LinkSlotA, st.core.LinkSlotB);
@@ -199,10 +210,14 @@ void PollTncPort(Station& st) {
   if (!TncLineReady(st)) return;
   if (st.settings.HspMode && !st.settings.GpsOff) HspTimer(st);
   DiscardWeatherStationInput(st);
-  std::string line;
-  if (!ReadTncLine(st, kTncLineTimeout, line)) return;
-  st.core.LastRxTime = st.core.Now;
-  ReceiveTncLine(st, std::move(line));
+  // Read into the station's spare buffer, which keeps its room from line
+  // to line.
+  std::string line = std::move(st.rx.Heard);
+  if (ReadTncLine(st, kTncLineTimeout, line)) {
+    st.core.LastRxTime = st.core.Now;
+    ReceiveHeldLine(st, line);
+  }
+  st.rx.Heard = std::move(line);
 }
 
 }  // namespace tavro

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tavro {
 
@@ -15,7 +16,12 @@ void PollTncPort(Station& st);
 
 // Everything the receive step does with a line once it is read: filing,
 // decoding and the commits it asks for.
-void ReceiveTncLine(Station& st, std::string line);
+void ReceiveTncLine(Station& st, std::string_view line);
+
+// The same for a line in a buffer the caller lends: its text is used up
+// (afterwards it holds an earlier line's), its room is kept, so a caller
+// that reuses the buffer receives line after line without allocating.
+void ReceiveHeldLine(Station& st, std::string& line);
 
 // Cleans the line (it may be rewritten), sends device lines to their
 // readers, filters and splits the header, finds or adds the station's row

@@ -1,6 +1,7 @@
 // The receive step with a TNC on COM1: line framing across reads and
 // pauses, the RecentPackets ring and the VIEW page.
 #include <deque>
+#include <utility>
 
 #include "receive_fixture.h"
 #include "rx/rx_state.h"
@@ -148,6 +149,65 @@ TEST_F(ReceiveTest, RecentPacketsKeepLastThirteenAndViewListsOldestFirst) {
   st.rx.ViewShowsData = -1;
   Receive("K2XYZ>APRS,WIDE2-1:>data only");
   EXPECT_EQ(RTrim(screen.TextRow(last)), " K2XYZ>APR:>data only");
+}
+
+TEST(DropLeadingControlsTest, DropsControlsUpToCodeTwo) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"K1ABC>APRS:>hi", "K1ABC>APRS:>hi"},
+      {"\x01\x03\rK1ABC>APRS:>hi", "K1ABC>APRS:>hi"},
+      {"\x02K1ABC", "\x02K1ABC"},
+      {"\x01\x02\x01K1ABC", "\x02\x01K1ABC"},
+      {"\x01\x1f", ""},
+      {"", ""},
+      {" \x01K1", " \x01K1"},
+  };
+  for (const auto& [in, out] : cases) {
+    std::string line = in;
+    DropLeadingControls(line);
+    EXPECT_EQ(line, out) << in;
+  }
+}
+
+// A buffer lent line after line (long, then shorter, then rewritten by the
+// decoders) leaves the rows a copy of each line would: nothing of an
+// earlier line's text is carried into the next.
+TEST_F(ReceiveTest, LentBufferReceivesAsACopyWould) {
+  const std::string lines[] = {
+      "K1ABC>APRS,WIDE2-1:!4903.50N/07201.75W-a long comment that fills the buffer well past the next",
+      "K1ABC>APRS:>short",
+      "W2XYZ-9>T2SP0W,WIDE1-1:`c51l#W>/\"4R}",
+      "W3QRS>APRS:@211010z3901.00N/07702.00W_090/005g010t050",
+      "ab",
+      "N4TUV>APRS::W2XYZ-9  :hello{12",
+      "K1ABC>APRS:=4903.60N/07201.85W-x",
+  };
+  TestStation other_ts;
+  Station& other = other_ts.st;
+  other.core.UtcStamp = st.core.UtcStamp;
+  other.core.LocalStamp = st.core.LocalStamp;
+  other.core.Now = st.core.Now;
+  other.core.TwoPages = 0;
+  other.platform.screen->SetMode(9);
+  other.platform.screen->SetTextRows(43);
+  other.core.TextRows = 43;
+  other.table.StationLine[0] = st.table.StationLine[0];
+
+  std::string lent;
+  for (const std::string& line : lines) {
+    ReceiveTncLine(st, line);
+    lent = line;
+    ReceiveHeldLine(other, lent);
+    EXPECT_EQ(other.rx.DecodeMark, st.rx.DecodeMark) << line;
+    EXPECT_EQ(other.rx.Line, st.rx.Line) << line;
+    ASSERT_EQ(other.core.CurrentSlot, st.core.CurrentSlot) << line;
+  }
+  EXPECT_EQ(other.table.StationCount, st.table.StationCount);
+  for (int slot = 0; slot <= st.table.StationCount; ++slot) {
+    const size_t at = static_cast<size_t>(slot);
+    EXPECT_EQ(std::as_const(other.table.StationLine)[at], std::as_const(st.table.StationLine)[at]) << slot;
+    EXPECT_EQ(other.table.StationPath[at], st.table.StationPath[at]) << slot;
+  }
+  EXPECT_EQ(other.rx.RecentPackets, st.rx.RecentPackets);
 }
 
 }  // namespace

@@ -48,10 +48,11 @@ void ShowGameMove(Station& st) {
 }
 
 // Special, altNet and Game modes: only the own net's traffic passes.
-void FilterPrivateNet(Station& st, std::string_view dest) {
+void FilterPrivateNet(Station& st, std::string_view field) {
   RxState& rx = st.rx;
   const std::string& alt = st.settings.AltNetAddress;
   if (!st.settings.SpecialMode && alt.empty() && !st.settings.GameMode) return;
+  const std::string_view dest = TrimmedCall(field);
   rx.AprsAccept = 1;
   if (!alt.empty() && StartsWith(dest, alt)) return;
   if (StartsWith(dest, "GA")) {
@@ -119,9 +120,12 @@ void RewriteDxClusterLine(Station& st, std::string& line) {
   st.rx.DxMail = -1;
 }
 
-bool StopOwnPacket(Station& st) {
+namespace {
+
+// The own packet heard back; kept out of line so the test before it
+// stays a leaf.
+[[gnu::noinline]] bool OwnPacketStops(Station& st) {
   RxState& rx = st.rx;
-  if (rx.SourceCall != OwnKey(st)) return false;
   rx.DecodeMark = "My:";
   rx.OwnHeardTime = st.core.Now;
   OwnPacketHeard(st);
@@ -132,14 +136,29 @@ bool StopOwnPacket(Station& st) {
   return true;
 }
 
+[[gnu::noinline]] bool MarkImplausible(RxState& rx) {
+  rx.DecodeMark = "Hdr?";
+  return true;
+}
+
+[[gnu::noinline]] bool MarkDuplicate(RxState& rx) {
+  rx.DecodeMark = "DUP:";
+  return true;
+}
+
+}  // namespace
+
+bool StopOwnPacket(Station& st) {
+  if (st.rx.SourceCall != OwnKey(st)) return false;
+  return OwnPacketStops(st);
+}
+
 bool ImplausibleHeader(Station& st) {
   RxState& rx = st.rx;
   const int ps = rx.PayloadStart;
   const bool keep_short = st.settings.SpaceMode || st.settings.MeteorScatterMode;
-  if (ps < 7 || ps < rx.SourceEnd + 3 || (ps > static_cast<int>(rx.Line.size()) - 3 && !keep_short)) {
-    rx.DecodeMark = "Hdr?";
-    return true;
-  }
+  if (ps < 7 || ps < rx.SourceEnd + 3 || (ps > static_cast<int>(rx.Line.size()) - 3 && !keep_short))
+    return MarkImplausible(rx);
   return false;
 }
 
@@ -147,11 +166,13 @@ void AcceptDestination(Station& st) {
   RxState& rx = st.rx;
   if (st.settings.TncType == -1) rx.SourceEnd = AeaSourceEnd(rx.Line, rx.SourceEnd, rx.PayloadStart);
   DestinationInto(rx.DestCall, rx.Line, rx.SourceEnd, rx.PayloadStart);
-  const std::string_view dest = TrimmedCall(rx.DestCall);
+  // The field is 9 characters: a call without trailing blanks compares as
+  // the padded field.
+  const std::string_view dest = rx.DestCall;
   rx.AprsAccept = 0;
-  if (dest == "DGPS") HandleDgps(st);
-  if (AcceptedPrefix(rx.DestCall)) rx.AprsAccept = 1;
-  rx.CqPathPos = dest == "CQ" ? Instr(rx.Line, "*,", rx.SourceEnd) : 0;
+  if (dest == "DGPS     ") HandleDgps(st);
+  if (AcceptedPrefix(dest)) rx.AprsAccept = 1;
+  rx.CqPathPos = dest == "CQ       " ? Instr(rx.Line, "*,", rx.SourceEnd) : 0;
   const std::string_view payload = Payload(rx);
   if (StartsWith(payload, "DX") || !rx.AprsOnlyFilter || st.settings.SpaceMode || st.settings.MeteorScatterMode ||
       StartsWith(payload, "]"))
@@ -167,10 +188,7 @@ bool IsDuplicate(Station& st) {
   const int type = static_cast<unsigned char>(rx.DataType);
   if (std::fabs(st.core.Now - rx.DupeTime) > 8) rx.DupeType = -1;
   const bool repeatable = rx.DataType == ':' || rx.DataType == ';' || rx.DataType == ' ';
-  if (type == rx.DupeType && !repeatable && rx.SourceCall == rx.DupeSource) {
-    rx.DecodeMark = "DUP:";
-    return true;
-  }
+  if (type == rx.DupeType && !repeatable && rx.SourceCall == rx.DupeSource) return MarkDuplicate(rx);
   SetField(rx.DupeSource, rx.SourceCall);
   rx.DupeType = type;
   rx.DupeTime = st.core.Now;

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/station.h"
 #include "core/text.h"
 #include "rx/decode_packet.h"
@@ -101,19 +105,46 @@ inline void FitColumns(std::string& field, std::string_view line, int start, int
   FitColumnsSlow(field, line, from, n);
 }
 
-// The end of the source call: the ">" within columns 4 to 11, as a
-// 0-based index (3 to 10); -1 when there is none there.
-int SourceEndOf(std::string_view line) {
+// Where the call ends and where its first "*" is, both as 0-based
+// indexes, -1 when there is none.
+struct CallMarks {
+  int end = -1;   // the ">" within columns 4 to 11
+  int star = -1;  // the first "*" before it
+};
+
+CallMarks CallMarksPlain(std::string_view line) {
+  CallMarks m;
   const size_t last = std::min<size_t>(line.size(), 11);
-  for (size_t i = 3; i < last; ++i)
-    if (line[i] == '>') return static_cast<int>(i);
-  return -1;
+  for (size_t i = 3; i < last && m.end < 0; ++i)
+    if (line[i] == '>') m.end = static_cast<int>(i);
+  for (int i = 0; i < m.end && m.star < 0; ++i)
+    if (line[static_cast<size_t>(i)] == '*') m.star = i;
+  return m;
+}
+
+CallMarks CallMarksOf(std::string_view line) {
+#if defined(__SSE2__)
+  // The call lies in the first 16 characters: one compare for each mark.
+  if (line.size() >= 16) {
+    const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data()));
+    const unsigned gt = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8('>')))) & 0x7f8u;
+    CallMarks m;
+    if (gt == 0) return m;
+    m.end = std::countr_zero(gt);
+    const unsigned star =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8('*')))) & ((1u << m.end) - 1);
+    if (star) m.star = std::countr_zero(star);
+    return m;
+  }
+#endif
+  return CallMarksPlain(line);
 }
 
 // One split of rx.Line; false when it has no plausible source call.
 bool SplitOnce(RxState& rx) {
   const std::string_view line = rx.Line;
-  const int s = SourceEndOf(line);
+  const CallMarks call = CallMarksOf(line);
+  const int s = call.end;
   if (s < 0) {
     rx.DecodeMark = "No>:";
     return false;
@@ -123,13 +154,8 @@ bool SplitOnce(RxState& rx) {
   // A "*" ending the call shortens it. The line's first "*" in the call,
   // or none in the whole line, marks a packet heard direct: the search
   // past the call is made only where that mark depends on it.
-  int call_length = s;
-  bool star_in_call = false;
-  for (int i = 0; i < s && !star_in_call; ++i) {
-    if (line[static_cast<size_t>(i)] != '*') continue;
-    star_in_call = true;
-    if (i == s - 1) --call_length;
-  }
+  const bool star_in_call = call.star >= 0;
+  const int call_length = call.star == s - 1 ? s - 1 : s;
   // A port tag of a dual-port TNC stays the mark of a direct packet.
   const bool port_tagged = rx.HeardMark == '1' || rx.HeardMark == '2';
   if (!port_tagged && !EndsInUsedHopCount(line, rx.PayloadStart) &&
@@ -150,15 +176,35 @@ bool SplitHeader(Station& st) {
   return true;
 }
 
-void DestinationInto(std::string& dest, const std::string& line, int source_end, int payload_start) {
-  const int start = source_end + 2;
-  int end = source_end + 4;
+namespace {
+
+// The destination's length: from column start up to the first character
+// below "0" after its first two, at most 6.
+int DestinationLength(std::string_view line, int start) {
+  const size_t from = static_cast<size_t>(start - 1);
+#if defined(__SSE2__)
+  if (start >= 1 && from + 16 <= line.size()) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + from));
+    const __m128i zero = _mm_set1_epi8('0');
+    // Below "0" as unsigned characters: the larger of the two is "0".
+    const unsigned low = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(c, zero), c)));
+    const unsigned cut = low & 0x7cu;  // the third to seventh characters
+    return cut ? std::countr_zero(cut) : 6;
+  }
+#endif
+  int end = start + 2;
   const int size = static_cast<int>(line.size());
   // Past 6 characters the length is cut to 6 anyway.
   const int stop = std::min(size, start + 6);
   while (end <= stop && static_cast<unsigned char>(line[static_cast<size_t>(end - 1)]) >= '0') ++end;
-  int length = end - start;
-  if (length > 6) length = 6;
+  return std::min(end - start, 6);
+}
+
+}  // namespace
+
+void DestinationInto(std::string& dest, const std::string& line, int source_end, int payload_start) {
+  const int start = source_end + 2;
+  int length = DestinationLength(line, start);
   if (payload_start > 0 && start + length > payload_start) length = payload_start - start;
   FitColumns(dest, line, start, length);
 }

@@ -316,6 +316,34 @@ TEST_F(ReceiveTest, SourceAndDestinationFittedNearTheLineEnd) {
   }
 }
 
+// The call's end, a "*" in it and the destination's cut, on lines short
+// and long enough to be read sixteen characters at once.
+TEST_F(ReceiveTest, CallStarAndDestinationCutOnShortAndLongLines) {
+  struct Case {
+    std::string header, source, dest;
+    char heard;
+  };
+  const Case cases[] = {
+      {"K1ABC*>APRS", "K1ABC", "APRS", '*'},  // a "*" ending the call is dropped
+      {"K1*BC>APRS", "K1*BC", "APRS", '*'},
+      {"K1ABC>AP\\RS", "K1ABC", "AP\\RS", '*'},
+      {"K1ABC>AP\xE9RSXYZ", "K1ABC", "AP\xE9RSX", '*'},  // high bytes are above "0"
+      {"K1ABC>APR+S", "K1ABC", "APR", '*'},
+      {"K1ABC>A+PRS", "K1ABC", "A+PRS", '*'},  // the first two are always kept
+      {"K1ABC>APRSXY/", "K1ABC", "APRSXY", '*'},
+      {"K1ABC>APRS,D*", "K1ABC", "APRS", ' '},
+  };
+  st.settings.SpaceMode = -1;
+  for (const Case& c : cases) {
+    for (const std::string payload : {":x", ":>a status text long enough"}) {
+      Receive(c.header + payload);
+      EXPECT_EQ(st.rx.SourceCall, Fit(c.source, 9)) << c.header << payload;
+      EXPECT_EQ(st.rx.DestCall, Fit(c.dest, 9)) << c.header << payload;
+      EXPECT_EQ(st.rx.HeardMark, c.heard) << c.header << payload;
+    }
+  }
+}
+
 TEST_F(ReceiveTest, StatusRowShowsLineAndMark) {
   Receive("K1ABC>APRS:!4903.50N/07201.75W-x");
   EXPECT_EQ(Mid(StatusRow(), 1, 5), " Pos:");

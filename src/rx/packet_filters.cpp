@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "core/screen_text.h"
@@ -25,6 +26,16 @@ std::string_view TrimmedCall(std::string_view field) {
   size_t end = field.size();
   while (end > 0 && field[end - 1] == ' ') --end;
   return field.substr(0, end);
+}
+
+// Two call fields of 9 characters compared as one word and a byte, the
+// usual case, without a call; other sizes as texts.
+bool SameField(std::string_view a, std::string_view b) {
+  if (a.size() != 9 || b.size() != 9) return a == b;
+  uint64_t x, y;
+  std::memcpy(&x, a.data(), 8);
+  std::memcpy(&y, b.data(), 8);
+  return x == y && a[8] == b[8];
 }
 
 std::string OwnCall(const Station& st) { return Left(st.table.StationLine[0], 9); }
@@ -149,7 +160,7 @@ namespace {
 }  // namespace
 
 bool StopOwnPacket(Station& st) {
-  if (st.rx.SourceCall != OwnKey(st)) return false;
+  if (!SameField(st.rx.SourceCall, OwnKey(st))) return false;
   return OwnPacketStops(st);
 }
 
@@ -188,8 +199,12 @@ bool IsDuplicate(Station& st) {
   const int type = static_cast<unsigned char>(rx.DataType);
   if (std::fabs(st.core.Now - rx.DupeTime) > 8) rx.DupeType = -1;
   const bool repeatable = rx.DataType == ':' || rx.DataType == ';' || rx.DataType == ' ';
-  if (type == rx.DupeType && !repeatable && rx.SourceCall == rx.DupeSource) return MarkDuplicate(rx);
-  SetField(rx.DupeSource, rx.SourceCall);
+  if (type == rx.DupeType && !repeatable && SameField(rx.SourceCall, rx.DupeSource)) return MarkDuplicate(rx);
+  if (rx.DupeSource.size() == 9 && rx.SourceCall.size() == 9) {
+    std::memcpy(rx.DupeSource.data(), rx.SourceCall.data(), 9);
+  } else {
+    SetField(rx.DupeSource, rx.SourceCall);
+  }
   rx.DupeType = type;
   rx.DupeTime = st.core.Now;
   return false;

@@ -51,7 +51,10 @@ bool MovedBeyond(const LinePosition& now, const std::string& work, const std::st
 }
 
 bool CommentChanged(const std::string& work, const std::string& stored) {
-  return RTrimView(MidView(work, 45, 31)) != RTrimView(MidView(stored, 45, 31));
+  const std::string_view now = MidView(work, 45, 31), before = MidView(stored, 45, 31);
+  // The same columns are the same comment: most updates repeat it.
+  if (now == before) return false;
+  return RTrimView(now) != RTrimView(before);
 }
 
 void PrintChange(Station& st, const std::string& stored) {

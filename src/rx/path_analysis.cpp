@@ -1,16 +1,11 @@
 #include "rx/path_analysis.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <string_view>
 #include <utility>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "core/cw.h"
 #include "core/screen_text.h"
@@ -35,11 +30,11 @@ struct PathMarks {
   int gate = 0;
 };
 
-// The plain search: each "E" is the end of a candidate.
-PathMarks FindPathMarksPlain(std::string_view line, int gate_from) {
+PathMarks FindPathMarks(std::string_view line, int gate_from) {
   PathMarks m;
   const size_t star = line.find('*');
   if (star != std::string_view::npos) m.star = static_cast<int>(star) + 1;
+  if (gate_from < 1) gate_from = 1;
   // Both words end in "E": its places are the only candidates.
   const char* const begin = line.data();
   const char* const end = begin + line.size();
@@ -51,71 +46,6 @@ PathMarks FindPathMarksPlain(std::string_view line, int gate_from) {
     if (m.gate == 0 && col >= gate_from && p[-3] == 'G' && p[-2] == 'A' && p[-1] == 'T') m.gate = col;
   }
   return m;
-}
-
-#if defined(__SSE2__)
-// Sixteen starting places at once: four loads one character apart are
-// compared with the letters of both words. A block holding no "E" in its
-// fourth load has no candidate and costs one compare. The last block is
-// moved back to end at the line's end; its overlap with the block before
-// holds no first match that was not already taken.
-PathMarks FindPathMarksWide(std::string_view line, int gate_from) {
-  PathMarks m;
-  const char* const p = line.data();
-  const size_t size = line.size();
-  const __m128i star = _mm_set1_epi8('*');
-  const __m128i e = _mm_set1_epi8('E');
-  const size_t last = size - 19;
-  // Starting places before gate_from (1-based) cannot hold the gateway.
-  const size_t gate_at = static_cast<size_t>(gate_from - 1);
-  for (size_t at = 0;; at = std::min(at + 16, last)) {
-    const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-    const __m128i c3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 3));
-    if (m.star == 0) {
-      const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c0, star)));
-      if (bits) m.star = static_cast<int>(at) + std::countr_zero(bits) + 1;
-    }
-    const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c3, e)));
-    if (ends) {
-      const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 1));
-      const __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 2));
-      if (m.wide == 0) {
-        const __m128i w = _mm_and_si128(_mm_cmpeq_epi8(c0, _mm_set1_epi8('W')),
-                                        _mm_and_si128(_mm_cmpeq_epi8(c1, _mm_set1_epi8('I')),
-                                                      _mm_cmpeq_epi8(c2, _mm_set1_epi8('D'))));
-        const unsigned bits = ends & static_cast<unsigned>(_mm_movemask_epi8(w));
-        if (bits) m.wide = static_cast<int>(at) + std::countr_zero(bits) + 1;
-      }
-      if (m.gate == 0 && at + 16 > gate_at) {
-        const __m128i g = _mm_and_si128(_mm_cmpeq_epi8(c0, _mm_set1_epi8('G')),
-                                        _mm_and_si128(_mm_cmpeq_epi8(c1, _mm_set1_epi8('A')),
-                                                      _mm_cmpeq_epi8(c2, _mm_set1_epi8('T'))));
-        unsigned bits = ends & static_cast<unsigned>(_mm_movemask_epi8(g));
-        if (gate_at > at) bits &= ~0u << (gate_at - at);
-        if (bits) m.gate = static_cast<int>(at) + std::countr_zero(bits) + 1;
-      }
-    }
-    if (at == last || (m.star && m.wide && m.gate)) break;
-  }
-  // The last three characters start no word but may be the "*".
-  if (m.star == 0) {
-    for (size_t k = size - 3; k < size; ++k) {
-      if (p[k] == '*') {
-        m.star = static_cast<int>(k) + 1;
-        break;
-      }
-    }
-  }
-  return m;
-}
-#endif
-
-PathMarks FindPathMarks(std::string_view line, int gate_from) {
-  if (gate_from < 1) gate_from = 1;
-#if defined(__SSE2__)
-  if (line.size() >= 19) return FindPathMarksWide(line, gate_from);
-#endif
-  return FindPathMarksPlain(line, gate_from);
 }
 
 // Hops used of the first WIDEn-N of the line: n - N.

@@ -156,6 +156,11 @@ TEST_F(ReceiveTest, APacketFromAListedSpaceStationIsNoted) {
   st.core.Now = 1000;
   Receive("K1ABC>APRS,WIDE2-2:!4903.50N/07201.75W-Test");
   EXPECT_EQ(st.rx.SatelliteHeardTime, 0);
+  // A call beginning like a key, or only its start, is not the key.
+  for (const char* other : {"RS0IS>CQ:>ISS", "RS0ISS1>CQ:>ISS", "PCSAT-1>CQ:>PCSAT", "ECHOS>CQ:>ECHO"}) {
+    Receive(other);
+    EXPECT_EQ(st.rx.SatelliteHeardTime, 0) << other;
+  }
   Receive("RS0ISS>CQ,ARISS:>ISS crossband repeater on");
   EXPECT_EQ(st.rx.SatelliteHeardTime, 1000);
 }

@@ -59,10 +59,11 @@ void ShowGameMove(Station& st) {
 }
 
 // Special, altNet and Game modes: only the own net's traffic passes.
-void FilterPrivateNet(Station& st, std::string_view field) {
+// Kept out of line: the modes are seldom on, and the accept test stays
+// small without them.
+[[gnu::noinline]] void FilterOwnNet(Station& st, std::string_view field) {
   RxState& rx = st.rx;
   const std::string& alt = st.settings.AltNetAddress;
-  if (!st.settings.SpecialMode && alt.empty() && !st.settings.GameMode) return;
   const std::string_view dest = TrimmedCall(field);
   rx.AprsAccept = 1;
   if (!alt.empty() && StartsWith(dest, alt)) return;
@@ -75,7 +76,12 @@ void FilterPrivateNet(Station& st, std::string_view field) {
   if (!StartsWith(dest, "SP") && !to_me && !ack) rx.AprsAccept = 0;
 }
 
-void HandleDgps(Station& st) {
+void FilterPrivateNet(Station& st, std::string_view field) {
+  if (!st.settings.SpecialMode && st.settings.AltNetAddress.empty() && !st.settings.GameMode) return;
+  FilterOwnNet(st, field);
+}
+
+[[gnu::noinline]] void HandleDgps(Station& st) {
   RxState& rx = st.rx;
   ShowNotice(st, "DGPS ACTIVE ON FREQ", 11);
   if (st.settings.GpsOnDevicePort && st.settings.DgpsForward) {

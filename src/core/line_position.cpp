@@ -1,8 +1,5 @@
 // Reading a station row's position and the age of its report.
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 
 #include "core/position_text.h"
 #include "core/station.h"
@@ -18,7 +15,7 @@ namespace {
 // station row is read this way at each commit, so the test and the sum
 // walk the characters once.
 template <int DegLen>
-bool PlainDegreesBytes(std::string_view line, int deg_col, double& degrees) {
+bool PlainDegrees(std::string_view line, int deg_col, double& degrees) {
   constexpr int kLen = DegLen + 5;  // degrees, "MM.mm"
   if (line.size() < static_cast<size_t>(deg_col - 1 + kLen)) return false;
   const char* f = line.data() + (deg_col - 1);
@@ -37,38 +34,6 @@ bool PlainDegreesBytes(std::string_view line, int deg_col, double& degrees) {
   const double minutes = 10 * static_cast<double>(d[DegLen]) + hundredths / 100.0;
   degrees = whole + minutes / 60;
   return true;
-}
-
-// The same read from one word where the row holds 8 characters from the
-// field's start: the dot (and for latitude the hemisphere after the field)
-// are set to "0" so that one test of the word finds any character that is
-// not a digit; the digits then come out of the word.
-template <int DegLen>
-bool PlainDegrees(std::string_view line, int deg_col, double& degrees) {
-  constexpr int kLen = DegLen + 5;
-  constexpr int kDot = DegLen + 2;
-  const size_t at = static_cast<size_t>(deg_col - 1);
-  if constexpr (std::endian::native == std::endian::little) {
-    if (deg_col >= 1 && line.size() >= at + 8) {
-      uint64_t word;
-      std::memcpy(&word, line.data() + at, 8);
-      if (((word >> (8 * kDot)) & 0xff) != '.') return false;
-      constexpr uint64_t kOnes = 0x0101010101010101ull;
-      // The bytes not read as digits: the dot and those past the field.
-      constexpr uint64_t kOther = (0xffull << (8 * kDot)) | (kLen == 8 ? 0 : ~uint64_t{0} << (8 * kLen));
-      word = (word & ~kOther) | (kOnes * '0' & kOther);
-      if (((word + kOnes * 0x46) | (word - kOnes * '0') | word) & (kOnes * 0x80)) return false;
-      const uint64_t d = word - kOnes * '0';
-      const auto digit = [d](int i) { return static_cast<int>((d >> (8 * i)) & 0xff); };
-      int whole = 0;
-      for (int i = 0; i < DegLen; ++i) whole = whole * 10 + digit(i);
-      const int hundredths = digit(DegLen + 1) * 100 + digit(DegLen + 3) * 10 + digit(DegLen + 4);
-      const double minutes = 10 * static_cast<double>(digit(DegLen)) + hundredths / 100.0;
-      degrees = whole + minutes / 60;
-      return true;
-    }
-  }
-  return PlainDegreesBytes<DegLen>(line, deg_col, degrees);
 }
 
 template <int DegLen>

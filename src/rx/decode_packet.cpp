@@ -145,17 +145,10 @@ bool IsSpecialCall(Station& st, std::string_view call) {
     }
   }
   if (rx.SpecialCallKeys.empty()) return false;
+  const std::string_view wanted = TrimSpaces(call);
+  if (wanted.empty()) return false;
   const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  size_t first = 0;
-  while (first < call.size() && call[first] == ' ') ++first;
-  if (first == call.size()) return false;
-  // Most calls differ from every key in their first letter: the blanks
-  // after the call are cut only for a key that begins like it.
-  const char initial = upper(call[first]);
-  std::string_view wanted;
   for (const std::string& key : rx.SpecialCallKeys) {
-    if (key[0] != initial) continue;
-    if (wanted.empty()) wanted = TrimSpaces(call);
     if (key.size() != wanted.size()) continue;
     size_t k = 0;
     while (k < key.size() && key[k] == upper(wanted[k])) ++k;

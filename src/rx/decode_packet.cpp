@@ -201,8 +201,10 @@ void ClosePacket(Station& st, const std::string& line) {
       path.resize(kWidth);
       const size_t header = std::min({static_cast<size_t>(rx.PayloadStart), rx.Line.size(), kWidth - 1});
       path[0] = rx.HeardMark;
+      // Blanks of a fixed width are a few stores; only the header's copy
+      // has a length of its own.
+      std::memset(path.data() + 1, ' ', kWidth - 1);
       std::memcpy(path.data() + 1, rx.Line.data(), header);
-      std::memset(path.data() + 1 + header, ' ', kWidth - 1 - header);
     }
     std::string& counters = st.table.StationCounters[static_cast<size_t>(slot)];
     if (counters.empty()) counters = Space(StationTable::kCounterWidth);

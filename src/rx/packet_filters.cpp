@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "core/screen_text.h"
@@ -27,6 +28,16 @@ std::string_view TrimmedCall(std::string_view field) {
   return field.substr(0, end);
 }
 
+// Two call fields of 9 characters compared as one word and a byte, the
+// usual case, without a call; other sizes as texts.
+bool SameField(std::string_view a, std::string_view b) {
+  if (a.size() != 9 || b.size() != 9) return a == b;
+  uint64_t x, y;
+  std::memcpy(&x, a.data(), 8);
+  std::memcpy(&y, b.data(), 8);
+  return x == y && a[8] == b[8];
+}
+
 std::string OwnCall(const Station& st) { return Left(st.table.StationLine[0], 9); }
 
 // The own call as the table keys it, read in place.
@@ -48,10 +59,12 @@ void ShowGameMove(Station& st) {
 }
 
 // Special, altNet and Game modes: only the own net's traffic passes.
-void FilterPrivateNet(Station& st, std::string_view dest) {
+// Kept out of line: the modes are seldom on, and the accept test stays
+// small without them.
+[[gnu::noinline]] void FilterOwnNet(Station& st, std::string_view field) {
   RxState& rx = st.rx;
   const std::string& alt = st.settings.AltNetAddress;
-  if (!st.settings.SpecialMode && alt.empty() && !st.settings.GameMode) return;
+  const std::string_view dest = TrimmedCall(field);
   rx.AprsAccept = 1;
   if (!alt.empty() && StartsWith(dest, alt)) return;
   if (StartsWith(dest, "GA")) {
@@ -63,7 +76,12 @@ void FilterPrivateNet(Station& st, std::string_view dest) {
   if (!StartsWith(dest, "SP") && !to_me && !ack) rx.AprsAccept = 0;
 }
 
-void HandleDgps(Station& st) {
+void FilterPrivateNet(Station& st, std::string_view field) {
+  if (!st.settings.SpecialMode && st.settings.AltNetAddress.empty() && !st.settings.GameMode) return;
+  FilterOwnNet(st, field);
+}
+
+[[gnu::noinline]] void HandleDgps(Station& st) {
   RxState& rx = st.rx;
   ShowNotice(st, "DGPS ACTIVE ON FREQ", 11);
   if (st.settings.GpsOnDevicePort && st.settings.DgpsForward) {
@@ -119,9 +137,12 @@ void RewriteDxClusterLine(Station& st, std::string& line) {
   st.rx.DxMail = -1;
 }
 
-bool StopOwnPacket(Station& st) {
+namespace {
+
+// The own packet heard back; kept out of line so the test before it
+// stays a leaf.
+[[gnu::noinline]] bool OwnPacketStops(Station& st) {
   RxState& rx = st.rx;
-  if (rx.SourceCall != OwnKey(st)) return false;
   rx.DecodeMark = "My:";
   rx.OwnHeardTime = st.core.Now;
   OwnPacketHeard(st);
@@ -132,14 +153,29 @@ bool StopOwnPacket(Station& st) {
   return true;
 }
 
+[[gnu::noinline]] bool MarkImplausible(RxState& rx) {
+  rx.DecodeMark = "Hdr?";
+  return true;
+}
+
+[[gnu::noinline]] bool MarkDuplicate(RxState& rx) {
+  rx.DecodeMark = "DUP:";
+  return true;
+}
+
+}  // namespace
+
+bool StopOwnPacket(Station& st) {
+  if (!SameField(st.rx.SourceCall, OwnKey(st))) return false;
+  return OwnPacketStops(st);
+}
+
 bool ImplausibleHeader(Station& st) {
   RxState& rx = st.rx;
   const int ps = rx.PayloadStart;
   const bool keep_short = st.settings.SpaceMode || st.settings.MeteorScatterMode;
-  if (ps < 7 || ps < rx.SourceEnd + 3 || (ps > static_cast<int>(rx.Line.size()) - 3 && !keep_short)) {
-    rx.DecodeMark = "Hdr?";
-    return true;
-  }
+  if (ps < 7 || ps < rx.SourceEnd + 3 || (ps > static_cast<int>(rx.Line.size()) - 3 && !keep_short))
+    return MarkImplausible(rx);
   return false;
 }
 
@@ -147,11 +183,13 @@ void AcceptDestination(Station& st) {
   RxState& rx = st.rx;
   if (st.settings.TncType == -1) rx.SourceEnd = AeaSourceEnd(rx.Line, rx.SourceEnd, rx.PayloadStart);
   DestinationInto(rx.DestCall, rx.Line, rx.SourceEnd, rx.PayloadStart);
-  const std::string_view dest = TrimmedCall(rx.DestCall);
+  // The field is 9 characters: a call without trailing blanks compares as
+  // the padded field.
+  const std::string_view dest = rx.DestCall;
   rx.AprsAccept = 0;
-  if (dest == "DGPS") HandleDgps(st);
-  if (AcceptedPrefix(rx.DestCall)) rx.AprsAccept = 1;
-  rx.CqPathPos = dest == "CQ" ? Instr(rx.Line, "*,", rx.SourceEnd) : 0;
+  if (dest == "DGPS     ") HandleDgps(st);
+  if (AcceptedPrefix(dest)) rx.AprsAccept = 1;
+  rx.CqPathPos = dest == "CQ       " ? Instr(rx.Line, "*,", rx.SourceEnd) : 0;
   const std::string_view payload = Payload(rx);
   if (StartsWith(payload, "DX") || !rx.AprsOnlyFilter || st.settings.SpaceMode || st.settings.MeteorScatterMode ||
       StartsWith(payload, "]"))
@@ -167,11 +205,12 @@ bool IsDuplicate(Station& st) {
   const int type = static_cast<unsigned char>(rx.DataType);
   if (std::fabs(st.core.Now - rx.DupeTime) > 8) rx.DupeType = -1;
   const bool repeatable = rx.DataType == ':' || rx.DataType == ';' || rx.DataType == ' ';
-  if (type == rx.DupeType && !repeatable && rx.SourceCall == rx.DupeSource) {
-    rx.DecodeMark = "DUP:";
-    return true;
+  if (type == rx.DupeType && !repeatable && SameField(rx.SourceCall, rx.DupeSource)) return MarkDuplicate(rx);
+  if (rx.DupeSource.size() == 9 && rx.SourceCall.size() == 9) {
+    std::memcpy(rx.DupeSource.data(), rx.SourceCall.data(), 9);
+  } else {
+    SetField(rx.DupeSource, rx.SourceCall);
   }
-  SetField(rx.DupeSource, rx.SourceCall);
   rx.DupeType = type;
   rx.DupeTime = st.core.Now;
   return false;

@@ -51,7 +51,10 @@ bool MovedBeyond(const LinePosition& now, const std::string& work, const std::st
 }
 
 bool CommentChanged(const std::string& work, const std::string& stored) {
-  return RTrimView(MidView(work, 45, 31)) != RTrimView(MidView(stored, 45, 31));
+  const std::string_view now = MidView(work, 45, 31), before = MidView(stored, 45, 31);
+  // The same columns are the same comment: most updates repeat it.
+  if (now == before) return false;
+  return RTrimView(now) != RTrimView(before);
 }
 
 void PrintChange(Station& st, const std::string& stored) {
@@ -114,12 +117,25 @@ std::string_view WithoutTrailingBlanks(std::string_view s) {
   return s.substr(0, n);
 }
 
+// SetMid of text at 0-based column at, for a text that is not the row's
+// own: the row keeps its length.
+void Overwrite(std::string& row, size_t at, std::string_view text) {
+  if (at >= row.size()) return;
+  std::memcpy(row.data() + at, text.data(), std::min(text.size(), row.size() - at));
+}
+
 void StoreLine(const std::string& work, std::string& stored) {
-  SetMid(stored, 1, MidView(work, 1, 9));
-  if (CharAt(work, 10) == '%') {
-    SetMid(stored, 11, MidView(work, 11, 70));
+  if (work.size() >= 10 && stored.size() >= 9) {
+    // The call of a full work line: a copy of fixed width.
+    std::memcpy(stored.data(), work.data(), 9);
   } else {
-    SetMid(stored, 11, WithoutTrailingBlanks(MidView(work, 11)));
+    SetMid(stored, 1, MidView(work, 1, 9));
+  }
+  const std::string_view tail = std::string_view(work).substr(std::min<size_t>(work.size(), 10));
+  if (CharAt(work, 10) == '%') {
+    Overwrite(stored, 10, tail.substr(0, 70));
+  } else {
+    Overwrite(stored, 10, WithoutTrailingBlanks(tail));
   }
 }
 

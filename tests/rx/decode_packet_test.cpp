@@ -156,6 +156,11 @@ TEST_F(ReceiveTest, APacketFromAListedSpaceStationIsNoted) {
   st.core.Now = 1000;
   Receive("K1ABC>APRS,WIDE2-2:!4903.50N/07201.75W-Test");
   EXPECT_EQ(st.rx.SatelliteHeardTime, 0);
+  // A call beginning like a key, or only its start, is not the key.
+  for (const char* other : {"RS0IS>CQ:>ISS", "RS0ISS1>CQ:>ISS", "PCSAT-1>CQ:>PCSAT", "ECHOS>CQ:>ECHO"}) {
+    Receive(other);
+    EXPECT_EQ(st.rx.SatelliteHeardTime, 0) << other;
+  }
   Receive("RS0ISS>CQ,ARISS:>ISS crossband repeater on");
   EXPECT_EQ(st.rx.SatelliteHeardTime, 1000);
 }
@@ -313,6 +318,34 @@ TEST_F(ReceiveTest, SourceAndDestinationFittedNearTheLineEnd) {
     EXPECT_EQ(st.rx.SourceCall, c.source) << c.line;
     EXPECT_EQ(st.rx.DestCall, c.dest) << c.line;
     EXPECT_EQ(DestinationOf(st.rx.Line, st.rx.SourceEnd, st.rx.PayloadStart), c.dest) << c.line;
+  }
+}
+
+// The call's end, a "*" in it and the destination's cut, on lines short
+// and long enough to be read sixteen characters at once.
+TEST_F(ReceiveTest, CallStarAndDestinationCutOnShortAndLongLines) {
+  struct Case {
+    std::string header, source, dest;
+    char heard;
+  };
+  const Case cases[] = {
+      {"K1ABC*>APRS", "K1ABC", "APRS", '*'},  // a "*" ending the call is dropped
+      {"K1*BC>APRS", "K1*BC", "APRS", '*'},
+      {"K1ABC>AP\\RS", "K1ABC", "AP\\RS", '*'},
+      {"K1ABC>AP\xE9RSXYZ", "K1ABC", "AP\xE9RSX", '*'},  // high bytes are above "0"
+      {"K1ABC>APR+S", "K1ABC", "APR", '*'},
+      {"K1ABC>A+PRS", "K1ABC", "A+PRS", '*'},  // the first two are always kept
+      {"K1ABC>APRSXY/", "K1ABC", "APRSXY", '*'},
+      {"K1ABC>APRS,D*", "K1ABC", "APRS", ' '},
+  };
+  st.settings.SpaceMode = -1;
+  for (const Case& c : cases) {
+    for (const std::string payload : {":x", ":>a status text long enough"}) {
+      Receive(c.header + payload);
+      EXPECT_EQ(st.rx.SourceCall, Fit(c.source, 9)) << c.header << payload;
+      EXPECT_EQ(st.rx.DestCall, Fit(c.dest, 9)) << c.header << payload;
+      EXPECT_EQ(st.rx.HeardMark, c.heard) << c.header << payload;
+    }
   }
 }
 

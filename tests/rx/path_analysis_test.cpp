@@ -30,6 +30,42 @@ TEST(PathTooLong, HopsUsedAndStarPosition) {
   }
 }
 
+// The marks are searched sixteen places at a time: wherever they fall in
+// the line, the first one counts, up to the line's last characters.
+TEST(PathTooLong, MarksFoundAtEveryPlaceOfTheLine) {
+  for (int pad = 0; pad <= 48; ++pad) {
+    const std::string digis = "K1ABC>APRS," + std::string(static_cast<size_t>(pad), 'D');
+    const std::string used = digis + ",WIDE7-3,WIDE3-3:x";
+    const std::string unused = digis + ",WIDE3-3,WIDE7-3:x";
+    EXPECT_TRUE(PathTooLong(used, 5, Instr(used, ":", 7), 39)) << used;
+    EXPECT_FALSE(PathTooLong(unused, 5, Instr(unused, ":", 7), 39)) << unused;
+    // A "*" past column 17 is too far for a limit of 4, also as the line's
+    // last character or one of the last three.
+    for (const std::string tail : {"", "A", "AB"}) {
+      const std::string starred = digis + "*" + tail;
+      const int size = static_cast<int>(starred.size());
+      EXPECT_EQ(PathTooLong(starred, 5, size + 1, 4), 11 + pad + 1 > 17) << starred;
+      EXPECT_FALSE(PathTooLong(digis + tail, 5, size + 1, 4)) << digis + tail;
+    }
+  }
+}
+
+// "GATE" anywhere past the source call marks a gateway, also where it ends
+// the line; a "GATE" cut short does not.
+TEST_F(ReceiveTest, GatewayFoundAtEveryPlaceOfTheLine) {
+  for (int pad = 0; pad <= 48; ++pad) {
+    const std::string head = "K1ABC>APRS:>" + std::string(static_cast<size_t>(pad), 'x');
+    for (const std::string tail : {"", "y"}) {
+      Receive(head + "GATE" + tail);
+      EXPECT_EQ(st.rx.HeardMark, 'g') << head << "GATE" << tail;
+      Receive(head + "GAT" + tail);
+      EXPECT_EQ(st.rx.HeardMark, '*') << head << "GAT" << tail;
+    }
+  }
+  Receive("GATE1>APRS:>" + std::string(30, 'x'));
+  EXPECT_EQ(st.rx.HeardMark, '*');
+}
+
 TEST_F(ReceiveTest, VicinityRangeComesFromTheDigipeatersBrace) {
   // "{" 1600 gives a range of one minute: the offset stays within half of it.
   Known("WIDE1", "3900.00N/07700.00W#{1600");

@@ -173,6 +173,15 @@ TEST_F(CommitTest, ChangeTestThresholds) {
     ChangeTest(ts.st, ParseLinePosition(ts.st.core.WorkLine));
     EXPECT_EQ(ts.st.core.PositionChanged != 0, c.changed) << c.work << " pf=" << c.pos_filter;
   }
+  // A stored row without its trailing blanks holds the same comment.
+  ts.st.settings.PosFilter = 0;
+  Row() = kStored;
+  ts.st.core.WorkLine = Fit(same, 80);
+  ChangeTest(ts.st, ParseLinePosition(ts.st.core.WorkLine));
+  EXPECT_EQ(ts.st.core.PositionChanged, 0);
+  ts.st.core.WorkLine = Fit(same + "er", 80);
+  ChangeTest(ts.st, ParseLinePosition(ts.st.core.WorkLine));
+  EXPECT_NE(ts.st.core.PositionChanged, 0);
 }
 
 TEST_F(CommitTest, MovementAddsAHistoryLineAndPrintsWhenAsked) {

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "core/station.h"
 #include "core/station_table.h"
@@ -15,12 +17,25 @@ constexpr std::string_view kMessageTexts =
 
 int Code(char c) { return static_cast<unsigned char>(c); }
 
+// "00" to "99", two characters each.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 // The last n digits of the value's magnitude, zero-padded, written at to
-// (as AppendDigits writes them, without growing a text one character at a time).
+// (as AppendDigits writes them, without growing a text one character at a
+// time). Two digits a step: most fields here are two digits.
 template <int N>
 void PutDigits(char* to, long value) {
   unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-  for (int k = N - 1; k >= 0; --k, magnitude /= 10) to[k] = static_cast<char>('0' + magnitude % 10);
+  int k = N;
+  for (; k >= 2; k -= 2, magnitude /= 100) std::memcpy(to + k - 2, &kDigitPairs[2 * (magnitude % 100)], 2);
+  if (k == 1) to[0] = static_cast<char>('0' + magnitude % 10);
 }
 
 // What the six destination characters say.

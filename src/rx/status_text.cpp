@@ -21,14 +21,26 @@ std::string_view BeaconText(const RxState& rx) {
   return MidView(rx.Line, rx.PayloadStart + 1, 63);
 }
 
+bool AllBlank(std::string_view s) {
+  static constexpr std::string_view kBlanks = "                                                                ";
+  for (; s.size() > kBlanks.size(); s.remove_prefix(kBlanks.size())) {
+    if (s.substr(0, kBlanks.size()) != kBlanks) return false;
+  }
+  return s == kBlanks.substr(0, s.size());
+}
+
 // Whether the texts are the same once trailing blanks are dropped, read
 // in one pass from the front.
 bool SameTrimmed(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
   size_t i = 0;
-  while (i < n && a[i] == b[i]) ++i;
-  return a.find_first_not_of(' ', i) == std::string_view::npos &&
-         b.find_first_not_of(' ', i) == std::string_view::npos;
+  // A beacon mostly repeats the stored text: one compare settles the common part.
+  if (n == 0 || std::memcmp(a.data(), b.data(), n) == 0) {
+    i = n;
+  } else {
+    while (a[i] == b[i]) ++i;
+  }
+  return AllBlank(a.substr(i)) && AllBlank(b.substr(i));
 }
 
 // The sender's 9-character key without a text of its own.

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "core/station.h"
@@ -17,26 +16,40 @@ constexpr std::string_view kMessageTexts =
 
 int Code(char c) { return static_cast<unsigned char>(c); }
 
-// "00" to "99", two characters each.
-constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
 // The last n digits of the value's magnitude, zero-padded, written at to
-// (as AppendDigits writes them, without growing a text one character at a
-// time). Two digits a step: most fields here are two digits.
+// (as AppendDigits writes them, without growing a text one character at a time).
 template <int N>
 void PutDigits(char* to, long value) {
   unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-  int k = N;
-  for (; k >= 2; k -= 2, magnitude /= 100) std::memcpy(to + k - 2, &kDigitPairs[2 * (magnitude % 100)], 2);
-  if (k == 1) to[0] = static_cast<char>('0' + magnitude % 10);
+  for (int k = N - 1; k >= 0; --k, magnitude /= 10) to[k] = static_cast<char>('0' + magnitude % 10);
 }
+
+// Most fields are one byte read as a number: as the byte's code less 28 in
+// two digits, or as a value of 0 to 255 in three. Both are looked up by the
+// byte, as PutDigits would write them.
+struct ByteDigits {
+  char two[256][2];
+  char three[256][3];
+};
+
+constexpr ByteDigits kByteDigits = [] {
+  ByteDigits d{};
+  for (int b = 0; b < 256; ++b) {
+    const int v = b < 28 ? 28 - b : b - 28;
+    d.two[b][0] = static_cast<char>('0' + v / 10 % 10);
+    d.two[b][1] = static_cast<char>('0' + v % 10);
+    d.three[b][0] = static_cast<char>('0' + b / 100);
+    d.three[b][1] = static_cast<char>('0' + b / 10 % 10);
+    d.three[b][2] = static_cast<char>('0' + b % 10);
+  }
+  return d;
+}();
+
+// Writes what PutDigits<2>(to, Code(c) - 28) would.
+void PutOffsetPair(char* to, char c) { std::memcpy(to, kByteDigits.two[Code(c)], 2); }
+
+// Writes what PutDigits<3>(to, value) would, for a value of 0 to 255.
+void PutByteValue(char* to, int value) { std::memcpy(to, kByteDigits.three[value & 255], 3); }
 
 // What the six destination characters say.
 struct MicEDestination {
@@ -86,10 +99,10 @@ char* WriteLatitude(char* lat, const MicEDestination& d) {
 char* WriteLongitude(char* lon, const MicEDestination& d, std::string_view payload) {
   // Offset flag, degrees, minutes, ".", hundredths, hemisphere.
   lon[0] = d.f[5] ? '0' : '1';
-  PutDigits<2>(lon + 1, Code(CharAt(payload, 2)) - 28);
-  PutDigits<2>(lon + 3, Code(CharAt(payload, 3)) - 28);
+  PutOffsetPair(lon + 1, CharAt(payload, 2));
+  PutOffsetPair(lon + 3, CharAt(payload, 3));
   lon[5] = '.';
-  PutDigits<2>(lon + 6, Code(CharAt(payload, 4)) - 28);
+  PutOffsetPair(lon + 6, CharAt(payload, 4));
   lon[8] = d.f[6] ? 'E' : 'W';
   if (lon[0] == '1' && lon[1] == '8') lon[1] = '0';
   if (lon[0] == '1' && lon[1] == '9') lon[0] = lon[1] = '0';
@@ -106,9 +119,9 @@ char* WriteCourseSpeed(char* cs, RxState& rx) {
   // Two digits each of DC, SE and SP: the first digit of DC ends the
   // speed, the second is the course hundreds.
   char digits[6];
-  PutDigits<2>(digits, Code(CharAt(rx.Line, rx.PayloadStart + 6)) - 28);
-  PutDigits<2>(digits + 2, Code(CharAt(rx.Line, rx.PayloadStart + 7)) - 28);
-  PutDigits<2>(digits + 4, Code(CharAt(rx.Line, sp_col)) - 28);
+  PutOffsetPair(digits, CharAt(rx.Line, rx.PayloadStart + 6));
+  PutOffsetPair(digits + 2, CharAt(rx.Line, rx.PayloadStart + 7));
+  PutOffsetPair(digits + 4, CharAt(rx.Line, sp_col));
   const char hundreds = digits[1];
   cs[0] = hundreds >= '4' ? static_cast<char>(hundreds - 4) : hundreds;
   cs[1] = digits[2];
@@ -157,7 +170,7 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
   if (Code(CharAt(payload, 9)) == 29) {
     for (int k = 10; k <= 14; ++k) {
       char field[4] = {','};
-      PutDigits<3>(field + 1, Code(CharAt(payload, k)));
+      PutByteValue(field + 1, Code(CharAt(payload, k)));
       values.append(field, sizeof field);
     }
     status_at = 15;
@@ -167,7 +180,7 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
     for (int i = 0; i < channels; ++i) {
       int value = HexDigit(CharAt(payload, 11 + 2 * i)) * 16 + HexDigit(CharAt(payload, 12 + 2 * i));
       char field[4] = {','};
-      PutDigits<3>(field + 1, value);
+      PutByteValue(field + 1, value);
       values.append(field, sizeof field);
       if (!five) values += i == 0 ? ",---" : ",---,---";
     }

@@ -81,7 +81,18 @@ void ObjectToStation(Station& st, bool new_format) {
   AddStation(st, name);
 }
 
-bool DecodeObject(Station& st) {
+namespace {
+
+// Whether the payload can be an item or object at all: asked of every
+// packet, so only three characters are read before the decoding proper.
+bool MayBeObject(const RxState& rx) {
+  const char type = PayloadChar(rx, 1);
+  const char c10 = PayloadChar(rx, 10);
+  const char c11 = PayloadChar(rx, 11);
+  return type == ')' || c10 == '*' || c10 == '_' || (type == ';' && (c11 == '*' || c11 == '_'));
+}
+
+[[gnu::noinline]] bool DecodeCandidate(Station& st) {
   RxState& rx = st.rx;
   ItemToObject(st);
   char c10 = PayloadChar(rx, 10);
@@ -108,5 +119,9 @@ bool DecodeObject(Station& st) {
   if (st.core.CommitRequest) SetMid(st.core.PrevLine, 75, tag);
   return true;
 }
+
+}  // namespace
+
+bool DecodeObject(Station& st) { return MayBeObject(st.rx) && DecodeCandidate(st); }
 
 }  // namespace tavro

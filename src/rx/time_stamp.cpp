@@ -6,9 +6,10 @@
 
 namespace tavro {
 
-void InsertTimeStamp(Station& st) {
+namespace {
+
+[[gnu::noinline]] void InsertStamp(Station& st) {
   RxState& rx = st.rx;
-  if (rx.DataType != '=' && rx.DataType != '!') return;
   const size_t type_at = static_cast<size_t>(rx.PayloadStart);
   if (rx.PayloadStart >= 0 && type_at < rx.Line.size()) {
     // The type character is replaced and the stamp put after it, in place.
@@ -22,6 +23,13 @@ void InsertTimeStamp(Station& st) {
   line += st.core.UtcStamp;
   line += Mid(rx.Line, rx.PayloadStart + 2);
   rx.Line = std::move(line);
+}
+
+}  // namespace
+
+// Asked of every position report: the test stays apart from the rewrite.
+void InsertTimeStamp(Station& st) {
+  if (st.rx.DataType == '=' || st.rx.DataType == '!') InsertStamp(st);
 }
 
 bool IsTimeKind(char c) { return c == '/' || c == 'z' || c == 'h' || c == 'Z' || c == 'H'; }

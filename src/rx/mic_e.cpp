@@ -249,12 +249,13 @@ size_t StatusAndAltitude(std::string& out, std::string_view status, char& type, 
 std::string_view MicEVariantOf(std::string_view payload) {
   if (payload.size() < 8) return {};
   std::string_view variant;
-  char first = CharAt(payload, 1);
-  if (Code(first) == 29) variant = "Mic-b";
-  if (first == '`') variant = "Mic-E";
-  if (Code(first) == 28) variant = "Old-b";
-  if (first == '\'') variant = "Old-E";
-  if (variant.empty()) return {};
+  switch (payload[0]) {
+    case 29: variant = "Mic-b"; break;
+    case '`': variant = "Mic-E"; break;
+    case 28: variant = "Old-b"; break;
+    case '\'': variant = "Old-E"; break;
+    default: return {};
+  }
   if (CharAt(payload, 10) == '>') variant = "TH-D7";
   if (CharAt(payload, 10) == ']') variant = "D-700";
   return variant;

@@ -32,6 +32,4 @@ void InsertTimeStamp(Station& st) {
   if (st.rx.DataType == '=' || st.rx.DataType == '!') InsertStamp(st);
 }
 
-bool IsTimeKind(char c) { return c == '/' || c == 'z' || c == 'h' || c == 'Z' || c == 'H'; }
-
 }  // namespace tavro

@@ -163,15 +163,20 @@ int HexDigit(char c) {
 // where the status text starts.
 int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
   RxState& rx = st.rx;
-  // The channels are appended after the tag; the tag alone means none.
-  std::string& values = rx.MicETelemetry;
-  values.assign("T#MIC");
+  // The channels are written after the tag (25 characters at most); the
+  // tag alone means none.
+  char text[32] = {'T', '#', 'M', 'I', 'C'};
+  size_t size = 5;
+  const auto put_field = [&](std::string_view field) {
+    field.copy(text + size, field.size());
+    size += field.size();
+  };
   int status_at = has_table ? 10 : 9;
   if (Code(CharAt(payload, 9)) == 29) {
     for (int k = 10; k <= 14; ++k) {
-      char field[4] = {','};
-      PutByteValue(field + 1, Code(CharAt(payload, k)));
-      values.append(field, sizeof field);
+      text[size] = ',';
+      PutByteValue(text + size + 1, Code(CharAt(payload, k)));
+      size += 4;
     }
     status_at = 15;
   } else if (CharAt(payload, 10) == '\'' || CharAt(payload, 10) == '`') {
@@ -179,17 +184,19 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
     int channels = five ? 5 : 2;
     for (int i = 0; i < channels; ++i) {
       int value = HexDigit(CharAt(payload, 11 + 2 * i)) * 16 + HexDigit(CharAt(payload, 12 + 2 * i));
-      char field[4] = {','};
-      PutByteValue(field + 1, value);
-      values.append(field, sizeof field);
-      if (!five) values += i == 0 ? ",---" : ",---,---";
+      text[size] = ',';
+      PutByteValue(text + size + 1, value);
+      size += 4;
+      if (!five) put_field(i == 0 ? ",---" : ",---,---");
     }
     status_at = 11 + 2 * channels;
   }
-  if (values.size() == 5) {
+  std::string& values = rx.MicETelemetry;
+  if (size == 5) {
     values.clear();
     return status_at;
   }
+  values.assign(text, size);
   const auto& rows = st.table.MonitorLines;
   int newest = st.table.MonitorCount;
   std::string_view last;

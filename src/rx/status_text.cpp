@@ -88,9 +88,12 @@ bool ListChangedText(Station& st, std::string_view text) {
 
 }  // namespace
 
-BeaconStored StoreBeacon(Station& st) {
+namespace {
+
+// The dispatch ends every packet here; most have nothing to store, so the
+// storing is kept out of line.
+[[gnu::noinline]] BeaconStored StoreText(Station& st) {
   RxState& rx = st.rx;
-  if (!rx.StatusChanged || rx.ObjectFlag) return {};
   const std::string_view text = BeaconText(rx);
   if (!rx.MicEVariant.empty() && text.empty()) return {};
   const Key9 key(rx.SourceCall);
@@ -118,6 +121,13 @@ BeaconStored StoreBeacon(Station& st) {
   stored.row = true;
   if (changed) stored.telemetry = ListChangedText(st, text);
   return stored;
+}
+
+}  // namespace
+
+BeaconStored StoreBeacon(Station& st) {
+  if (!st.rx.StatusChanged || st.rx.ObjectFlag) return {};
+  return StoreText(st);
 }
 
 }  // namespace tavro

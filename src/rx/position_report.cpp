@@ -17,7 +17,12 @@ namespace tavro {
 
 namespace {
 
-char PayloadChar(const RxState& rx, int k) { return CharAt(rx.Line, rx.PayloadStart + k); }
+// CharAt(rx.Line, rx.PayloadStart + k), with one unsigned compare for the
+// bounds: a column before the line wraps round past its end.
+char PayloadChar(const RxState& rx, int k) {
+  const size_t at = static_cast<size_t>(rx.PayloadStart + k - 1);
+  return at < rx.Line.size() ? rx.Line[at] : ' ';
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

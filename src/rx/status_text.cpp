@@ -65,12 +65,12 @@ size_t Put(std::string& row, size_t at, std::string_view piece) {
   return at + piece.size();
 }
 
-// A changed text is listed in the monitor scroll-back and announced; true
-// when the scroll-back's newest line is telemetry.
-bool ListChangedText(Station& st, std::string_view text) {
+// A changed text (now in the station's status row) is listed in the monitor
+// scroll-back and announced; true when the scroll-back's newest line is
+// telemetry.
+bool ListChangedText(Station& st, const std::string& row, std::string_view text) {
   RxState& rx = st.rx;
   bool space = st.settings.SpaceMode || st.settings.MeteorScatterMode;
-  const std::string& row = StatusRow(st);
   const std::string& listed = space ? rx.Line : row;
   char first = CharAt(text, 1);
   bool status = space || first == '>' || first == '@' || first == ':' || first == 'T';
@@ -119,7 +119,7 @@ namespace {
   rx.DecodeMark = changed ? "New:" : CharAt(text, 1) == '>' ? "STA:" : "BCN:";
   BeaconStored stored;
   stored.row = true;
-  if (changed) stored.telemetry = ListChangedText(st, text);
+  if (changed) stored.telemetry = ListChangedText(st, row, text);
   return stored;
 }
 

@@ -280,12 +280,13 @@ void DecodeMicE(Station& st, std::string_view dest6) {
   // Read in place: the line is only rewritten once the packet is read (the
   // speed fix-up changes a character, never the length).
   const std::string_view payload = MidView(rx.Line, rx.PayloadStart + 1);
-  rx.MicEVariant.assign(MicEVariantOf(payload));
-  if (rx.MicEVariant.empty()) return;
+  const std::string_view variant = MicEVariantOf(payload);
+  rx.MicEVariant.assign(variant);
+  if (variant.empty()) return;
   rx.DecodeMark = rx.MicEVariant;
   MicEDestination dest = ReadDestination(dest6);
   int m = dest.f[1] * 4 + dest.f[2] * 2 + dest.f[3];
-  bool has_table = rx.MicEVariant != "Mic-b" && rx.MicEVariant != "Old-b";
+  bool has_table = variant != "Mic-b" && variant != "Old-b";
 
   char symbol = At(payload, 8);
   char table = has_table ? At(payload, 9) : '/';
@@ -304,18 +305,17 @@ void DecodeMicE(Station& st, std::string_view dest6) {
   at = WriteLongitude(at, dest, payload);
   *at++ = symbol;
   at = WriteCourseSpeed(at, rx);
-  at = WriteMessageCode(at, std::string_view(rx.MicEVariant).substr(0, 5), dest, m);
+  at = WriteMessageCode(at, variant.substr(0, 5), dest, m);
   at = std::copy_n(altitude, altitude_size, at);
   at = std::fill_n(at, 16, ' ');
 
-  // Built in the spare buffer, which then changes places with the line.
-  std::string& line = rx.Rewrite;
-  line.clear();
-  line += MidView(rx.Line, 1, rx.PayloadStart);
+  // The header stays where it is; everything read from the payload has been
+  // copied out, so the line is cut after the header and the report written on.
+  std::string& line = rx.Line;
+  line.resize(static_cast<size_t>(std::clamp(rx.PayloadStart, 0, static_cast<int>(line.size()))));
   line += type;
   line += st.core.UtcStamp;
   line.append(tail, static_cast<size_t>(at - tail));
-  rx.Line.swap(line);
   rx.DataType = type;
 }
 

@@ -40,11 +40,15 @@ void DropTypeCharacter(RxState& rx) {
   rx.Line += ' ';
 }
 
-std::string OwnerTag(std::string_view source_call) {
-  std::string tag = "<";
-  tag += Right(RTrim(source_call), 4);
-  tag += '>';
-  return tag;
+// "<" + the last four characters of the sender's call + ">", written into
+// tag; its length.
+size_t WriteOwnerTag(char (&tag)[6], std::string_view source_call) {
+  std::string_view call = RTrimView(source_call);
+  if (call.size() > 4) call.remove_prefix(call.size() - 4);
+  tag[0] = '<';
+  call.copy(tag + 1, call.size());
+  tag[call.size() + 1] = '>';
+  return call.size() + 2;
 }
 
 }  // namespace
@@ -70,7 +74,8 @@ void ObjectToStation(Station& st, bool new_format) {
   int payload_start = static_cast<int>(line.size());
   line += MidView(rx.Line, rx.PayloadStart + 10);
   line.append(80, ' ');
-  SetMid(line, payload_start + 65, OwnerTag(rx.SourceCall));
+  char tag[6];
+  SetMid(line, payload_start + 65, std::string_view(tag, WriteOwnerTag(tag, rx.SourceCall)));
   rx.Line.swap(line);
   rx.PayloadStart = payload_start;
   rx.SourceEnd = 10;

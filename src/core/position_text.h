@@ -18,4 +18,9 @@ double RowLongitude(std::string_view row);
 // width digits of the zero-padded absolute value, "-" first when negative.
 std::string FieldNumber(double value, int width, double limit = 32000);
 
+// The same texts appended to out, for a text put together in one buffer.
+void AppendLatitudeText(std::string& out, double lat);
+void AppendLongitudeText(std::string& out, double lon_west);
+void AppendFieldNumber(std::string& out, double value, int width, double limit = 32000);
+
 }  // namespace tavro

@@ -16,23 +16,30 @@ double Base91Value(const std::string& line, int col) {
   return Base91(line, col) * 8281.0 + Base91(line, col + 1) * 91.0 + Base91(line, col + 2);
 }
 
-// The course/speed or range text of the c and s bytes.
-std::string CourseSpeedText(int c, int s) {
-  if (c >= 0 && c <= 89) return FieldNumber(c * 4, 3) + "/" + FieldNumber(std::pow(1.08, s) - 1, 3);
-  if (c == 90) return "Rng" + FieldNumber(2 * std::pow(1.08, s), 4);
-  return {};
+// The course/speed or range text of the c and s bytes, appended to out.
+void AppendCourseSpeed(std::string& out, int c, int s) {
+  if (c >= 0 && c <= 89) {
+    AppendFieldNumber(out, c * 4, 3);
+    out += '/';
+    AppendFieldNumber(out, std::pow(1.08, s) - 1, 3);
+  } else if (c == 90) {
+    out += "Rng";
+    AppendFieldNumber(out, 2 * std::pow(1.08, s), 4);
+  }
 }
 
-// The origin and fix-source text that replaces the comment, or "" to keep it.
-std::string OriginText(int t) {
+// The origin and fix-source text that replaces the comment, appended to
+// out; false (nothing appended) to keep the comment.
+bool AppendOrigin(std::string& out, int t) {
   static const char* const kOrigins[] = {"/0000/", "/BTxt/", "/APRS/", "/3333/",
                                          "/KPC3/", "/Pico/", "/Trkr/", "/Cngd/"};
   int origin = t & 7;
   int nmea = t & 24;
-  if (origin < 4 || nmea == 0) return {};
-  std::string fix = (t & 32) ? "Good " : "Last ";
-  const char* source = nmea == 8 ? "GLL fix" : nmea == 16 ? "GGA fix" : "RMC fix";
-  return kOrigins[origin] + fix + source;
+  if (origin < 4 || nmea == 0) return false;
+  out += kOrigins[origin];
+  out += (t & 32) ? "Good " : "Last ";
+  out += nmea == 8 ? "GLL fix" : nmea == 16 ? "GGA fix" : "RMC fix";
+  return true;
 }
 
 }  // namespace
@@ -48,20 +55,24 @@ void ExpandCompressed(char table, std::string& line, int ts_end) {
   int s = Base91(line, ts_end + 12);
   int t = Base91(line, ts_end + 13);
 
-  std::string extension = CourseSpeedText(c, s);
-  if ((t & 24) == 16) extension = "/A=" + FieldNumber(std::pow(1.0023, c * 91 + s), 6) + " ";
-  std::string comment = OriginText(t);
-  if (comment.empty()) comment = Mid(line, ts_end + 14);
-
+  // Put together in one text: the line up to the time stamp, position,
+  // symbol, extension and comment.
+  const std::string_view comment = MidView(line, ts_end + 14);
   std::string out = Left(line, ts_end);
   out.reserve(out.size() + 40 + comment.size());
-  out += LatitudeText(lat);
+  AppendLatitudeText(out, lat);
   out += table;
-  out += LongitudeText(lon);
+  AppendLongitudeText(out, lon);
   out += symbol;
-  out += extension;
+  if ((t & 24) == 16) {
+    out += "/A=";
+    AppendFieldNumber(out, std::pow(1.0023, c * 91 + s), 6);
+    out += ' ';
+  } else {
+    AppendCourseSpeed(out, c, s);
+  }
   if (c >= 0) out += '/';
-  out += comment;
+  if (!AppendOrigin(out, t)) out += comment;
   line = std::move(out);
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "core/station.h"
 #include "core/station_table.h"
@@ -15,6 +16,13 @@ constexpr std::string_view kMessageTexts =
 
 int Code(char c) { return static_cast<unsigned char>(c); }
 
+// CharAt with one unsigned compare for the bounds: a column before the text
+// wraps round past its end.
+char At(std::string_view s, int col) {
+  const size_t at = static_cast<size_t>(col - 1);
+  return at < s.size() ? s[at] : ' ';
+}
+
 // The last n digits of the value's magnitude, zero-padded, written at to
 // (as AppendDigits writes them, without growing a text one character at a time).
 template <int N>
@@ -22,6 +30,33 @@ void PutDigits(char* to, long value) {
   unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
   for (int k = N - 1; k >= 0; --k, magnitude /= 10) to[k] = static_cast<char>('0' + magnitude % 10);
 }
+
+// Most fields are one byte read as a number: as the byte's code less 28 in
+// two digits, or as a value of 0 to 255 in three. Both are looked up by the
+// byte, as PutDigits would write them.
+struct ByteDigits {
+  char two[256][2];
+  char three[256][3];
+};
+
+constexpr ByteDigits kByteDigits = [] {
+  ByteDigits d{};
+  for (int b = 0; b < 256; ++b) {
+    const int v = b < 28 ? 28 - b : b - 28;
+    d.two[b][0] = static_cast<char>('0' + v / 10 % 10);
+    d.two[b][1] = static_cast<char>('0' + v % 10);
+    d.three[b][0] = static_cast<char>('0' + b / 100);
+    d.three[b][1] = static_cast<char>('0' + b / 10 % 10);
+    d.three[b][2] = static_cast<char>('0' + b % 10);
+  }
+  return d;
+}();
+
+// Writes what PutDigits<2>(to, Code(c) - 28) would.
+void PutOffsetPair(char* to, char c) { std::memcpy(to, kByteDigits.two[Code(c)], 2); }
+
+// Writes what PutDigits<3>(to, value) would, for a value of 0 to 255.
+void PutByteValue(char* to, int value) { std::memcpy(to, kByteDigits.three[value & 255], 3); }
 
 // What the six destination characters say.
 struct MicEDestination {
@@ -33,7 +68,7 @@ struct MicEDestination {
 MicEDestination ReadDestination(std::string_view dest6) {
   MicEDestination d;
   for (int i = 1; i <= 6; ++i) {
-    char c = CharAt(dest6, i);
+    char c = At(dest6, i);
     char digit = c;
     int f = 1;
     if (c >= 'A' && c <= 'J') {
@@ -71,10 +106,10 @@ char* WriteLatitude(char* lat, const MicEDestination& d) {
 char* WriteLongitude(char* lon, const MicEDestination& d, std::string_view payload) {
   // Offset flag, degrees, minutes, ".", hundredths, hemisphere.
   lon[0] = d.f[5] ? '0' : '1';
-  PutDigits<2>(lon + 1, Code(CharAt(payload, 2)) - 28);
-  PutDigits<2>(lon + 3, Code(CharAt(payload, 3)) - 28);
+  PutOffsetPair(lon + 1, At(payload, 2));
+  PutOffsetPair(lon + 3, At(payload, 3));
   lon[5] = '.';
-  PutDigits<2>(lon + 6, Code(CharAt(payload, 4)) - 28);
+  PutOffsetPair(lon + 6, At(payload, 4));
   lon[8] = d.f[6] ? 'E' : 'W';
   if (lon[0] == '1' && lon[1] == '8') lon[1] = '0';
   if (lon[0] == '1' && lon[1] == '9') lon[0] = lon[1] = '0';
@@ -86,14 +121,14 @@ char* WriteLongitude(char* lon, const MicEDestination& d, std::string_view paylo
 // above 107 is brought down by 80 in the line itself.
 char* WriteCourseSpeed(char* cs, RxState& rx) {
   int sp_col = rx.PayloadStart + 5;
-  int sp = Code(CharAt(rx.Line, sp_col));
+  int sp = Code(At(rx.Line, sp_col));
   if (sp > 107) SetChar(rx.Line, sp_col, static_cast<char>(sp - 80));
   // Two digits each of DC, SE and SP: the first digit of DC ends the
   // speed, the second is the course hundreds.
   char digits[6];
-  PutDigits<2>(digits, Code(CharAt(rx.Line, rx.PayloadStart + 6)) - 28);
-  PutDigits<2>(digits + 2, Code(CharAt(rx.Line, rx.PayloadStart + 7)) - 28);
-  PutDigits<2>(digits + 4, Code(CharAt(rx.Line, sp_col)) - 28);
+  PutOffsetPair(digits, At(rx.Line, rx.PayloadStart + 6));
+  PutOffsetPair(digits + 2, At(rx.Line, rx.PayloadStart + 7));
+  PutOffsetPair(digits + 4, At(rx.Line, sp_col));
   const char hundreds = digits[1];
   cs[0] = hundreds >= '4' ? static_cast<char>(hundreds - 4) : hundreds;
   cs[1] = digits[2];
@@ -135,33 +170,40 @@ int HexDigit(char c) {
 // where the status text starts.
 int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
   RxState& rx = st.rx;
-  // The channels are appended after the tag; the tag alone means none.
-  std::string& values = rx.MicETelemetry;
-  values.assign("T#MIC");
+  // The channels are written after the tag (25 characters at most); the
+  // tag alone means none.
+  char text[32] = {'T', '#', 'M', 'I', 'C'};
+  size_t size = 5;
+  const auto put_field = [&](std::string_view field) {
+    field.copy(text + size, field.size());
+    size += field.size();
+  };
   int status_at = has_table ? 10 : 9;
-  if (Code(CharAt(payload, 9)) == 29) {
+  if (Code(At(payload, 9)) == 29) {
     for (int k = 10; k <= 14; ++k) {
-      char field[4] = {','};
-      PutDigits<3>(field + 1, Code(CharAt(payload, k)));
-      values.append(field, sizeof field);
+      text[size] = ',';
+      PutByteValue(text + size + 1, Code(At(payload, k)));
+      size += 4;
     }
     status_at = 15;
-  } else if (CharAt(payload, 10) == '\'' || CharAt(payload, 10) == '`') {
-    bool five = CharAt(payload, 10) == '\'';
+  } else if (At(payload, 10) == '\'' || At(payload, 10) == '`') {
+    bool five = At(payload, 10) == '\'';
     int channels = five ? 5 : 2;
     for (int i = 0; i < channels; ++i) {
-      int value = HexDigit(CharAt(payload, 11 + 2 * i)) * 16 + HexDigit(CharAt(payload, 12 + 2 * i));
-      char field[4] = {','};
-      PutDigits<3>(field + 1, value);
-      values.append(field, sizeof field);
-      if (!five) values += i == 0 ? ",---" : ",---,---";
+      int value = HexDigit(At(payload, 11 + 2 * i)) * 16 + HexDigit(At(payload, 12 + 2 * i));
+      text[size] = ',';
+      PutByteValue(text + size + 1, value);
+      size += 4;
+      if (!five) put_field(i == 0 ? ",---" : ",---,---");
     }
     status_at = 11 + 2 * channels;
   }
-  if (values.size() == 5) {
+  std::string& values = rx.MicETelemetry;
+  if (size == 5) {
     values.clear();
     return status_at;
   }
+  values.assign(text, size);
   const auto& rows = st.table.MonitorLines;
   int newest = st.table.MonitorCount;
   std::string_view last;
@@ -187,17 +229,17 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
 size_t StatusAndAltitude(std::string& out, std::string_view status, char& type, char (&altitude)[9]) {
   std::string_view tag = ">Mic-E: ";
   type = '/';
-  if (CharAt(status, 1) == '>') {
+  if (At(status, 1) == '>') {
     tag = ">TH-D7:";
     type = '@';
-  } else if (CharAt(status, 1) == ']') {
+  } else if (At(status, 1) == ']') {
     tag = ">D-700:";
     type = '@';
   }
-  const bool has_altitude = CharAt(status, 5) == '}';
+  const bool has_altitude = At(status, 5) == '}';
   if (has_altitude) {
-    long alt = (Code(CharAt(status, 2)) - 33) * 8281L + (Code(CharAt(status, 3)) - 33) * 91L +
-               (Code(CharAt(status, 4)) - 33) - 10000;
+    long alt = (Code(At(status, 2)) - 33) * 8281L + (Code(At(status, 3)) - 33) * 91L +
+               (Code(At(status, 4)) - 33) - 10000;
     if (alt > 32700) alt = 32700;
     altitude[0] = '/';
     altitude[1] = 'A';
@@ -221,14 +263,15 @@ size_t StatusAndAltitude(std::string& out, std::string_view status, char& type, 
 std::string_view MicEVariantOf(std::string_view payload) {
   if (payload.size() < 8) return {};
   std::string_view variant;
-  char first = CharAt(payload, 1);
-  if (Code(first) == 29) variant = "Mic-b";
-  if (first == '`') variant = "Mic-E";
-  if (Code(first) == 28) variant = "Old-b";
-  if (first == '\'') variant = "Old-E";
-  if (variant.empty()) return {};
-  if (CharAt(payload, 10) == '>') variant = "TH-D7";
-  if (CharAt(payload, 10) == ']') variant = "D-700";
+  switch (payload[0]) {
+    case 29: variant = "Mic-b"; break;
+    case '`': variant = "Mic-E"; break;
+    case 28: variant = "Old-b"; break;
+    case '\'': variant = "Old-E"; break;
+    default: return {};
+  }
+  if (At(payload, 10) == '>') variant = "TH-D7";
+  if (At(payload, 10) == ']') variant = "D-700";
   return variant;
 }
 
@@ -237,15 +280,16 @@ void DecodeMicE(Station& st, std::string_view dest6) {
   // Read in place: the line is only rewritten once the packet is read (the
   // speed fix-up changes a character, never the length).
   const std::string_view payload = MidView(rx.Line, rx.PayloadStart + 1);
-  rx.MicEVariant.assign(MicEVariantOf(payload));
-  if (rx.MicEVariant.empty()) return;
+  const std::string_view variant = MicEVariantOf(payload);
+  rx.MicEVariant.assign(variant);
+  if (variant.empty()) return;
   rx.DecodeMark = rx.MicEVariant;
   MicEDestination dest = ReadDestination(dest6);
   int m = dest.f[1] * 4 + dest.f[2] * 2 + dest.f[3];
-  bool has_table = rx.MicEVariant != "Mic-b" && rx.MicEVariant != "Old-b";
+  bool has_table = variant != "Mic-b" && variant != "Old-b";
 
-  char symbol = CharAt(payload, 8);
-  char table = has_table ? CharAt(payload, 9) : '/';
+  char symbol = At(payload, 8);
+  char table = has_table ? At(payload, 9) : '/';
   // The sender's row is found only after this decoder has run: the
   // position decoder flags it.
   rx.MicEEmergency = m == 7 ? -1 : 0;
@@ -261,18 +305,17 @@ void DecodeMicE(Station& st, std::string_view dest6) {
   at = WriteLongitude(at, dest, payload);
   *at++ = symbol;
   at = WriteCourseSpeed(at, rx);
-  at = WriteMessageCode(at, std::string_view(rx.MicEVariant).substr(0, 5), dest, m);
+  at = WriteMessageCode(at, variant.substr(0, 5), dest, m);
   at = std::copy_n(altitude, altitude_size, at);
   at = std::fill_n(at, 16, ' ');
 
-  // Built in the spare buffer, which then changes places with the line.
-  std::string& line = rx.Rewrite;
-  line.clear();
-  line += MidView(rx.Line, 1, rx.PayloadStart);
+  // The header stays where it is; everything read from the payload has been
+  // copied out, so the line is cut after the header and the report written on.
+  std::string& line = rx.Line;
+  line.resize(static_cast<size_t>(std::clamp(rx.PayloadStart, 0, static_cast<int>(line.size()))));
   line += type;
   line += st.core.UtcStamp;
   line.append(tail, static_cast<size_t>(at - tail));
-  rx.Line.swap(line);
   rx.DataType = type;
 }
 

@@ -10,7 +10,12 @@ namespace tavro {
 
 namespace {
 
-char PayloadChar(const RxState& rx, int k) { return CharAt(rx.Line, rx.PayloadStart + k); }
+// CharAt(rx.Line, rx.PayloadStart + k), with one unsigned compare for the
+// bounds: a column before the line wraps round past its end.
+char PayloadChar(const RxState& rx, int k) {
+  const size_t at = static_cast<size_t>(rx.PayloadStart + k - 1);
+  return at < rx.Line.size() ? rx.Line[at] : ' ';
+}
 
 // ")NAME!position" becomes ";NAME     *" + UtcStamp + "position": a live
 // object with the current time. A name longer than 9 characters is cut.
@@ -35,11 +40,15 @@ void DropTypeCharacter(RxState& rx) {
   rx.Line += ' ';
 }
 
-std::string OwnerTag(std::string_view source_call) {
-  std::string tag = "<";
-  tag += Right(RTrim(source_call), 4);
-  tag += '>';
-  return tag;
+// "<" + the last four characters of the sender's call + ">", written into
+// tag; its length.
+size_t WriteOwnerTag(char (&tag)[6], std::string_view source_call) {
+  std::string_view call = RTrimView(source_call);
+  if (call.size() > 4) call.remove_prefix(call.size() - 4);
+  tag[0] = '<';
+  call.copy(tag + 1, call.size());
+  tag[call.size() + 1] = '>';
+  return call.size() + 2;
 }
 
 }  // namespace
@@ -65,7 +74,8 @@ void ObjectToStation(Station& st, bool new_format) {
   int payload_start = static_cast<int>(line.size());
   line += MidView(rx.Line, rx.PayloadStart + 10);
   line.append(80, ' ');
-  SetMid(line, payload_start + 65, OwnerTag(rx.SourceCall));
+  char tag[6];
+  SetMid(line, payload_start + 65, std::string_view(tag, WriteOwnerTag(tag, rx.SourceCall)));
   rx.Line.swap(line);
   rx.PayloadStart = payload_start;
   rx.SourceEnd = 10;
@@ -81,7 +91,18 @@ void ObjectToStation(Station& st, bool new_format) {
   AddStation(st, name);
 }
 
-bool DecodeObject(Station& st) {
+namespace {
+
+// Whether the payload can be an item or object at all: asked of every
+// packet, so only three characters are read before the decoding proper.
+bool MayBeObject(const RxState& rx) {
+  const char type = PayloadChar(rx, 1);
+  const char c10 = PayloadChar(rx, 10);
+  const char c11 = PayloadChar(rx, 11);
+  return type == ')' || c10 == '*' || c10 == '_' || (type == ';' && (c11 == '*' || c11 == '_'));
+}
+
+[[gnu::noinline]] bool DecodeCandidate(Station& st) {
   RxState& rx = st.rx;
   ItemToObject(st);
   char c10 = PayloadChar(rx, 10);
@@ -108,5 +129,9 @@ bool DecodeObject(Station& st) {
   if (st.core.CommitRequest) SetMid(st.core.PrevLine, 75, tag);
   return true;
 }
+
+}  // namespace
+
+bool DecodeObject(Station& st) { return MayBeObject(st.rx) && DecodeCandidate(st); }
 
 }  // namespace tavro

@@ -1,5 +1,6 @@
 // Position reports rewritten into the station row's canonical text.
 #include <algorithm>
+#include <cstring>
 
 #include "core/station.h"
 #include "core/station_table.h"
@@ -17,7 +18,12 @@ namespace tavro {
 
 namespace {
 
-char PayloadChar(const RxState& rx, int k) { return CharAt(rx.Line, rx.PayloadStart + k); }
+// CharAt(rx.Line, rx.PayloadStart + k), with one unsigned compare for the
+// bounds: a column before the line wraps round past its end.
+char PayloadChar(const RxState& rx, int k) {
+  const size_t at = static_cast<size_t>(rx.PayloadStart + k - 1);
+  return at < rx.Line.size() ? rx.Line[at] : ' ';
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -123,8 +129,14 @@ void BuildImage(Station& st) {
   const std::string_view call = std::string_view(rx.SourceCall).substr(0, std::min<size_t>(rx.SourceCall.size(), 9));
   call.copy(image.data(), call.size());
   image[10] = rx.DataType;
-  const std::string_view rest = MidView(rx.Line, rx.PayloadStart + 2, StationTable::kLineWidth - 11);
-  rest.copy(image.data() + 11, rest.size());
+  constexpr size_t kRest = StationTable::kLineWidth - 11;
+  const std::string_view rest = MidView(rx.Line, rx.PayloadStart + 2, static_cast<int>(kRest));
+  // Most reports fill the row: a copy of known size is a few moves.
+  if (rest.size() == kRest) {
+    std::memcpy(image.data() + 11, rest.data(), kRest);
+  } else {
+    rest.copy(image.data() + 11, rest.size());
+  }
   HandleWeatherSymbol(st);
   RequestCommit(st);
   bool mic_e_status = !rx.MicEVariant.empty() && !rx.MicEStatus.empty();

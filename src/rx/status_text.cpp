@@ -21,14 +21,26 @@ std::string_view BeaconText(const RxState& rx) {
   return MidView(rx.Line, rx.PayloadStart + 1, 63);
 }
 
+bool AllBlank(std::string_view s) {
+  static constexpr std::string_view kBlanks = "                                                                ";
+  for (; s.size() > kBlanks.size(); s.remove_prefix(kBlanks.size())) {
+    if (s.substr(0, kBlanks.size()) != kBlanks) return false;
+  }
+  return s == kBlanks.substr(0, s.size());
+}
+
 // Whether the texts are the same once trailing blanks are dropped, read
 // in one pass from the front.
 bool SameTrimmed(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
   size_t i = 0;
-  while (i < n && a[i] == b[i]) ++i;
-  return a.find_first_not_of(' ', i) == std::string_view::npos &&
-         b.find_first_not_of(' ', i) == std::string_view::npos;
+  // A beacon mostly repeats the stored text: one compare settles the common part.
+  if (n == 0 || std::memcmp(a.data(), b.data(), n) == 0) {
+    i = n;
+  } else {
+    while (a[i] == b[i]) ++i;
+  }
+  return AllBlank(a.substr(i)) && AllBlank(b.substr(i));
 }
 
 // The sender's 9-character key without a text of its own.
@@ -53,12 +65,12 @@ size_t Put(std::string& row, size_t at, std::string_view piece) {
   return at + piece.size();
 }
 
-// A changed text is listed in the monitor scroll-back and announced; true
-// when the scroll-back's newest line is telemetry.
-bool ListChangedText(Station& st, std::string_view text) {
+// A changed text (now in the station's status row) is listed in the monitor
+// scroll-back and announced; true when the scroll-back's newest line is
+// telemetry.
+bool ListChangedText(Station& st, const std::string& row, std::string_view text) {
   RxState& rx = st.rx;
   bool space = st.settings.SpaceMode || st.settings.MeteorScatterMode;
-  const std::string& row = StatusRow(st);
   const std::string& listed = space ? rx.Line : row;
   char first = CharAt(text, 1);
   bool status = space || first == '>' || first == '@' || first == ':' || first == 'T';
@@ -76,9 +88,12 @@ bool ListChangedText(Station& st, std::string_view text) {
 
 }  // namespace
 
-BeaconStored StoreBeacon(Station& st) {
+namespace {
+
+// The dispatch ends every packet here; most have nothing to store, so the
+// storing is kept out of line.
+[[gnu::noinline]] BeaconStored StoreText(Station& st) {
   RxState& rx = st.rx;
-  if (!rx.StatusChanged || rx.ObjectFlag) return {};
   const std::string_view text = BeaconText(rx);
   if (!rx.MicEVariant.empty() && text.empty()) return {};
   const Key9 key(rx.SourceCall);
@@ -104,8 +119,15 @@ BeaconStored StoreBeacon(Station& st) {
   rx.DecodeMark = changed ? "New:" : CharAt(text, 1) == '>' ? "STA:" : "BCN:";
   BeaconStored stored;
   stored.row = true;
-  if (changed) stored.telemetry = ListChangedText(st, text);
+  if (changed) stored.telemetry = ListChangedText(st, row, text);
   return stored;
+}
+
+}  // namespace
+
+BeaconStored StoreBeacon(Station& st) {
+  if (!st.rx.StatusChanged || st.rx.ObjectFlag) return {};
+  return StoreText(st);
 }
 
 }  // namespace tavro

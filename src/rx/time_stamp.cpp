@@ -6,9 +6,10 @@
 
 namespace tavro {
 
-void InsertTimeStamp(Station& st) {
+namespace {
+
+[[gnu::noinline]] void InsertStamp(Station& st) {
   RxState& rx = st.rx;
-  if (rx.DataType != '=' && rx.DataType != '!') return;
   const size_t type_at = static_cast<size_t>(rx.PayloadStart);
   if (rx.PayloadStart >= 0 && type_at < rx.Line.size()) {
     // The type character is replaced and the stamp put after it, in place.
@@ -24,6 +25,11 @@ void InsertTimeStamp(Station& st) {
   rx.Line = std::move(line);
 }
 
-bool IsTimeKind(char c) { return c == '/' || c == 'z' || c == 'h' || c == 'Z' || c == 'H'; }
+}  // namespace
+
+// Asked of every position report: the test stays apart from the rewrite.
+void InsertTimeStamp(Station& st) {
+  if (st.rx.DataType == '=' || st.rx.DataType == '!') InsertStamp(st);
+}
 
 }  // namespace tavro

@@ -11,6 +11,6 @@ struct Station;
 void InsertTimeStamp(Station& st);
 
 // "z" UTC, "/" local, "h" hours-minutes-seconds (either case for z and h).
-bool IsTimeKind(char c);
+inline bool IsTimeKind(char c) { return c == '/' || c == 'z' || c == 'h' || c == 'Z' || c == 'H'; }
 
 }  // namespace tavro

@@ -1,5 +1,6 @@
 // Traffic between other stations and DX-cluster mail, kept for the traffic page.
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -40,10 +41,15 @@ bool IsAck(std::string_view text) {
 
 // Whether a row already holds the text (blank-padded to the 68 text columns).
 bool Stored(const std::vector<std::string>& rows, const char (&compared)[68]) {
-  const std::string_view wanted(compared, sizeof compared);
+  // The text columns are 13 to 80: a shorter row cannot hold the text.
+  constexpr size_t kFrom = 12;
+  constexpr size_t kEnd = kFrom + sizeof compared;
   for (int i = 1; i <= kTrafficRows; ++i) {
-    const std::string_view held = MidView(rows[static_cast<size_t>(i)], 13, 68);
-    if (held.size() == wanted.size() && held[0] == wanted[0] && held == wanted) return true;
+    const std::string& row = rows[static_cast<size_t>(i)];
+    if (row.size() >= kEnd && row[kFrom] == compared[0] &&
+        std::memcmp(row.data() + kFrom, compared, sizeof compared) == 0) {
+      return true;
+    }
   }
   return false;
 }

@@ -136,6 +136,29 @@ TEST_F(MicE, TelemetryIsListedOnceWhileUnchanged) {
   EXPECT_EQ(st.rx.MicETelemetry, "T#MIC,001,---,000,---,---");
 }
 
+// Every byte value, including those below the offset of 28 and those of
+// three digits, as the two-digit field of the course text and as a
+// three-digit telemetry channel.
+TEST_F(MicE, EveryByteOfANumericFieldGivesItsDigits) {
+  const auto digits = [](int value, int n) {
+    std::string text(static_cast<size_t>(n), '0');
+    for (int k = n - 1; k >= 0; --k, value /= 10) text[static_cast<size_t>(k)] = static_cast<char>('0' + value % 10);
+    return text;
+  };
+  for (int b = 0; b < 256; ++b) {
+    SCOPED_TRACE(b);
+    const char byte = static_cast<char>(b);
+    // The course tens and units come from the seventh payload byte, less 28.
+    Receive(std::string("N0CALL>S32U6T:`(_fn\"") + byte + "j/");
+    DecodeMicE(st, Destination6());
+    EXPECT_EQ(Mid(st.rx.Line, st.rx.PayloadStart + 29, 2), digits(b < 28 ? 28 - b : (b - 28) % 100, 2));
+
+    Receive(std::string("N0CALL>S32U6T:\x1d(_fn\"Oj\x1d") + byte + "!!!!abc");
+    DecodeMicE(st, Destination6());
+    EXPECT_EQ(st.rx.MicETelemetry, "T#MIC," + digits(b, 3) + ",033,033,033,033");
+  }
+}
+
 TEST(MicEVariant, RecognisedOnlyWithAMicETypeCharacter) {
   EXPECT_EQ(MicEVariantOf("`(_fn\"Oj/"), "Mic-E");
   EXPECT_EQ(MicEVariantOf("'(_fn\"Oj/>x"), "TH-D7");

@@ -210,7 +210,11 @@ class SlotRows {
  private:
   [[gnu::always_inline]] void Make(size_t row) const {
     if (row >= made_.size()) [[unlikely]]
-      made_.resize(row + 1, blank_);
+      MakeUpTo(row);
+  }
+  // Out of line: a row is made once, and mostly the next one.
+  [[gnu::noinline]] void MakeUpTo(size_t row) const {
+    while (made_.size() <= row) made_.push_back(blank_);
   }
   void CopyRows(const SlotRows& o) {
     std::vector<T>().swap(made_);

@@ -17,9 +17,10 @@ struct StartRun {
   std::string output;
 };
 
-StartRun Start(const std::string& env, const std::string& args) {
-  const std::string command = "env LD_DEBUG=files " + env + " " + TAVRO_BINARY_DIR + "/src/tavro --demo --run-for 1 " +
-                              args + " 2>&1 >/dev/null";
+// Runs a built program under the loader's account.
+StartRun RunProgram(const std::string& env, const std::string& program_and_args) {
+  const std::string command =
+      "env LD_DEBUG=files " + env + " " + TAVRO_BINARY_DIR + "/src/" + program_and_args + " 2>&1 >/dev/null";
   StartRun run;
   std::FILE* out = popen(command.c_str(), "r");
   if (!out) return run;
@@ -34,6 +35,10 @@ StartRun Start(const std::string& env, const std::string& args) {
   return run;
 }
 
+StartRun Start(const std::string& env, const std::string& args) {
+  return RunProgram(env, "tavro --demo --run-for 1 " + args);
+}
+
 bool AnyLoaded(const StartRun& run, const std::string& part) {
   for (const std::string& file : run.loaded)
     if (file.find(part) != std::string::npos) return true;
@@ -46,6 +51,34 @@ TEST(WindowModule, AHeadlessStartMapsNoWindowOrSoundLibrary) {
   ASSERT_TRUE(AnyLoaded(run, "libpng")) << "the loader's account is missing:\n" << run.output;
   for (const char* library : {"tavro-sdl", "libSDL2", "libX11", "libwayland", "libasound", "libpulse"})
     EXPECT_FALSE(AnyLoaded(run, library)) << library;
+}
+
+// The XML library (and ICU behind it) is mapped by a run that writes a
+// document, not by every start.
+TEST(WindowModule, TheXmlLibraryIsLoadedOnlyToWriteADocument) {
+  const std::string dir = ::testing::TempDir();
+  const std::string input = dir + "/xml-load-lines.txt", gpx = dir + "/xml-load.gpx";
+  std::FILE* f = std::fopen(input.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("N0ABC>APRS,WIDE1-1:!3903.50N/07701.00W>test\n", f);
+  std::fclose(f);
+  std::remove(gpx.c_str());
+
+  const StartRun plain = RunProgram("", "tavro-decode " + input);
+  ASSERT_EQ(plain.status, 0) << plain.output;
+  ASSERT_TRUE(AnyLoaded(plain, "libstdc++")) << "the loader's account is missing:\n" << plain.output;
+  EXPECT_FALSE(AnyLoaded(plain, "libxml2"));
+  EXPECT_FALSE(AnyLoaded(plain, "libicu"));
+
+  const StartRun track = RunProgram("", "tavro-decode --gpx " + gpx + " " + input);
+  ASSERT_EQ(track.status, 0) << track.output;
+  EXPECT_TRUE(AnyLoaded(track, "libxml2"));
+  std::FILE* written = std::fopen(gpx.c_str(), "r");
+  ASSERT_NE(written, nullptr);
+  char head[64] = {};
+  EXPECT_GT(std::fread(head, 1, sizeof head - 1, written), 0u);
+  std::fclose(written);
+  EXPECT_EQ(std::string(head).rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << head;
 }
 
 TEST(WindowModule, AWindowComesFromTheModuleAndAMissingOneFallsBackToHeadless) {

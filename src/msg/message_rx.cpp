@@ -188,12 +188,14 @@ namespace {
 MessageFields ParseAddressing(std::string_view line, int s, std::string_view own_call) {
   MessageFields f;
   const int end = AddresseeEnd(line, s);
-  f.addressee = UCase(MidView(line, s + 1, end - s - 1));
+  f.addressee.assign(MidView(line, s + 1, end - s - 1));
+  for (char& c : f.addressee)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   f.base_length = BaseEnd(line, s) - (s + 1);
   const int len = static_cast<int>(line.size());
-  f.brace = Instr(line, "{", std::max(1, len - 5));
+  f.brace = FindBetween(line, '{', len - 5, len);
   if (f.brace > 0) f.number = MidView(line, f.brace + 1);
-  const int close = Instr(line, "}", std::max(1, len - 3));
+  const int close = FindBetween(line, '}', len - 3, len);
   if (close > 0) f.reply_id = Right(line, 2);
   const std::string_view own = RTrimView(own_call.substr(0, std::min<size_t>(own_call.size(), 9)));
   f.exact = !own.empty() && f.addressee == own;
@@ -203,7 +205,7 @@ MessageFields ParseAddressing(std::string_view line, int s, std::string_view own
 
 void FillKey(MessageFields& f, std::string_view line, int s, std::string_view sender) {
   const int len = static_cast<int>(line.size());
-  const int close = Instr(line, "}", std::max(1, len - 3));
+  const int close = FindBetween(line, '}', len - 3, len);
   const int text_end = close > 0 ? close : len;
   const std::string_view text = MidView(line, s + 10, text_end - (s + 10) + 1);
   f.key.clear();

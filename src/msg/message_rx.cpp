@@ -38,9 +38,10 @@ void StatusBox(Station& st, const std::string& text, int colour) {
 int FindBetween(std::string_view line, char c, int from, int to) {
   const size_t begin = static_cast<size_t>(std::max(from, 1) - 1);
   const size_t end = std::min(line.size(), static_cast<size_t>(std::max(to, 0)));
-  if (begin >= end) return 0;
-  const size_t at = line.substr(begin, end - begin).find(c);
-  return at == std::string_view::npos ? 0 : static_cast<int>(begin + at) + 1;
+  // The spans are a few columns: a plain loop beats a search call.
+  for (size_t i = begin; i < end; ++i)
+    if (line[i] == c) return static_cast<int>(i) + 1;
+  return 0;
 }
 
 // Only a blank within the nine addressee columns ends the addressee early.

@@ -54,8 +54,10 @@ bool Own(const Sentence& s) { return s.slot == 0; }
 std::string_view FieldAt(std::string_view line, int start) {
   const size_t from = static_cast<size_t>(start - 1);
   if (start < 1 || from >= line.size()) return {};
-  const std::string_view rest = line.substr(from);
-  return rest.substr(0, std::min(rest.find(','), rest.find('*')));
+  // Fields are a few characters: one pass stops at either end mark.
+  size_t end = from;
+  while (end < line.size() && line[end] != ',' && line[end] != '*') ++end;
+  return line.substr(from, end - from);
 }
 
 // Moves past the next ","; the field there (a view into the sentence), or
@@ -387,8 +389,9 @@ std::string NmeaChecksum(std::string_view body) {
 }
 
 bool NmeaChecksumMatches(std::string_view line, int pos) {
-  const int star = Instr(line, "*", pos + 2);
-  if (star == 0) return true;
+  const size_t star_at = line.find('*', static_cast<size_t>(std::max(pos + 1, 0)));
+  if (star_at == std::string_view::npos) return true;
+  const int star = static_cast<int>(star_at) + 1;
   // The two characters after the "*", in either case, against the sum in hex.
   const std::string_view given = MidView(line, star + 1, 2);
   if (given.size() != 2) return false;

@@ -36,7 +36,10 @@ struct Sentence {
   int slot = -1;
   std::string call;
   std::string time;
-  std::string position;
+  // Latitude (7), N/S, "/", longitude (8), E/W once read.
+  char position[18] = {};
+  bool has_position = false;
+  std::string_view Position() const { return has_position ? std::string_view(position, sizeof position) : std::string_view(); }
   std::string symbol = "//";
   std::string course_speed;
   std::string tag = "/APRS*";
@@ -46,17 +49,20 @@ struct Sentence {
 
 bool Own(const Sentence& s) { return s.slot == 0; }
 
-// The field starting at column start (from 1), up to its "," or "*".
-std::string FieldAt(std::string_view line, int start) {
+// The field starting at column start (from 1), up to its "," or "*"; a
+// view into line.
+std::string_view FieldAt(std::string_view line, int start) {
   const size_t from = static_cast<size_t>(start - 1);
   if (start < 1 || from >= line.size()) return {};
+  // Fields are a few characters: one pass stops at either end mark.
   size_t end = from;
   while (end < line.size() && line[end] != ',' && line[end] != '*') ++end;
-  return std::string(line.substr(from, end - from));
+  return line.substr(from, end - from);
 }
 
-// Moves past the next ","; the field there, or "" with the error flag set.
-std::string NextField(Station& st, Sentence& s) {
+// Moves past the next ","; the field there (a view into the sentence), or
+// "" with the error flag set.
+std::string_view NextField(Station& st, Sentence& s) {
   if (s.cursor <= 0 || s.cursor >= kLastCursor) {
     s.error = true;
     st.rx.DecodeMark = "NoComma?";
@@ -70,7 +76,7 @@ std::string NextField(Station& st, Sentence& s) {
     return {};
   }
   s.cursor = comma + 1;
-  std::string field = FieldAt(s.line, s.cursor);
+  const std::string_view field = FieldAt(s.line, s.cursor);
   if (field.empty()) s.error = true;
   return field;
 }
@@ -86,25 +92,25 @@ bool NumberText(std::string_view t, int dot) {
 
 void ReadLatLon(Station& st, Sentence& s) {
   // Latitude (7), N/S, "/", longitude (8), E/W, each field cut or padded.
-  char position[18];
+  char* position = s.position;
   FitInto(position, NextField(st, s), 7);
   FitInto(position + 7, NextField(st, s), 1);
   position[8] = '/';
   FitInto(position + 9, NextField(st, s), 8);
   FitInto(position + 17, NextField(st, s), 1);
-  s.position.assign(position, sizeof position);
+  s.has_position = true;
   const std::string_view lat(position, 7);
   const std::string_view lon(position + 9, 8);
   const char ns = position[7];
   const char ew = position[17];
   // Serial noise must not reach the table as a position.
   if (!NumberText(lat, 5) || !NumberText(lon, 6) || (ns != 'N' && ns != 'S') || (ew != 'E' && ew != 'W')) s.error = true;
-  if (s.error && Own(s)) ShowNotice(st, "BAD NMEA L/L: " + Fit(s.position, 19), 11);
+  if (s.error && Own(s)) ShowNotice(st, "BAD NMEA L/L: " + Fit(s.Position(), 19), 11);
 }
 
-void SyncClock(Station& st, const std::string& t) {
+void SyncClock(Station& st, std::string_view t) {
   GpsState& g = st.devices.gps;
-  if (!g.TimeSyncRequest || t.size() < 6 || !NumberText(Left(t, 6), 0)) return;
+  if (!g.TimeSyncRequest || t.size() < 6 || !NumberText(t.substr(0, 6), 0)) return;
   g.TimeSyncRequest = 0;
   const std::string hour = Digits(static_cast<long>(st.platform.clock->Now() / 3600) % 24, 2);
   st.platform.clock->Set("", hour + ":" + Mid(t, 3, 2) + ":" + Mid(t, 5, 2));
@@ -114,7 +120,7 @@ void SyncClock(Station& st, const std::string& t) {
 
 void ReadGpsTime(Station& st, Sentence& s) {
   const bool before = s.error;
-  const std::string t = NextField(st, s);
+  const std::string_view t = NextField(st, s);
   if (t.empty()) {
     s.time = "*******/";
     s.error = before;
@@ -123,13 +129,13 @@ void ReadGpsTime(Station& st, Sentence& s) {
   // "@", the day, the hour and minute, "z".
   s.time.assign(1, '@');
   s.time += std::string_view(st.core.UtcStamp).substr(0, std::min<size_t>(st.core.UtcStamp.size(), 2));
-  s.time += std::string_view(t).substr(0, std::min<size_t>(t.size(), 4));
+  s.time += t.substr(0, 4);
   s.time += 'z';
   s.time.resize(std::min<size_t>(s.time.size(), 8));
   SyncClock(st, t);
 }
 
-std::string AltitudeText(const std::string& value, const std::string& unit) {
+std::string AltitudeText(std::string_view value, std::string_view unit) {
   double feet = Val(value);
   if (unit == "M") feet *= 3.2804;
   feet = std::fmax(0, std::fmin(999999, std::trunc(feet)));
@@ -142,8 +148,8 @@ void ReadAltitude(Sentence& s, int quality_at) {
     s.fix = "/PACCOMM  3.1";
     return;
   }
-  const std::string value = FieldAt(s.line, comma + 1);
-  const std::string unit = FieldAt(s.line, comma + 2 + static_cast<int>(value.size()));
+  const std::string_view value = FieldAt(s.line, comma + 1);
+  const std::string_view unit = FieldAt(s.line, comma + 2 + static_cast<int>(value.size()));
   if (!value.empty()) s.altitude = AltitudeText(value, unit);
 }
 
@@ -167,7 +173,7 @@ void ReadGga(Station& st, Sentence& s) {
     st.core.FixWaitingForVtg = 0;
     return;
   }
-  const std::string quality = NextField(st, s);
+  const std::string_view quality = NextField(st, s);
   s.error = false;
   s.fix = quality == "1" ? "/good GGA" : "/Last gps fix";
   ReadAltitude(s, s.cursor);
@@ -186,11 +192,11 @@ void ReadGll(Station& st, Sentence& s) {
   if (s.error) st.core.FixWaitingForVtg = 0;
 }
 
-void RememberHeading(Station& st, const Sentence& s, const std::string& course, const std::string& speed) {
+void RememberHeading(Station& st, const Sentence& s, std::string_view course, std::string_view speed) {
   if (Own(s) && Val(speed) > 2) st.map.OwnHeading = Val(course);
 }
 
-std::string CourseSpeed(const std::string& course, const std::string& speed) {
+std::string CourseSpeed(std::string_view course, std::string_view speed) {
   char cs[7];
   FitInto(cs, course, 3);
   cs[3] = '/';
@@ -202,11 +208,11 @@ std::string CourseSpeed(const std::string& course, const std::string& speed) {
 bool ReadVtg(Station& st, Sentence& s) {
   CoreState& c = st.core;
   if (c.DeferredSlot != s.slot || c.DeferredSince == 0 || c.Now - c.DeferredSince >= kVtgWindow) return false;
-  const std::string course = Left(NextField(st, s), 3);
+  const std::string_view course = NextField(st, s).substr(0, 3);
   const bool course_error = s.error;
   for (int k = 0; k < 3; ++k) NextField(st, s);  // the magnetic course may be empty
   s.error = course_error;
-  const std::string speed = Left(NextField(st, s), 3);
+  const std::string_view speed = NextField(st, s).substr(0, 3);
   std::string cs = s.error ? "VTG/ERR" : CourseSpeed(course, speed);
   if (!s.error) RememberHeading(st, s, course, speed);
   if (Own(s) && st.tx.Qrt) SetMid(cs, 5, "QRT");
@@ -222,19 +228,19 @@ bool ReadVtg(Station& st, Sentence& s) {
 
 void ReadRmc(Station& st, Sentence& s) {
   ReadGpsTime(st, s);
-  const std::string status = NextField(st, s);
+  const std::string_view status = NextField(st, s);
   s.fix = status == "V" ? "/old RMC" : "/good RMC";
   ReadLatLon(st, s);
   const bool bad_position = s.error;
-  const std::string speed = Left(NextField(st, s), 3);
-  const std::string course = Left(NextField(st, s), 3);
+  const std::string_view speed = NextField(st, s).substr(0, 3);
+  const std::string_view course = NextField(st, s).substr(0, 3);
   s.course_speed = s.error && !bad_position ? "NUL/NUL" : CourseSpeed(course, speed);
   if (!s.error) RememberHeading(st, s, course, speed);
   s.error = bad_position;
 }
 
 void ReadHdm(Station& st, Sentence& s) {
-  const std::string heading = Left(NextField(st, s), 3);
+  const std::string_view heading = NextField(st, s).substr(0, 3);
   if (s.error || !NumberText(heading, 0)) return;
   SetMid(st.table.StationLine[0], 38, Fit(heading, 3));
   st.map.OwnHeading = Val(heading);
@@ -242,7 +248,7 @@ void ReadHdm(Station& st, Sentence& s) {
 
 void ReadAltitudeSentence(Station& st, Sentence& s, bool glb) {
   if (glb) s.cursor += 3;
-  const std::string value = NextField(st, s);
+  const std::string_view value = NextField(st, s);
   const std::string unit = UCase(NextField(st, s));
   if (value.empty() || s.slot < 0) return;
   SetMid(st.table.StationLine[static_cast<size_t>(s.slot)], 63, AltitudeText(value, unit));
@@ -262,17 +268,17 @@ void FindRow(Station& st, Sentence& s, const std::string& call9) {
 
 // Call, time and position (its symbol table over the "/"), cut or padded
 // to 36; then symbol, course/speed, tag, fix text and altitude.
-std::string BuildImage(Station& st, const Sentence& s) {
+// Written over image, whose buffer is kept.
+void BuildImage(Station& st, const Sentence& s, std::string& image) {
   const bool packet = s.pos > 0;
-  std::string image;
-  image.reserve(StationTable::kLineWidth + s.fix.size() + s.altitude.size() + 16);
+  image.clear();
   image += s.call;
   image += ' ';
   image += packet ? '/' : '@';
   image += MidView(s.time, 2, 7);
   const size_t position_at = image.size();
-  image += s.position;
-  if (s.position.size() >= 9) image[position_at + 8] = CharAt(s.symbol, 1);
+  image += s.Position();
+  if (s.has_position) image[position_at + 8] = CharAt(s.symbol, 1);
   image.resize(36, ' ');
   image += CharAt(s.symbol, 2);
   const size_t cs_at = image.size();
@@ -288,7 +294,16 @@ std::string BuildImage(Station& st, const Sentence& s) {
   image += s.fix;
   image += s.altitude;
   image.resize(StationTable::kLineWidth, ' ');
-  return image;
+}
+
+// "Got good GGA fix..." and the like; with no screen to show it on the text
+// is not built.
+void ShowFixNotice(Station& st, std::string_view what, std::string_view type) {
+  if (!st.platform.screen) return;
+  std::string text(what);
+  text += type;
+  text += " fix...";
+  ShowNotice(st, text, 10);
 }
 
 void ShowOwnSpeed(Station& st, const std::string& image) {
@@ -304,10 +319,9 @@ void ShowOwnSpeed(Station& st, const std::string& image) {
 bool FileFix(Station& st, const Sentence& s, bool complete) {
   CoreState& c = st.core;
   GpsState& g = st.devices.gps;
-  const std::string image = BuildImage(st, s);
   if (g.NmeaLog) LogNmea(st, s.call + s.line);
   if (complete) {
-    c.WorkLine = image;
+    BuildImage(st, s, c.WorkLine);
     c.CurrentSlot = s.slot;
     g.FixComplete = -1;
   } else {
@@ -315,17 +329,17 @@ bool FileFix(Station& st, const Sentence& s, bool complete) {
       c.ExtraLine = c.DeferredLine;
       c.ExtraSlot = c.DeferredSlot;
     }
-    c.DeferredLine = image;
+    BuildImage(st, s, c.DeferredLine);
     c.DeferredSince = c.Now;
     c.DeferredSlot = s.slot;
   }
-  ShowNotice(st, "Got good " + s.type + " fix...", 10);
+  ShowFixNotice(st, "Got good ", s.type);
   g.LastGoodFixTime = c.Now;
   if (complete && st.settings.HspMode) {
     SwitchHsp(st, false);
-    ShowNotice(st, "Got complete " + s.type + " fix...", 10);
+    ShowFixNotice(st, "Got complete ", s.type);
   }
-  if (complete && Own(s)) ShowOwnSpeed(st, image);
+  if (complete && Own(s)) ShowOwnSpeed(st, c.WorkLine);
   return complete;
 }
 
@@ -360,7 +374,7 @@ bool Dispatch(Station& st, Sentence& s) {
     if (t == "HDM") ReadHdm(st, s);
     return false;
   }
-  if (s.error || s.position.empty()) return false;
+  if (s.error || !s.has_position) return false;
   return FileFix(st, s, complete);
 }
 
@@ -375,8 +389,9 @@ std::string NmeaChecksum(std::string_view body) {
 }
 
 bool NmeaChecksumMatches(std::string_view line, int pos) {
-  const int star = Instr(line, "*", pos + 2);
-  if (star == 0) return true;
+  const size_t star_at = line.find('*', static_cast<size_t>(std::max(pos + 1, 0)));
+  if (star_at == std::string_view::npos) return true;
+  const int star = static_cast<int>(star_at) + 1;
   // The two characters after the "*", in either case, against the sum in hex.
   const std::string_view given = MidView(line, star + 1, 2);
   if (given.size() != 2) return false;
@@ -393,14 +408,16 @@ std::string GpsSymbol(const Station& st, const std::string& call9, int slot, con
     return std::string(1, CharAt(own, 27)) + CharAt(own, 37);
   }
   std::string symbol = "//";
-  const int dash = Instr(call9, "-");
+  const size_t dash_at = call9.find('-');
+  const int dash = dash_at == std::string::npos ? 0 : static_cast<int>(dash_at) + 1;
   const int ssid = dash > 0 ? IVal(MidView(call9, dash + 1, 2)) : 0;
   if (ssid >= 1 && ssid <= 15) symbol = std::string("/") + CharAt("aUfbYX's><OjRkv", ssid);
   const std::string_view head = MidView(dest, 1, 3);
   const char letter = CharAt(dest, 4);
   if ((head != "GPS" && head != "SYM" && head != "SPC") || letter == ' ') return symbol;
   static const std::string kTable = "B-33,P00,M-24,H08,L32,J74,C00,O-33,A00,N-24,D08,S32,Q74,C00,E00";
-  const int w = Instr(kTable, std::string_view(&letter, 1));
+  const size_t w_at = kTable.find(letter);
+  const int w = w_at == std::string::npos ? 0 : static_cast<int>(w_at) + 1;
   if (w == 0 || letter == ',' || letter == '-' || std::isdigit(static_cast<unsigned char>(letter))) return symbol;
   const int code = letter == 'C' ? IVal(MidView(dest, 5, 2)) + 32 : Asc(MidView(dest, 5, 1)) + IVal(MidView(kTable, w + 1, 3));
   if (code < 33 || code > 126) return symbol;
@@ -414,7 +431,7 @@ bool DecodeNmea(Station& st, const std::string& line, int pos, const std::string
   Sentence s(line);
   s.pos = pos;
   s.type = Mid(line, pos + 4, 3);
-  if (st.rx.DecodeMark != "LN2:") st.rx.DecodeMark = s.type + ":";
+  if (st.rx.DecodeMark != "LN2:") st.rx.DecodeMark.assign(s.type).push_back(':');
   if (CharAt(line, pos + 1) != '$' || !NmeaChecksumMatches(line, pos)) return false;
   if (s.type == "WPL" && !st.devices.gps.WaypointInput) return false;
   FindRow(st, s, call9);

@@ -38,9 +38,10 @@ void StatusBox(Station& st, const std::string& text, int colour) {
 int FindBetween(std::string_view line, char c, int from, int to) {
   const size_t begin = static_cast<size_t>(std::max(from, 1) - 1);
   const size_t end = std::min(line.size(), static_cast<size_t>(std::max(to, 0)));
-  if (begin >= end) return 0;
-  const size_t at = line.substr(begin, end - begin).find(c);
-  return at == std::string_view::npos ? 0 : static_cast<int>(begin + at) + 1;
+  // The spans are a few columns: a plain loop beats a search call.
+  for (size_t i = begin; i < end; ++i)
+    if (line[i] == c) return static_cast<int>(i) + 1;
+  return 0;
 }
 
 // Only a blank within the nine addressee columns ends the addressee early.
@@ -181,39 +182,60 @@ bool MarkAcknowledged(Station& st, std::string_view sender, const std::string& i
 
 }  // namespace
 
-MessageFields ParseMessage(std::string_view line, int s, std::string_view sender, std::string_view own_call) {
+namespace {
+
+// Everything but the key: most messages heard are other stations' traffic,
+// which never needs it.
+MessageFields ParseAddressing(std::string_view line, int s, std::string_view own_call) {
   MessageFields f;
   const int end = AddresseeEnd(line, s);
-  f.addressee = UCase(MidView(line, s + 1, end - s - 1));
+  f.addressee.assign(MidView(line, s + 1, end - s - 1));
+  for (char& c : f.addressee)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   f.base_length = BaseEnd(line, s) - (s + 1);
   const int len = static_cast<int>(line.size());
-  f.brace = Instr(line, "{", std::max(1, len - 5));
+  f.brace = FindBetween(line, '{', len - 5, len);
   if (f.brace > 0) f.number = MidView(line, f.brace + 1);
-  const int close = Instr(line, "}", std::max(1, len - 3));
+  const int close = FindBetween(line, '}', len - 3, len);
   if (close > 0) f.reply_id = Right(line, 2);
-  const int text_end = close > 0 ? close : len;
-  const std::string_view text = MidView(line, s + 10, text_end - (s + 10) + 1);
-  f.key.reserve(9 + text.size());
-  WriteCallKey(f.key, sender);
-  f.key += text;
   const std::string_view own = RTrimView(own_call.substr(0, std::min<size_t>(own_call.size(), 9)));
   f.exact = !own.empty() && f.addressee == own;
   f.base = !own.empty() && SamePaddedStart(f.addressee, own, f.base_length);
   return f;
 }
 
+void FillKey(MessageFields& f, std::string_view line, int s, std::string_view sender) {
+  const int len = static_cast<int>(line.size());
+  const int close = FindBetween(line, '}', len - 3, len);
+  const int text_end = close > 0 ? close : len;
+  const std::string_view text = MidView(line, s + 10, text_end - (s + 10) + 1);
+  f.key.clear();
+  f.key.reserve(9 + text.size());
+  WriteCallKey(f.key, sender);
+  f.key += text;
+}
+
+}  // namespace
+
+MessageFields ParseMessage(std::string_view line, int s, std::string_view sender, std::string_view own_call) {
+  MessageFields f = ParseAddressing(line, s, own_call);
+  FillKey(f, line, s, sender);
+  return f;
+}
+
 bool DecodeMessage(Station& st) {
   const RxState& rx = st.rx;
   const int s = CharAt(rx.Line, rx.PayloadStart + 1) == ':' ? rx.PayloadStart + 1 : rx.PayloadStart;
-  const std::string line = RTrim(rx.Line);
-  HandleMessagePacket(st, line, s, rx.SourceCall);
+  // Nothing below rewrites rx.Line: a view does.
+  HandleMessagePacket(st, RTrimView(rx.Line), s, rx.SourceCall);
   return true;
 }
 
 void HandleMessagePacket(Station& st, std::string_view line, int s, std::string_view sender) {
   if (line.size() <= 20 || s < 1) return;
-  const MessageFields f = ParseMessage(line, s, sender, std::as_const(st.table.StationLine)[0]);
+  MessageFields f = ParseAddressing(line, s, std::as_const(st.table.StationLine)[0]);
   if (f.exact || f.base) {
+    FillKey(f, line, s, sender);
     AcknowledgementOrMessage(st, line, s, sender, f);
   } else {
     NotForMe(st, line, s, sender, f);

@@ -226,6 +226,29 @@ TEST_F(NmeaTest, QrtReplacesTheOwnSpeed) {
   EXPECT_EQ(Mid(st.core.WorkLine, 38, 7), "084/QRT");
 }
 
+TEST_F(NmeaTest, AFixIsAnnouncedOnTheMapAndTheOwnSpeedLast) {
+  st.core.DisplayMode = " MP";
+  struct Case {
+    std::string line;
+    bool own;
+    std::string notice;  // first row of the notice area, right-trimmed
+  };
+  const Case cases[] = {
+      {Sentence(kGga), true, "Got good GGA fix..."},
+      {Sentence(kRmc), false, "Got good RMC fix..."},
+      {Sentence(kRmc), true, "25 MPH 084\xF8"},
+  };
+  for (const Case& c : cases) {
+    st.core.FixWaitingForVtg = 0;
+    if (c.own) {
+      Own(c.line);
+    } else {
+      DecodeNmea(st, c.line, 0, "W1AW-9   ");
+    }
+    EXPECT_EQ(RTrim(ts.fake.screen.TextAt(1, 12, 43)), c.notice) << c.line;
+  }
+}
+
 TEST_F(NmeaTest, TimeSyncSetsMinutesAndSecondsOnce) {
   ts.fake.clock.SetLocal(2026, 12, 23, 7 * 3600 + 5 * 60);
   st.devices.gps.TimeSyncRequest = -1;

@@ -142,8 +142,10 @@ TEST_F(OperatorLinks, GpsSentencesAreNoChannelLoad) {
     LoopbackListener probe;
     gpsd_port = probe.port();
   }
-  PeerProcess gpsfake({"gpsfake", "-q", "-1", "-c", "0.2", "-P", std::to_string(gpsd_port), log},
-                      alpha + "/gpsfake.out");
+  // The log is played over and over for the whole run: played once, it
+  // could end before the station's last fix window, which then shows only
+  // "Getting NMEA fix...".
+  PeerProcess gpsfake({"gpsfake", "-q", "-c", "0.2", "-P", std::to_string(gpsd_port), log}, alpha + "/gpsfake.out");
   ASSERT_GT(gpsfake.pid(), 0);
   const pid_t a = StartStation(alpha, direwolf.KissUri(), "", 40, "gpsd://127.0.0.1:" + std::to_string(gpsd_port),
                                alpha + "/screen.png");

@@ -27,8 +27,9 @@ std::string Right(std::string_view s, int n);
 // Character at column col (1-based), or a blank when past the end.
 // Inline: the decoders read most fields a character at a time.
 inline char CharAt(std::string_view s, int col) {
-  if (col < 1 || col > static_cast<int>(s.size())) return ' ';
-  return s[static_cast<size_t>(col - 1)];
+  // One unsigned compare: a column before the text wraps round past its end.
+  const size_t at = static_cast<size_t>(col) - 1;
+  return at < s.size() ? s[at] : ' ';
 }
 // Column text of width len, padded with blanks when the text is short.
 std::string Column(std::string_view s, int start, int len);

@@ -16,13 +16,6 @@ constexpr std::string_view kMessageTexts =
 
 int Code(char c) { return static_cast<unsigned char>(c); }
 
-// CharAt with one unsigned compare for the bounds: a column before the text
-// wraps round past its end.
-char At(std::string_view s, int col) {
-  const size_t at = static_cast<size_t>(col - 1);
-  return at < s.size() ? s[at] : ' ';
-}
-
 // The last n digits of the value's magnitude, zero-padded, written at to
 // (as AppendDigits writes them, without growing a text one character at a time).
 template <int N>
@@ -68,7 +61,7 @@ struct MicEDestination {
 MicEDestination ReadDestination(std::string_view dest6) {
   MicEDestination d;
   for (int i = 1; i <= 6; ++i) {
-    char c = At(dest6, i);
+    char c = CharAt(dest6, i);
     char digit = c;
     int f = 1;
     if (c >= 'A' && c <= 'J') {
@@ -106,10 +99,10 @@ char* WriteLatitude(char* lat, const MicEDestination& d) {
 char* WriteLongitude(char* lon, const MicEDestination& d, std::string_view payload) {
   // Offset flag, degrees, minutes, ".", hundredths, hemisphere.
   lon[0] = d.f[5] ? '0' : '1';
-  PutOffsetPair(lon + 1, At(payload, 2));
-  PutOffsetPair(lon + 3, At(payload, 3));
+  PutOffsetPair(lon + 1, CharAt(payload, 2));
+  PutOffsetPair(lon + 3, CharAt(payload, 3));
   lon[5] = '.';
-  PutOffsetPair(lon + 6, At(payload, 4));
+  PutOffsetPair(lon + 6, CharAt(payload, 4));
   lon[8] = d.f[6] ? 'E' : 'W';
   if (lon[0] == '1' && lon[1] == '8') lon[1] = '0';
   if (lon[0] == '1' && lon[1] == '9') lon[0] = lon[1] = '0';
@@ -121,14 +114,14 @@ char* WriteLongitude(char* lon, const MicEDestination& d, std::string_view paylo
 // above 107 is brought down by 80 in the line itself.
 char* WriteCourseSpeed(char* cs, RxState& rx) {
   int sp_col = rx.PayloadStart + 5;
-  int sp = Code(At(rx.Line, sp_col));
+  int sp = Code(CharAt(rx.Line, sp_col));
   if (sp > 107) SetChar(rx.Line, sp_col, static_cast<char>(sp - 80));
   // Two digits each of DC, SE and SP: the first digit of DC ends the
   // speed, the second is the course hundreds.
   char digits[6];
-  PutOffsetPair(digits, At(rx.Line, rx.PayloadStart + 6));
-  PutOffsetPair(digits + 2, At(rx.Line, rx.PayloadStart + 7));
-  PutOffsetPair(digits + 4, At(rx.Line, sp_col));
+  PutOffsetPair(digits, CharAt(rx.Line, rx.PayloadStart + 6));
+  PutOffsetPair(digits + 2, CharAt(rx.Line, rx.PayloadStart + 7));
+  PutOffsetPair(digits + 4, CharAt(rx.Line, sp_col));
   const char hundreds = digits[1];
   cs[0] = hundreds >= '4' ? static_cast<char>(hundreds - 4) : hundreds;
   cs[1] = digits[2];
@@ -179,18 +172,18 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
     size += field.size();
   };
   int status_at = has_table ? 10 : 9;
-  if (Code(At(payload, 9)) == 29) {
+  if (Code(CharAt(payload, 9)) == 29) {
     for (int k = 10; k <= 14; ++k) {
       text[size] = ',';
-      PutByteValue(text + size + 1, Code(At(payload, k)));
+      PutByteValue(text + size + 1, Code(CharAt(payload, k)));
       size += 4;
     }
     status_at = 15;
-  } else if (At(payload, 10) == '\'' || At(payload, 10) == '`') {
-    bool five = At(payload, 10) == '\'';
+  } else if (CharAt(payload, 10) == '\'' || CharAt(payload, 10) == '`') {
+    bool five = CharAt(payload, 10) == '\'';
     int channels = five ? 5 : 2;
     for (int i = 0; i < channels; ++i) {
-      int value = HexDigit(At(payload, 11 + 2 * i)) * 16 + HexDigit(At(payload, 12 + 2 * i));
+      int value = HexDigit(CharAt(payload, 11 + 2 * i)) * 16 + HexDigit(CharAt(payload, 12 + 2 * i));
       text[size] = ',';
       PutByteValue(text + size + 1, value);
       size += 4;
@@ -229,17 +222,17 @@ int ReadTelemetry(Station& st, std::string_view payload, bool has_table) {
 size_t StatusAndAltitude(std::string& out, std::string_view status, char& type, char (&altitude)[9]) {
   std::string_view tag = ">Mic-E: ";
   type = '/';
-  if (At(status, 1) == '>') {
+  if (CharAt(status, 1) == '>') {
     tag = ">TH-D7:";
     type = '@';
-  } else if (At(status, 1) == ']') {
+  } else if (CharAt(status, 1) == ']') {
     tag = ">D-700:";
     type = '@';
   }
-  const bool has_altitude = At(status, 5) == '}';
+  const bool has_altitude = CharAt(status, 5) == '}';
   if (has_altitude) {
-    long alt = (Code(At(status, 2)) - 33) * 8281L + (Code(At(status, 3)) - 33) * 91L +
-               (Code(At(status, 4)) - 33) - 10000;
+    long alt = (Code(CharAt(status, 2)) - 33) * 8281L + (Code(CharAt(status, 3)) - 33) * 91L +
+               (Code(CharAt(status, 4)) - 33) - 10000;
     if (alt > 32700) alt = 32700;
     altitude[0] = '/';
     altitude[1] = 'A';
@@ -270,8 +263,8 @@ std::string_view MicEVariantOf(std::string_view payload) {
     case '\'': variant = "Old-E"; break;
     default: return {};
   }
-  if (At(payload, 10) == '>') variant = "TH-D7";
-  if (At(payload, 10) == ']') variant = "D-700";
+  if (CharAt(payload, 10) == '>') variant = "TH-D7";
+  if (CharAt(payload, 10) == ']') variant = "D-700";
   return variant;
 }
 
@@ -288,8 +281,8 @@ void DecodeMicE(Station& st, std::string_view dest6) {
   int m = dest.f[1] * 4 + dest.f[2] * 2 + dest.f[3];
   bool has_table = variant != "Mic-b" && variant != "Old-b";
 
-  char symbol = At(payload, 8);
-  char table = has_table ? At(payload, 9) : '/';
+  char symbol = CharAt(payload, 8);
+  char table = has_table ? CharAt(payload, 9) : '/';
   // The sender's row is found only after this decoder has run: the
   // position decoder flags it.
   rx.MicEEmergency = m == 7 ? -1 : 0;

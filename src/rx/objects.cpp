@@ -10,12 +10,7 @@ namespace tavro {
 
 namespace {
 
-// CharAt(rx.Line, rx.PayloadStart + k), with one unsigned compare for the
-// bounds: a column before the line wraps round past its end.
-char PayloadChar(const RxState& rx, int k) {
-  const size_t at = static_cast<size_t>(rx.PayloadStart + k - 1);
-  return at < rx.Line.size() ? rx.Line[at] : ' ';
-}
+char PayloadChar(const RxState& rx, int k) { return CharAt(rx.Line, rx.PayloadStart + k); }
 
 // ")NAME!position" becomes ";NAME     *" + UtcStamp + "position": a live
 // object with the current time. A name longer than 9 characters is cut.

@@ -18,12 +18,7 @@ namespace tavro {
 
 namespace {
 
-// CharAt(rx.Line, rx.PayloadStart + k), with one unsigned compare for the
-// bounds: a column before the line wraps round past its end.
-char PayloadChar(const RxState& rx, int k) {
-  const size_t at = static_cast<size_t>(rx.PayloadStart + k - 1);
-  return at < rx.Line.size() ? rx.Line[at] : ' ';
-}
+char PayloadChar(const RxState& rx, int k) { return CharAt(rx.Line, rx.PayloadStart + k); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
